@@ -1,0 +1,2 @@
+// VESTRAN's entry point (being wired up).
+int main() { return 0; }
