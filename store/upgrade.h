@@ -4,9 +4,21 @@
 // 1.12 is under way.
 #pragma once
 
+#include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace store {
+
+// The current colour of the old colour codes ("X" takes its foreground or
+// background). Shared by both conversions of a run; 00h at the start.
+extern std::uint8_t ConversionColour;
+
+// One line of old text as colour markup: each colour code becomes 00h and
+// its attribute, other characters stay. Cut to limit bytes (at most 255),
+// never inside a colour change.
+std::string ConvertOldColours(std::string_view line, std::size_t limit = 255);
 
 // Reads VESTRAN.STL in homeDirectory and writes styleFileName there as one
 // style record. 0 when written; the DOS error code when VESTRAN.STL cannot
