@@ -1,0 +1,260 @@
+#include "compiler/select_style.h"
+
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "compiler/markup.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/runerror.h"
+#include "screen/helpers.h"
+#include "screen/screen.h"
+#include "screens/images.h"
+#include "shell/config.h"
+#include "store/bulletins.h"
+
+namespace compiler {
+
+namespace con = platform::console;
+namespace dos = platform::dos;
+namespace kbd = platform::keyboard;
+
+namespace {
+
+constexpr std::uint8_t SelectedEntryAttr = 0xE0;  // black on yellow
+constexpr std::uint8_t OtherEntryAttr = 0x4F;     // bright white on red
+constexpr std::uint8_t HeadingAttr = 0x70;        // black on grey
+constexpr int ListColumn = 26;
+constexpr int ListFirstRow = 10;
+constexpr std::size_t NameWidth = 12;  // a DOS 8.3 name; StyleFileName holds no more
+
+// A key, with the scan code of an extended key when it is waiting.
+struct Key {
+    std::uint8_t Char;
+    std::uint8_t Scan;
+};
+
+Key ReadFullKey() {
+    Key key{kbd::ReadKey(), 0};
+    if (key.Char == 0 && kbd::KeyPressed()) key.Scan = kbd::ReadKey();
+    return key;
+}
+
+void WaitForAnyKey() { ReadFullKey(); }
+
+// Name order with letters folded to upper case, compared character by
+// character; true when a belongs after b.
+bool NameAfter(const std::string& a, const std::string& b) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto ca = static_cast<unsigned char>(a[i]);
+        auto cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 'a' + 'A');
+        if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 'a' + 'A');
+        if (ca != cb) return ca > cb;
+    }
+    return a.size() > b.size();
+}
+
+StyleRecord ReadListedStyle(const std::string& fileName) {
+    dos::File f;
+    platform::CheckIo(dos::Reset(f, shell::HomeDirectory + fileName, sizeof(StyleRecord)));
+    StyleRecord style;
+    int rc = dos::ReadRecords(f, &style, 1);
+    dos::Close(f);
+    platform::CheckIo(rc);
+    return style;
+}
+
+void DrawEntries(const std::vector<StyleListEntry>& list, int top, int selected) {
+    int count = static_cast<int>(list.size());
+    for (int k = top; k <= top + StyleListRows - 1 && k <= count; ++k) {
+        const StyleListEntry& e = list[k - 1];
+        screen::WriteAt(ListColumn, ListFirstRow + (k - top), e.FileName + "   " + e.Title,
+                        k == selected ? SelectedEntryAttr : OtherEntryAttr);
+    }
+}
+
+std::string Expand(const StyleRecord& style, DayNumber date) {
+    return FormatDate(date, style.DatePicture.str());
+}
+
+}  // namespace
+
+std::vector<StyleListEntry> ListStyles() {
+    std::vector<StyleListEntry> list;
+    dos::SearchRec rec;
+    int rc = dos::FindFirst(shell::HomeDirectory + "*.VSS", dos::attr::System, rec);
+    while (rc == dos::error::None && static_cast<int>(list.size()) < MaxStyleListEntries) {
+        // A longer host name could not be stored as the configured style.
+        if (rec.Name.size() <= NameWidth) {
+            dos::File f;
+            platform::CheckIo(dos::Reset(f, shell::HomeDirectory + rec.Name, sizeof(StyleRecord)));
+            StyleRecord style;
+            int readRc = dos::ReadRecords(f, &style, 1);
+            dos::Close(f);
+            if (readRc == dos::error::None) {
+                list.push_back({PadRight(rec.Name, NameWidth), PadRight(style.Title.str(), 15)});
+            }
+        }
+        rc = dos::FindNext(rec);
+    }
+
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+            if (NameAfter(list[i].FileName, list[i + 1].FileName)) {
+                std::swap(list[i], list[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+    return list;
+}
+
+void SelectStyle() {
+    std::vector<StyleListEntry> list = ListStyles();
+    if (list.empty()) {
+        screen::Show(screens::NoStylesBox);
+        screen::Beep();
+        WaitForAnyKey();
+        return;
+    }
+
+    int count = static_cast<int>(list.size());
+    int top = 1;
+    int selected = 1;
+    screen::Show(screens::StyleListBox);
+    Key key{};
+    for (;;) {
+        DrawEntries(list, top, selected);
+        key = ReadFullKey();
+        if (key.Char == 13) {
+            screen::SaveScreen();
+            StyleRecord style = ReadListedStyle(TrimRight(list[selected - 1].FileName));
+            shell::RefreshToday();
+            PreviewStyle(style);
+            screen::RestoreScreen();
+        } else if (key.Char == 0 && key.Scan == platform::scan::Up) {
+            if (selected > 1) {
+                --selected;
+                if (selected < top) --top;
+            }
+        } else if (key.Char == 0 && key.Scan == platform::scan::Down) {
+            if (selected < count) {
+                ++selected;
+                if (selected > top + StyleListRows - 1) ++top;
+            }
+        } else if (key.Char == ' ' || key.Char == 27) {
+            break;
+        }
+    }
+
+    if (key.Char == ' ') {
+        shell::Config.StyleFileName = TrimRight(list[selected - 1].FileName);
+        LoadStyle();
+    }
+    con::TextColor(7);
+}
+
+void PreviewStyle(const StyleRecord& style) {
+    con::ClrScr();
+    screen::WriteMessage(" Design By: ");
+    con::Write(style.Creator.str());
+    con::GotoXY(66 - static_cast<int>(style.Title.size()), 1);
+    screen::WriteMessage("Design Title: ");
+    con::Write(style.Title.str());
+    con::WriteLn();
+    con::WriteLn();
+
+    const platform::DosDate& today = shell::Today;
+    PreviewTemplate(style, TrimRight(style.Title.str()),
+                    DateToDayNumber(today.Year, today.Month, today.Day));
+
+    if (screen::TestFlag(style.StyleFlags, WackyStart)) {
+        screen::WriteMessage("  Sample Text For This Style.||");
+    } else {
+        con::TextAttr = static_cast<std::uint8_t>(style.DefaultColour & 0x7F);
+        con::WriteLn("  Sample text for this style.");
+        con::WriteLn();
+    }
+    DrawMarkupLine(style.PauseString.str());
+    con::TextColor(7);
+    WaitForAnyKey();
+}
+
+void PreviewTemplate(const StyleRecord& style, std::string_view subject, DayNumber date) {
+    const std::uint8_t* t = style.Template;
+    const std::size_t n = TemplateBytes(style);
+    const int width = style.MaxSubjectLength;
+    const int subjectLength = static_cast<int>(subject.size());
+
+    std::size_t i = 0;
+    while (i < n) {
+        std::uint8_t b = t[i];
+        if (b == 0) {
+            if (i + 1 >= n) break;
+            con::TextAttr = t[i + 1];
+            i += 2;
+        } else if (b == 13) {
+            // An 80-column line has already wrapped to the next one.
+            if (con::WhereX() != 1) con::WriteLn();
+            i += 1;
+        } else if (b == '!') {
+            if (i + 1 >= n) break;
+            con::Write(RepeatChar(static_cast<char>(t[i + 1]), subjectLength));
+            i += 2;
+        } else if (b == '@') {
+            if (i + 1 >= n) break;
+            con::Write(RepeatChar(static_cast<char>(t[i + 1]), width - subjectLength));
+            i += 2;
+        } else if (b == '|') {
+            if (i + 1 >= n) break;
+            std::uint8_t code = t[i + 1];
+            i += 2;
+            switch (code) {
+                case 'B': con::Write(shell::Config.BbsName.str()); break;
+                case 'D': con::Write(Expand(style, date)); break;
+                case 'F':
+                    if (i + 1 < n && std::isdigit(t[i]) && std::isdigit(t[i + 1])) {
+                        con::Write(std::string(static_cast<std::size_t>((t[i] - '0') * 10 + (t[i + 1] - '0')), ' '));
+                        i += 2;
+                    }
+                    break;
+                case 'L': con::Write(PadRight(subject, width)); break;
+                case 'N': con::Write(Expand(style, store::NewestDate)); break;
+                case 'R': con::Write(PadLeft(subject, width)); break;
+                case 'S': con::Write(subject); break;
+                case 'V': con::Write(ProgramVersion); break;
+                default: break;
+            }
+        } else {
+            con::WriteChar(b);
+            i += 1;
+        }
+    }
+    con::WriteLn();
+}
+
+void ShowPauseString() {
+    con::TextColor(7);
+    DrawMarkupLine("\r\n" + CurrentStyle.PauseString.str());
+    con::TextColor(7);
+    WaitForAnyKey();
+}
+
+void ViewBulletinStyle() {
+    con::ClrScr();
+    screen::WriteAt(1, 1, std::string(80, ' '), HeadingAttr);
+    screen::WriteAt(30, 1, "Preview Bulletin Style", HeadingAttr);
+    con::GotoXY(1, 3);
+    con::TextColor(7);
+    PreviewTemplate(CurrentStyle, CurrentStyle.Title.str(),
+                    DateToDayNumber(shell::Today.Year, shell::Today.Month, shell::Today.Day));
+    ShowPauseString();
+}
+
+}  // namespace compiler
