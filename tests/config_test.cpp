@@ -1,0 +1,395 @@
+// VESTRAN.CFG: which file sizes take which road at start-up, the first-run
+// road through the setup form, the version 1.12 text conversion, and the
+// home directory taken from the program's own path.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler/style.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/process.h"
+#include "platform/runerror.h"
+#include "platform/scripted.h"
+#include "shell/config.h"
+#include "shell/halt.h"
+#include "store/bulletins.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes RecordBytes(const shell::ConfigRecord& r) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
+    return Bytes(p, p + sizeof r);
+}
+
+// The new-file defaults written out field by field, independent of the code
+// that makes them.
+Bytes ExpectedDefaultBytes(std::int32_t createdOn) {
+    Bytes b(255, 0);
+    auto put = [&](std::size_t offset, std::string_view text) {
+        b[offset] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(&b[offset + 1], text.data(), text.size());
+    };
+    put(1, "System Operator");
+    put(32, "No Name BBS");
+    put(71, "SysOp");
+    for (int i = 0; i < 4; ++i) b[86 + i] = static_cast<std::uint8_t>(createdOn >> (8 * i));
+    put(90, "\x01");
+    put(98, "C:\\RA\\TXTFILES\\NEWS.ANS");
+    put(134, "C:\\RA\\TXTFILES\\NEWS.ASC");
+    put(170, "C:\\RA\\TXTFILES\\NEWS.AVT");
+    put(206, "DEFAULT.VSS");
+    b[240] = 45;
+    b[241] = 20;
+    b[242] = 1;
+    b[243] = 0x01;
+    return b;
+}
+
+constexpr std::int32_t Jan1st2000 = 2451545;
+
+bool ScreenHas(const platform::Frame& f, const std::string& text) {
+    for (int row = 1; row <= 25; ++row)
+        if (f.Text(row).find(text) != std::string::npos) return true;
+    return false;
+}
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        // Lower-case on disk: the home directory is upper-cased and must
+        // still find it.
+        dir_ = fs::temp_directory_path() / ("vcfg-" + std::to_string(rd() % 1000000));
+        fs::create_directories(dir_);
+        platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
+        fe_.SetToday({2000, 1, 1, 6});
+        platform::console::Reset();
+        std::memset(&shell::Config, 0, sizeof shell::Config);
+        shell::FreshConfig = shell::UpgradingFrom112 = false;
+        std::memset(&compiler::CurrentStyle, 0, sizeof compiler::CurrentStyle);
+        store::ClearTable();
+    }
+    void TearDown() override {
+        store::ClearTable();
+        fs::remove_all(dir_);
+    }
+
+    fs::path Cfg() const { return dir_ / "VESTRAN.CFG"; }
+
+    // A 1.12 text configuration; line 3 is padded so that even a short
+    // file is longer than one record.
+    void WriteOldConfig(std::vector<std::string> lines) {
+        if (lines.size() >= 3) lines[2] += std::string(260, 'x');
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        ASSERT_GE(text.size(), 256u);
+        WriteFileBytes(Cfg(), text);
+    }
+
+    // Loads and returns the record as it was written to disk.
+    shell::ConfigRecord SavedRecord() {
+        Bytes b = ReadFileBytes(Cfg());
+        EXPECT_EQ(b.size(), 255u);
+        shell::ConfigRecord r{};
+        if (b.size() == 255) std::memcpy(&r, b.data(), 255);
+        return r;
+    }
+
+    fs::path dir_;
+    platform::ScriptedFrontEnd fe_;
+};
+
+TEST(HomeDirectoryFor, UpperCasedAndCutAfterTheLastSeparator) {
+    struct Case {
+        const char* path;
+        const char* home;
+    } cases[] = {
+        {"C:\\VESTRAN\\VESTRAN.EXE", "C:\\VESTRAN\\"},
+        {"/home/bbs/vestran", "/HOME/BBS/"},
+        {"c:\\bbs/news\\vestran", "C:\\BBS/NEWS\\"},
+        {"c:/bbs\\news/vestran", "C:/BBS\\NEWS/"},
+        {"/vestran", "/"},
+        {"VESTRAN", ""},
+        {"vestran.exe", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shell::HomeDirectoryFor(c.path), c.home) << c.path;
+}
+
+// ---- Which road a file size takes ----
+
+TEST_F(ConfigTest, ShortFilesAreTreatedAsMissing) {
+    for (std::size_t size : {0u, 1u, 254u}) {
+        SCOPED_TRACE(size);
+        WriteFileBytes(Cfg(), std::string(size, 'A'));
+        platform::ScriptedFrontEnd fe;
+        fe.SetToday({2000, 1, 1, 6});
+        fe.AddKey(27);  // leave the setup form at once
+        shell::LoadConfiguration();
+        EXPECT_TRUE(shell::FreshConfig);
+        EXPECT_EQ(fe.Frames().size(), 1u);  // the setup form waited once
+        EXPECT_EQ(ReadFileBytes(Cfg()), ExpectedDefaultBytes(Jan1st2000));
+        store::ClearTable();
+    }
+}
+
+TEST_F(ConfigTest, ExactRecordIsLoadedAsItIsAndWrittenBackAsItWas) {
+    shell::ConfigRecord r = shell::DefaultConfig();
+    r.SysopName = "Jane Doe";
+    r.MaximumBulletins = 7;
+    r.Reserved57.Len = 3;
+    std::memcpy(r.Reserved57.Chars, "abcdefghijklm", 13);
+    r.Reserved244[0] = 0xAA;
+    r.Reserved244[10] = 0x55;
+    r.SysopName.Chars[29] = 'Z';  // behind the length: carried along
+    const Bytes original = RecordBytes(r);
+    WriteFileBytes(Cfg(), std::string(original.begin(), original.end()));
+    // The style it names exists, so nothing is said and no key is waited for.
+    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), compiler::DefaultStyle()), 0);
+
+    shell::LoadConfiguration();
+
+    EXPECT_FALSE(shell::FreshConfig);
+    EXPECT_FALSE(shell::UpgradingFrom112);
+    EXPECT_TRUE(fe_.Frames().empty());
+    EXPECT_EQ(RecordBytes(shell::Config), original);
+    shell::SaveConfiguration();
+    EXPECT_EQ(ReadFileBytes(Cfg()), original);
+}
+
+TEST_F(ConfigTest, LongerFilesAskAboutTheOldVersion) {
+    for (std::size_t size : {256u, 510u, 4000u}) {
+        SCOPED_TRACE(size);
+        const std::string content(size, 'A');
+        WriteFileBytes(Cfg(), content);
+        platform::ScriptedFrontEnd fe;
+        fe.AddKey('n');
+        try {
+            shell::LoadConfiguration();
+            ADD_FAILURE() << "the program went on";
+        } catch (const shell::ProgramHalt& h) {
+            EXPECT_EQ(h.ExitCode, 1);
+        }
+        ASSERT_EQ(fe.Frames().size(), 1u);
+        EXPECT_TRUE(ScreenHas(fe.Frames()[0], "version 1.12 (Y/N)? "));
+        const Bytes after = ReadFileBytes(Cfg());
+        EXPECT_EQ(std::string(after.begin(), after.end()), content);
+    }
+}
+
+// ---- First run ----
+
+TEST_F(ConfigTest, FirstRunGoesThroughTheSetupFormAndWritesTheDefaults) {
+    // Typed while the message stands: it must not leave the form at once.
+    fe_.AddTypeAhead("\x1b\x1b");
+    fe_.AddKey(27);
+
+    shell::LoadConfiguration();
+
+    EXPECT_GE(fe_.NowMs(), 1600u);
+    EXPECT_TRUE(shell::FreshConfig);
+    EXPECT_FALSE(shell::UpgradingFrom112);
+    EXPECT_EQ(fe_.KeysLeft(), 0u);
+    ASSERT_EQ(fe_.Frames().size(), 1u);
+    const platform::Frame& form = fe_.Frames()[0];
+    EXPECT_EQ(form.Text(5, 14, 19), " SysOp's Name      ");
+    EXPECT_EQ(form.At(14, 5).Attr, 0x9F);
+    EXPECT_EQ(form.Text(5, 35, 15), "System Operator");
+
+    EXPECT_EQ(ReadFileBytes(Cfg()), ExpectedDefaultBytes(Jan1st2000));
+    // The default style was made without a word, and the index is there.
+    EXPECT_EQ(fs::file_size(dir_ / "DEFAULT.VSS"), 1180u);
+    EXPECT_TRUE(fs::exists(dir_ / "VESTRAN.IDX"));
+    EXPECT_EQ(compiler::CurrentStyle.MaxSubjectLength, 62);
+}
+
+TEST_F(ConfigTest, ConfigurationThatCannotBeCreatedEndsTheProgramAfterTheMessage) {
+    // A directory of that name can be neither read as a record nor created.
+    fs::create_directory(Cfg());
+    try {
+        shell::LoadConfiguration();
+        ADD_FAILURE() << "the program went on";
+    } catch (const platform::RunTimeError& e) {
+        EXPECT_NE(e.Code, 0);
+    }
+    const platform::Frame now = fe_.CurrentFrame();
+    EXPECT_EQ(now.Text(1, 1, 51), "Unable To Load Vestran.Cfg...  Creating New One...");
+    EXPECT_EQ(now.CursorRow, 2);
+    EXPECT_EQ(now.CursorColumn, 1);
+}
+
+TEST_F(ConfigTest, WithoutAPathTheCurrentDirectoryIsHome) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    platform::process::SetProgramPath("VESTRAN");
+    shell::ConfigRecord r = shell::DefaultConfig();
+    r.BbsName = "Here BBS";
+    const Bytes original = RecordBytes(r);
+    WriteFileBytes(dir_ / "vestran.cfg", std::string(original.begin(), original.end()));
+
+    shell::LoadConfiguration();
+    fs::current_path(before);
+
+    EXPECT_EQ(shell::HomeDirectory, "");
+    EXPECT_EQ(shell::Config.BbsName.str(), "Here BBS");
+    EXPECT_TRUE(fs::exists(dir_ / "DEFAULT.VSS"));
+    EXPECT_TRUE(fs::exists(dir_ / "VESTRAN.IDX"));
+}
+
+TEST_F(ConfigTest, LeftoversOfAKilledRunAreRemoved) {
+    shell::ConfigRecord r = shell::DefaultConfig();
+    const std::string ansi = shell::HomeDirectoryFor(dir_.string() + "/x") + "NEWS.ANS";
+    ASSERT_LE(ansi.size(), 35u);
+    r.AnsiFileName = ansi;
+    const Bytes original = RecordBytes(r);
+    WriteFileBytes(Cfg(), std::string(original.begin(), original.end()));
+    const std::vector<fs::path> leftovers = {
+        platform::dos::ReplacementPath(Cfg().string()),
+        platform::dos::ReplacementPath((dir_ / "VESTRAN.IDX").string()),
+        platform::dos::ReplacementPath(platform::dos::HostPath(ansi)),
+    };
+    for (const auto& p : leftovers) WriteFileBytes(p, "half written");
+
+    shell::LoadConfiguration();
+
+    for (const auto& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_EQ(ReadFileBytes(Cfg()), original);
+}
+
+// ---- Version 1.12 ----
+
+struct OldConfigCase {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* sysop;
+    const char* bbs;
+    const char* signature;
+    const char* ansi;
+    const char* ascii;
+    const char* avatar;
+    std::uint8_t flags;
+    const char* editor;
+};
+
+class OldConfigTest : public ConfigTest, public ::testing::WithParamInterface<OldConfigCase> {};
+
+TEST_P(OldConfigTest, TextLinesBecomeTheRecord) {
+    const OldConfigCase& c = GetParam();
+    WriteOldConfig(c.lines);
+    fe_.AddKey('x');  // not an answer
+    fe_.AddKey('y');
+
+    shell::LoadConfiguration();
+
+    ASSERT_EQ(fe_.Frames().size(), 2u);
+    const platform::Frame& asked = fe_.Frames()[0];
+    EXPECT_EQ(asked.Text(1, 1, 74), "Vestran.Cfg is from a previous version of Vestran.  Are you upgrading from");
+    EXPECT_EQ(asked.Text(2, 1, 20), "version 1.12 (Y/N)? ");
+    EXPECT_TRUE(asked.CursorVisible());
+    EXPECT_EQ(fe_.CurrentFrame().Text(2, 21, 1), "Y");
+    EXPECT_FALSE(fe_.CurrentFrame().CursorVisible());
+    EXPECT_FALSE(shell::UpgradingFrom112);
+    EXPECT_FALSE(shell::FreshConfig);
+
+    const shell::ConfigRecord saved = SavedRecord();
+    EXPECT_EQ(saved.SysopName.str(), c.sysop);
+    EXPECT_EQ(saved.BbsName.str(), c.bbs);
+    EXPECT_EQ(saved.Signature.str(), c.signature);
+    EXPECT_EQ(saved.AnsiFileName.str(), c.ansi);
+    EXPECT_EQ(saved.AsciiFileName.str(), c.ascii);
+    EXPECT_EQ(saved.AvatarFileName.str(), c.avatar);
+    EXPECT_EQ(saved.OptionFlags, c.flags);
+    EXPECT_EQ(saved.ExternalEditor.str(), c.editor);
+    // The upgrade's own defaults.
+    EXPECT_EQ(saved.StyleFileName.str(), "V112.VSS");
+    EXPECT_EQ(saved.DaysOld, 30);
+    EXPECT_EQ(saved.MaximumBulletins, 10);
+    EXPECT_EQ(saved.TodaysDatePlacement, 1);
+    EXPECT_EQ(saved.PauseCode.str(), "\x01");
+    EXPECT_EQ(saved.CreatedOn.get(), Jan1st2000);
+}
+
+const std::string Long40(40, 'N');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OldConfigTest,
+    ::testing::Values(
+        OldConfigCase{"AllTen",
+                      {"Jane Doe", "The Board", "", "Jane", "c:\\bbs\\txt", "news", "0", "", "1",
+                       "c:\\dos\\edit.exe"},
+                      "Jane Doe", "The Board", "Jane", "C:\\BBS\\TXT\\NEWS.ANS", "C:\\BBS\\TXT\\NEWS.ASC",
+                      "C:\\BBS\\TXT\\NEWS.AVT", 0x05, "C:\\DOS\\EDIT.EXE"},
+        OldConfigCase{"AbortOffPromptOff",
+                      {"A", "B", "", "S", "d:\\out\\", "n", "1", "", "0", ""},
+                      "A", "B", "S", "D:\\OUT\\N.ANS", "D:\\OUT\\N.ASC", "D:\\OUT\\N.AVT", 0x00, ""},
+        OldConfigCase{"OnlyThreeLines",
+                      {"Jane Doe", "The Board", ""},
+                      "Jane Doe", "The Board", "SysOp", "C:\\RA\\TXTFILES\\NEWS.ANS",
+                      "C:\\RA\\TXTFILES\\NEWS.ASC", "C:\\RA\\TXTFILES\\NEWS.AVT", 0x00, ""},
+        OldConfigCase{"LongLinesAreCut",
+                      {Long40, Long40, "", Long40, "c:\\a-rather-long-directory\\x", "longbasename", "7", "",
+                       "1", "c:\\editors\\a-long-editor.exe"},
+                      "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNNNNNNNNNNNNNNNNNNNNNN", "NNNNNNNNNNNNNN",
+                      "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA", "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA",
+                      "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA", 0x05, "C:\\EDITORS\\A-LONG-ED"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigTest, UpgradeConvertsTheOldStyleAndBulletinsToo) {
+    WriteOldConfig({"Jane Doe", "The Board", ""});
+    WriteFileBytes(dir_ / "VESTRAN.STL", "0F\r\n40\r\nPress a key\r\n1\r\nHeader line\r\n");
+    WriteFileBytes(dir_ / "VESTRAN.DAT", ":First subject\r\nJan05-96\r\nSome text\r\n");
+    fe_.AddKey('Y');
+
+    shell::LoadConfiguration();
+
+    EXPECT_FALSE(shell::UpgradingFrom112);
+    EXPECT_EQ(shell::Config.StyleFileName.str(), "V112.VSS");
+    EXPECT_EQ(fs::file_size(dir_ / "V112.VSS"), 1180u);
+    EXPECT_EQ(compiler::CurrentStyle.MaxSubjectLength, 40);
+    EXPECT_TRUE(fs::exists(dir_ / "VESTRAN.OLD"));
+    ASSERT_EQ(store::BulletinCount, 1);
+    EXPECT_EQ(store::Entry(1).Subject.str(), "First subject");
+}
+
+TEST_F(ConfigTest, DecliningTheUpgradeEndsWithCodeOneAndKeepsTheFile) {
+    WriteOldConfig({"Jane Doe", "The Board", "", "Jane", "c:\\bbs\\txt", "news"});
+    const Bytes before = ReadFileBytes(Cfg());
+    fe_.AddKey('q');
+    fe_.AddKey('n');
+    try {
+        shell::LoadConfiguration();
+        ADD_FAILURE() << "the program went on";
+    } catch (const shell::ProgramHalt& h) {
+        EXPECT_EQ(h.ExitCode, 1);
+    }
+    EXPECT_EQ(ReadFileBytes(Cfg()), before);
+    const platform::Frame now = fe_.CurrentFrame();
+    EXPECT_EQ(now.Text(2, 21, 1), "N");
+    EXPECT_EQ(now.Text(4, 1, 80),
+              "If you are upgrading from a version previous to v1.12, please run UPCONFIG.EXE");
+    EXPECT_EQ(now.Text(5, 1, 33), "before attempting to run Vestran.");
+    EXPECT_FALSE(fs::exists(dir_ / "VESTRAN.IDX"));
+}
+
+}  // namespace

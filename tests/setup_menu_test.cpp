@@ -1,0 +1,429 @@
+// The setup form driven through its keys: what it shows for every item, how
+// the highlight moves, what each edit stores, and that leaving it writes
+// VESTRAN.CFG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler/style.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/scripted.h"
+#include "shell/config.h"
+#include "shell/setup_menu.h"
+
+namespace fs = std::filesystem;
+using platform::Frame;
+using platform::scan::Down;
+using platform::scan::Left;
+using platform::scan::Right;
+using platform::scan::Up;
+
+namespace {
+
+constexpr std::uint8_t Enter = 13, Esc = 27, Space = ' ', Backspace = 8;
+
+std::vector<std::uint8_t> ReadFileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The item whose label is highlighted (white on light blue at column 14),
+// 0 when none is, -1 when more than one is.
+int HighlightedItem(const Frame& f) {
+    int found = 0;
+    for (int item = 1; item <= 15; ++item) {
+        if (f.At(14, item + 4).Attr == 0x9F) found = found ? -1 : item;
+    }
+    return found;
+}
+
+class SetupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("vsetup-" + std::to_string(rd() % 1000000));
+        fs::create_directories(dir_);
+        platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
+        shell::HomeDirectory = shell::HomeDirectoryFor(platform::process::ProgramPath());
+        fe_.SetToday({2000, 1, 1, 6});
+        shell::RefreshToday();
+        platform::console::Reset();
+        shell::Config = shell::DefaultConfig();
+        shell::FreshConfig = shell::UpgradingFrom112 = false;
+        compiler::CurrentStyle = compiler::DefaultStyle();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Key(std::uint8_t k) { fe_.AddKey(k); }
+    void Ext(std::uint8_t scanCode, int times = 1) {
+        for (int i = 0; i < times; ++i) fe_.AddExtended(scanCode);
+    }
+    void Type(const std::string& text) {
+        for (char c : text) fe_.AddKey(static_cast<std::uint8_t>(c));
+    }
+    void Erase(int count) {
+        for (int i = 0; i < count; ++i) fe_.AddKey(Backspace);
+    }
+    // Runs the form; the script must end by leaving it.
+    void Run() {
+        shell::SetupMenu();
+        EXPECT_EQ(fe_.KeysLeft(), 0u);
+    }
+    // The screen when the form or an input in it asked for key n + 1.
+    const Frame& FrameAt(std::size_t n) const { return fe_.Frames().at(n); }
+
+    fs::path dir_;
+    platform::ScriptedFrontEnd fe_;
+};
+
+// ---- What the form shows ----
+
+struct ItemView {
+    int item;
+    int column;
+    std::string value;
+    std::uint8_t attr;
+    std::string help1;
+    std::string help2;
+};
+
+TEST_F(SetupMenuTest, EveryItemShowsItsValueAndHelp) {
+    shell::Config.SysopName = "Jane Doe";
+    shell::Config.BbsName = "The Board";
+    shell::Config.Signature = "JD";
+    shell::Config.AsciiFileName = "";
+    shell::Config.ExternalEditor = "C:\\DOS\\EDIT.EXE";
+    shell::Config.DaysOld = 7;
+    shell::Config.MaximumBulletins = 0;
+    shell::Config.TodaysDatePlacement = 2;
+    shell::Config.OptionFlags = 0x02;  // clear screen only
+    const ItemView views[] = {
+        {1, 35, "Jane Doe", 0x0A, "SysOp's name.", ""},
+        {2, 35, "The Board", 0x0A, "Your board's name.", ""},
+        {3, 35, "JD", 0x0A, "Your signature is displayed at the end of each bulletin.", ""},
+        {4, 35, "\x01    ", 0x0A, "The pause code is what will be used when the user is to",
+         "press a key.  Some BBSs use \"\x01\" and others may use \"%PA\"."},
+        {5, 35, "C:\\RA\\TXTFILES\\NEWS.ANS", 0x0A, "Enter the full path and file name of the ANSI news file",
+         "that will be created (or leave blank to disable)."},
+        {6, 35, "Disabled", 0x02, "Enter the full path and file name of the ASCII news file",
+         "that will be created (or leave blank to disable)."},
+        {7, 35, "C:\\RA\\TXTFILES\\NEWS.AVT", 0x0A,
+         "Enter the full path and file name of the AVATAR news file",
+         "that will be created (or leave blank to disable)."},
+        {8, 35, "DEFAULT.VSS", 0x0A, "This is the file name of the bulletin design.", ""},
+        {9, 35, "C:\\DOS\\EDIT.EXE", 0x0A, "To use an external editor instead of the internal one,",
+         "enter its command-line here.  (ie. C:\\DOS\\EDIT.EXE)"},
+        {10, 35, "7", 0x0A, "How many days old should a bulletin be before",
+         "automatically being deleted?  (0 disables)"},
+        {11, 35, "0", 0x0A, "What is the maximum number of bulletins that Vestran", "should keep?  (1-50)"},
+        {12, 38, "No ", 0x0A, "Should users be allowed to abort the displaying of the", "bulletins by hitting <S>?"},
+        {13, 38, "Below Header", 0x0A, "Display the \"Today's date is...\" string at the top of the", "bulletin?"},
+        {14, 38, "No ", 0x0A, "Should the user be prompted to hit [Enter] after each", "bulletin is displayed?"},
+        {15, 38, "Yes", 0x0A, "Should the screen be cleared after displaying the",
+         "bulletin file?  (Some BBS software doesn't do this.)"},
+    };
+    Ext(Down, 15);
+    Key(Esc);
+    Run();
+
+    ASSERT_EQ(fe_.Frames().size(), 16u);
+    const Frame& first = FrameAt(0);
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.item);
+        const int row = v.item + 4;
+        EXPECT_EQ(first.Text(row, v.column, static_cast<int>(v.value.size())), v.value);
+        for (int i = 0; i < static_cast<int>(v.value.size()); ++i)
+            EXPECT_EQ(first.At(v.column + i, row).Attr, v.attr) << "cell " << i;
+
+        // Moving down onto the item highlights it alone and shows its help.
+        const Frame& on = FrameAt(static_cast<std::size_t>(v.item - 1));
+        EXPECT_EQ(HighlightedItem(on), v.item);
+        const int labelWidth = v.item <= 11 ? 19 : 22;
+        for (int i = 0; i < labelWidth; ++i) EXPECT_EQ(on.At(14 + i, row).Attr, 0x9F);
+        EXPECT_EQ(on.Text(23, 12, 58), compiler::PadRight(v.help1, 58));
+        EXPECT_EQ(on.Text(24, 12, 58), compiler::PadRight(v.help2, 58));
+        EXPECT_EQ(on.At(12, 23).Attr, 0x09);
+        EXPECT_EQ(on.At(69, 24).Attr, 0x09);
+    }
+    // Past item 15 the highlight is back on item 1.
+    EXPECT_EQ(HighlightedItem(FrameAt(15)), 1);
+}
+
+TEST_F(SetupMenuTest, UnsetNamesAndPlacementsHaveTheirOwnTexts) {
+    shell::Config.ExternalEditor = "";
+    shell::Config.AnsiFileName = "";
+    shell::Config.OptionFlags = 0x05;
+    shell::Config.TodaysDatePlacement = 0;
+    Key(Esc);
+    Run();
+    const Frame& f = FrameAt(0);
+    EXPECT_EQ(f.Text(9, 35, 8), "Disabled");
+    EXPECT_EQ(f.At(35, 9).Attr, 0x02);
+    EXPECT_EQ(f.Text(13, 35, 8), "Not Used");
+    EXPECT_EQ(f.At(42, 13).Attr, 0x02);
+    EXPECT_EQ(f.Text(16, 38, 3), "Yes");
+    EXPECT_EQ(f.Text(17, 38, 12), "No          ");
+    EXPECT_EQ(f.Text(18, 38, 3), "Yes");
+    EXPECT_EQ(f.Text(19, 38, 3), "No ");
+}
+
+// ---- Moving the highlight ----
+
+TEST_F(SetupMenuTest, EnterOnEveryItemMovesToTheNextAndWrapsToTheFirst) {
+    // An accepted edit on each item, then Enter moves on.
+    for (int item = 1; item <= 15; ++item) {
+        Key(Enter);
+        if (item <= 7 || item == 9 || item == 10 || item == 11) Key(Enter);  // accept the input as it is
+        if (item == 8) Key(Esc);                                             // leave the style list
+    }
+    Key(Esc);
+    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), compiler::DefaultStyle()), 0);
+    const shell::ConfigRecord before = shell::Config;
+    Run();
+
+    std::vector<int> order;
+    for (const auto& f : fe_.Frames()) {
+        const int item = HighlightedItem(f);
+        ASSERT_GT(item, 0);
+        if (order.empty() || order.back() != item) order.push_back(item);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1}));
+
+    // Accepted unchanged inputs keep every value; the toggles moved on.
+    shell::ConfigRecord expected = before;
+    expected.OptionFlags = 0x06;  // abort off, prompt and clear screen on
+    expected.TodaysDatePlacement = 2;
+    EXPECT_EQ(std::memcmp(&shell::Config, &expected, sizeof expected), 0);
+    // An un-highlighted label is back in the form's own colours.
+    const Frame& last = fe_.Frames().back();
+    EXPECT_EQ(last.At(15, 19).Attr, 0x07);  // "C" of Clear
+    EXPECT_EQ(last.At(16, 19).Attr, 0x0F);  // "l"
+}
+
+TEST_F(SetupMenuTest, ArrowsWrapBothWays) {
+    Ext(Up);     // 1 -> 15
+    Ext(Down);   // 15 -> 1
+    Ext(Left);   // 1 -> 15
+    Ext(Left);   // 15 -> 14
+    Ext(Right);  // 14 -> 15
+    Ext(Right);  // 15 -> 1
+    Key('x');    // ignored
+    Ext(platform::scan::F1);  // ignored
+    Key(Esc);
+    Run();
+    std::vector<int> seen;
+    for (const auto& f : fe_.Frames()) seen.push_back(HighlightedItem(f));
+    EXPECT_EQ(seen, (std::vector<int>{1, 15, 1, 15, 14, 15, 1, 1, 1}));
+}
+
+TEST_F(SetupMenuTest, SpaceOnTheDatePlacementThreeTimesComesBackToTheStart) {
+    ASSERT_EQ(shell::Config.TodaysDatePlacement, 1);
+    Ext(Up, 3);  // 15, 14, 13
+    Key(Space);
+    Key(Space);
+    Key(Space);
+    Key(Esc);
+    Run();
+    ASSERT_EQ(fe_.Frames().size(), 7u);
+    const char* shown[] = {"Above Header", "Below Header", "No          ", "Above Header"};
+    for (int i = 0; i < 4; ++i) {
+        const Frame& f = FrameAt(static_cast<std::size_t>(3 + i));
+        EXPECT_EQ(HighlightedItem(f), 13);
+        EXPECT_EQ(f.Text(17, 38, 12), shown[i]);
+    }
+    EXPECT_EQ(shell::Config.TodaysDatePlacement, 1);
+}
+
+// ---- Edits ----
+
+struct PauseCase {
+    const char* name;
+    std::string stored;
+    std::string editShows;  // the field when the input starts
+    int erase;
+    std::string typed;
+    std::uint8_t ending;
+    std::string expected;
+};
+
+class PauseCodeTest : public SetupMenuTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseCodeTest, ControlCodesAreEditedAsCaretPairs) {
+    const PauseCase& c = GetParam();
+    shell::Config.PauseCode = c.stored;
+    Ext(Down, 3);
+    Key(Enter);
+    Erase(c.erase);
+    Type(c.typed);
+    Key(c.ending);
+    Key(Esc);
+    Run();
+
+    const Frame& editing = FrameAt(4);
+    EXPECT_EQ(editing.Text(8, 35, static_cast<int>(c.editShows.size())), c.editShows);
+    EXPECT_EQ(shell::Config.PauseCode.str(), c.expected);
+    // Back in the form the code is shown as stored, with blanks after it.
+    const Frame& after = fe_.Frames().back();
+    EXPECT_EQ(after.Text(8, 35, static_cast<int>(c.expected.size()) + 4), c.expected + "    ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PauseCodeTest,
+    ::testing::Values(PauseCase{"KeptAsIs", "\x01", "^A", 0, "", Enter, "\x01"},
+                      PauseCase{"CaretSmallA", "\x01", "^A", 2, "^a", Enter, "\x01"},
+                      PauseCase{"CaretCapitalA", "%PA", "%PA", 3, "x^Ay", Enter, "x\x01y"},
+                      PauseCase{"CaretBStaysTwoCharacters", "\x01", "^A", 2, "^B", Enter, "^B"},
+                      PauseCase{"OnlyAComesBack", "\x02\x1a", "^B^Z", 0, "", Enter, "^B^Z"},
+                      PauseCase{"Text", "\x01", "^A", 2, "%PA", Enter, "%PA"},
+                      PauseCase{"EscKeepsTheCode", "\x01", "^A", 2, "zz", Esc, "\x01"},
+                      // Its caret form does not fit the field; Esc must not cut it.
+                      PauseCase{"EscKeepsALongCode", "\x01\x01\x01\x01", "^A^A^A^", 0, "", Esc,
+                                "\x01\x01\x01\x01"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NumberCase {
+    int item;
+    std::uint8_t old;
+    std::string typed;
+    std::uint8_t expected;
+};
+
+TEST_F(SetupMenuTest, NumberItemsStoreWhatTheyAllow) {
+    const NumberCase cases[] = {
+        {11, 20, "99", 20}, {11, 20, "51", 20}, {11, 20, "50", 50}, {11, 20, "0", 0},
+        {11, 20, "", 20},   {10, 45, "99", 99}, {10, 45, "0", 0},   {10, 45, "", 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + " <- \"" + c.typed + "\"");
+        platform::ScriptedFrontEnd fe;
+        shell::Config.DaysOld = 45;
+        shell::Config.MaximumBulletins = 20;
+        for (int i = c.item; i <= 15; ++i) fe.AddExtended(Up);
+        fe.AddKey(Space);
+        for (int i = 0; i < 2; ++i) fe.AddKey(Backspace);
+        for (char ch : c.typed) fe.AddKey(static_cast<std::uint8_t>(ch));
+        fe.AddKey(Enter);
+        fe.AddKey(Esc);
+        shell::SetupMenu();
+        EXPECT_EQ(fe.KeysLeft(), 0u);
+        const std::uint8_t stored = c.item == 10 ? shell::Config.DaysOld : shell::Config.MaximumBulletins;
+        EXPECT_EQ(stored, c.expected);
+        const std::string shown = std::to_string(c.expected);
+        EXPECT_EQ(fe.LastFrame().Text(c.item + 4, 35, static_cast<int>(shown.size()) + 1), shown + " ");
+    }
+}
+
+TEST_F(SetupMenuTest, FileNamesAndTheEditorAreStoredInCapitals) {
+    for (int item : {5, 6, 7, 9}) {
+        SCOPED_TRACE(item);
+        platform::ScriptedFrontEnd fe;
+        shell::Config = shell::DefaultConfig();
+        shell::Config.ExternalEditor = "EDIT";
+        for (int i = 1; i < item; ++i) fe.AddExtended(Down);
+        fe.AddKey(Space);
+        for (int i = 0; i < 35; ++i) fe.AddKey(Backspace);
+        for (char ch : std::string("c:\\ra\\news.ans")) fe.AddKey(static_cast<std::uint8_t>(ch));
+        fe.AddKey(Enter);
+        // The form's wait after the Enter that ended the typing.
+        const std::size_t afterTyping = static_cast<std::size_t>(item - 1) + 1 + 35 + 14 + 1;
+        // Then empty it again.
+        fe.AddKey(Space);
+        for (int i = 0; i < 20; ++i) fe.AddKey(Backspace);
+        fe.AddKey(Enter);
+        fe.AddKey(Esc);
+        shell::SetupMenu();
+        EXPECT_EQ(fe.KeysLeft(), 0u);
+
+        const int row = item + 4;
+        const Frame& typed = fe.Frames().at(afterTyping);
+        EXPECT_EQ(HighlightedItem(typed), item);
+        EXPECT_EQ(typed.Text(row, 35, 15), "C:\\RA\\NEWS.ANS ");
+        EXPECT_EQ(typed.At(35, row).Attr, 0x0A);
+
+        const Frame& emptied = fe.LastFrame();
+        EXPECT_EQ(emptied.Text(row, 35, 9), item == 9 ? "Not Used " : "Disabled ");
+        EXPECT_EQ(emptied.At(35, row).Attr, 0x02);
+    }
+    EXPECT_TRUE(shell::Config.ExternalEditor.empty());
+}
+
+TEST_F(SetupMenuTest, EscInsideAnInputKeepsTheValueAndTheFormRunning) {
+    Key(Enter);
+    Type("Zed");
+    Key(Esc);  // inside the input
+    Ext(Up);   // the form still answers
+    Key(Esc);  // leaves the form
+    bool fileBeforeLeaving = true;
+    fe_.OnWait([&](std::size_t step) {
+        if (step == 6) fileBeforeLeaving = fs::exists(dir_ / "VESTRAN.CFG");
+    });
+    Run();
+
+    EXPECT_EQ(shell::Config.SysopName.str(), "System Operator");
+    EXPECT_EQ(FrameAt(4).Text(5, 35, 18), "System OperatorZed");
+    EXPECT_EQ(FrameAt(5).Text(5, 35, 18), "System Operator   ");
+    EXPECT_EQ(HighlightedItem(FrameAt(5)), 2);  // Enter moved on after the input
+    EXPECT_EQ(HighlightedItem(FrameAt(6)), 1);
+    EXPECT_FALSE(fileBeforeLeaving);
+
+    const auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
+    ASSERT_EQ(saved.size(), 255u);
+    EXPECT_EQ(std::memcmp(saved.data(), &shell::Config, 255), 0);
+}
+
+TEST_F(SetupMenuTest, TextItemsStoreWhatWasTypedCutToTheirWidth) {
+    Key(Enter);
+    Erase(15);
+    Type(std::string(31, 's'));  // one more than fits
+    Key(Enter);
+    Key(Enter);
+    Erase(11);
+    Type("my bbs");
+    Key(Enter);
+    Key(Esc);
+    Run();
+    EXPECT_EQ(shell::Config.SysopName.str(), std::string(30, 's'));
+    EXPECT_EQ(shell::Config.BbsName.str(), "my bbs");  // not upper-cased
+    const auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
+    ASSERT_EQ(saved.size(), 255u);
+    EXPECT_EQ(saved[1], 30);
+    EXPECT_EQ(saved[32], 6);
+}
+
+TEST_F(SetupMenuTest, StyleItemPicksAStyleAndRedrawsTheForm) {
+    compiler::StyleRecord other = compiler::DefaultStyle();
+    other.Title = "Other";
+    other.MaxSubjectLength = 40;
+    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), compiler::DefaultStyle()), 0);
+    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "OTHER.VSS").string(), other), 0);
+    Ext(Down, 7);
+    Key(Enter);
+    Ext(Down);   // DEFAULT.VSS, OTHER.VSS
+    Key(Space);  // picks OTHER.VSS
+    Key(Esc);
+    Run();
+
+    EXPECT_EQ(shell::Config.StyleFileName.str(), "OTHER.VSS");
+    EXPECT_EQ(compiler::CurrentStyle.MaxSubjectLength, 40);
+    const Frame& before = FrameAt(0);
+    const Frame& after = fe_.Frames().back();
+    EXPECT_EQ(HighlightedItem(after), 9);
+    EXPECT_EQ(after.Text(12, 35, 12), "OTHER.VSS   ");
+    // The list box is gone: where it stood the form is as it was.
+    for (int row = 5; row <= 19; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(after.Text(row, 50, 9), before.Text(row, 50, 9));
+    }
+    const auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
+    ASSERT_EQ(saved.size(), 255u);
+    EXPECT_EQ(saved[206], 9);
+}
+
+}  // namespace
