@@ -47,7 +47,11 @@ void CursorUnderline();
 void CursorHalfBlock();
 void SetBlink(bool on);
 
-// Text at the console cursor with a foreground per character class.
+// Text at the console cursor with a foreground per character class; "|"
+// starts a new line, a blank keeps the colour before it, and light green
+// is left set afterwards.
 void WriteMessage(std::string_view text);
+// The foreground WriteMessage gives a character other than "|" and blank.
+std::uint8_t MessageColour(std::uint8_t ch);
 
 }  // namespace screen

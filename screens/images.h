@@ -13,6 +13,11 @@ struct CrunchedImage {
     std::size_t Size;
     std::size_t Offset;  // byte offset in video memory of the image's top-left cell
     const char* Name;
+    // Where the picture sits: top-left cell (from 1) and size in cells.
+    int Row;
+    int Column;
+    int Width;
+    int Height;
 };
 
 // vestran
