@@ -1,8 +1,10 @@
 // DOS files on Linux. Paths are DOS names: "\" or "/" separate components,
-// a drive prefix "X:" is dropped (the path then starts at "/"), and every
+// a drive prefix "X:" is dropped ("C:\BBS" is "/BBS"; "C:NEWS.ANS", like
+// DOS, names NEWS.ANS in the current directory of the one drive), and every
 // component is looked up case-insensitively, so VESTRAN.CFG finds
 // vestran.cfg. A file that does not exist yet is created with the name as
-// given. Every operation returns a DOS error code, 0 for success.
+// given. Every operation returns a DOS error code, 0 for success. Files are
+// opened close-on-exec, so a child program never inherits them.
 #pragma once
 
 #include <cstddef>
@@ -21,24 +23,36 @@ constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
 constexpr int InvalidHandle = 6;
 constexpr int NotEnoughMemory = 8;
+constexpr int InvalidFileAccess = 12;
 constexpr int InvalidDrive = 15;
 constexpr int NotSameDevice = 17;
 constexpr int NoMoreFiles = 18;
 constexpr int DiskReadError = 100;
 constexpr int DiskWriteError = 101;
 constexpr int FileNotOpen = 103;
+constexpr int NotOpenForInput = 104;
+constexpr int NotOpenForOutput = 105;
 constexpr int WriteProtected = 150;
 constexpr int DriveNotReady = 152;
+constexpr int SeekError = 156;
 constexpr int DeviceWriteFault = 160;
 constexpr int DeviceReadFault = 161;
 constexpr int HardwareFailure = 162;
 }  // namespace error
 
-// The one table from errno to DOS error codes.
-int ErrorFromErrno(int errnoValue);
+// What an operation was doing when errno was set: a failing read is a disk
+// read error (100), a failing write a disk write error (101), whatever the
+// device said.
+enum class IoContext { General, Read, Write };
 
-// The host path a DOS path names: existing components found case-insensitively
-// (an exact match wins), missing ones kept as given.
+// The one table from errno to DOS error codes. A missing file (ENOENT) is 2
+// here; the operations themselves say 3 when its directory is missing too.
+int ErrorFromErrno(int errnoValue, IoContext context = IoContext::General);
+
+// The host path a DOS path names, absolute: existing components found
+// case-insensitively (an exact match wins, then the first match in name
+// order), missing ones kept as given. A relative path starts at the current
+// directory; the empty path is the current directory.
 std::string HostPath(std::string_view dosPath);
 
 // ---- Record files (Pascal's "file of record") ----
@@ -48,19 +62,24 @@ struct File {
     std::size_t RecordSize = 128;
     std::string Path;        // host path
     bool Writable = false;
+    std::string ReplaceTarget;  // host path of the target while a replacement is written
     bool IsOpen() const { return Fd >= 0; }
 };
 
 // Opens an existing file for reading and writing (read only when writing is
-// not allowed); position 0.
+// not allowed, so that readers still work; writes then fail with 5);
+// position 0. Operations on a closed File give 103.
 int Reset(File& f, std::string_view path, std::size_t recordSize);
-// Creates the file, or truncates an existing one; position 0.
+// Creates the file (mode 0666 less the umask), or truncates an existing one;
+// position 0.
 int Rewrite(File& f, std::string_view path, std::size_t recordSize);
 int Close(File& f);
-// Number of whole records in the file.
+// Number of whole records in the file; stray bytes after the last one do not count.
 int RecordCount(const File& f, long& count);
 // Current position in records.
 int RecordPosition(const File& f, long& position);
+// A position past the end is allowed (the next write extends the file); a
+// negative one is a seek error (156).
 int Seek(File& f, long record);
 // Exactly count whole records; a short read is DiskReadError (100).
 int ReadRecords(File& f, void* buffer, std::size_t count = 1);
@@ -73,12 +92,17 @@ int ReadBytes(File& f, void* buffer, std::size_t count, std::size_t& bytesRead);
 // ---- Whole-file replacement ----
 // A record file that replaces a whole file is written under a fixed side
 // name next to its target and renamed over it when complete, so a failed
-// write never leaves a damaged file. Leftovers of a killed run carry that
-// side name and are removed by RemoveLeftoverReplacement.
+// write never leaves a damaged file. The side name is the target's name with
+// a dot before and ".new" after it (NEWS.ANS -> .NEWS.ANS.new): hidden, and
+// matched by no "*.EXT" search. Leftovers of a killed run carry that side
+// name and are removed by RemoveLeftoverReplacement. A target that is a
+// symbolic link has the file it points to replaced, so the link survives.
+// The new file gets the target's permission bits when the target exists.
 std::string ReplacementPath(const std::string& hostTarget);
 // Like Rewrite, but on the side file; f.Path is the side file.
 int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize);
-// Flushes, closes and renames the side file over the target.
+// Flushes to disk, closes and renames the side file over the target. On
+// any failure the side file is removed and the target stays as it was.
 int CommitReplace(File& f);
 // Closes and removes the side file; the target is untouched.
 void AbandonReplace(File& f);
@@ -88,7 +112,8 @@ int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t 
 
 // ---- Text files ----
 // Written lines end in CR LF. Reading takes CR LF, a lone LF or a lone CR as
-// a line end; 1Ah ends the text.
+// a line end; 1Ah ends the text. Reads and writes are buffered; a read error
+// met while looking ahead for Eof is kept and returned by the next ReadLine.
 
 struct TextFile {
     int Fd = -1;
@@ -97,15 +122,19 @@ struct TextFile {
     std::vector<std::uint8_t> Buffer;
     std::size_t BufferPos = 0;
     bool AtEnd = false;  // end of file or 1Ah seen
+    int PendingError = 0;
     bool IsOpen() const { return Fd >= 0; }
 };
 
 int OpenText(TextFile& t, std::string_view path);    // Reset: read
 int CreateText(TextFile& t, std::string_view path);  // Rewrite: write
-int AppendText(TextFile& t, std::string_view path);  // Append: write at the end
+// Append: the file must exist; writing goes on at its end, over a 1Ah that
+// ends its text.
+int AppendText(TextFile& t, std::string_view path);
 // Reads one line without its end; a line longer than maxLength is cut and
 // the rest of it skipped (Pascal's ReadLn into a string[255]).
 int ReadLine(TextFile& t, std::string& line, std::size_t maxLength = 255);
+// True when nothing more can be read: the end of the file, or a 1Ah next.
 bool Eof(TextFile& t);
 int WriteText(TextFile& t, std::string_view bytes);
 int WriteLine(TextFile& t, std::string_view bytes);  // bytes, then CR LF
@@ -113,6 +142,8 @@ int CloseText(TextFile& t);
 
 // ---- Directory operations ----
 
+// As DOS does, a rename never replaces a file: 5 when the new name exists
+// (found case-insensitively, like every name), 2 when the old one does not.
 int Rename(std::string_view oldPath, std::string_view newPath);
 int Erase(std::string_view path);
 
@@ -132,10 +163,15 @@ struct SearchRec {
 };
 
 // DOS find-first/next: the pattern's last component may hold the wildcards
-// "*" and "?" (DOS rules: "*.VSS", "*.*", "?"), matched case-insensitively.
-// Normal files always match; hidden, system and directory entries only when
-// the attribute asks for them. Returns 18 (no more files) at the end, 2 or 3
-// when nothing matches or the directory does not exist.
+// "*" (any run of characters) and "?" (one character), matched
+// case-insensitively; a pattern ending in ".*" also matches names without a
+// dot ("*.*" is every name). Normal files always match; hidden entries (dot
+// files), system entries (anything neither a file nor a directory) and
+// directories, "." and ".." among them, only when the attribute asks for
+// them. ReadOnly is set on entries without any write permission bit or that
+// this user cannot write; sizes above 4 GB read as FFFFFFFFh. Entries come
+// in name order, letters folded. Returns 18 (no more files) at the end, 2
+// or 3 when nothing matches or the directory does not exist.
 int FindFirst(std::string_view pattern, std::uint8_t attributes, SearchRec& rec);
 int FindNext(SearchRec& rec);
 

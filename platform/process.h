@@ -18,12 +18,18 @@ struct ExecResult {
     int ExitCode = 0;  // the child's exit code when it started
 };
 
-// Runs a program (a DOS or host path, looked up like a file; a bare name is
-// also searched on PATH) with a command line split at blanks. The front end
-// hands the terminal over before and takes it back after.
+// Runs a program (a DOS or host path, looked up like a file; a bare name
+// without a directory is searched on PATH, not in the current directory)
+// with a command line split at blanks and handed over word by word, no
+// shell in between. The front end hands the terminal over before and takes
+// it back after; a program that does not exist is refused before that.
+// While the child runs, SIGINT and SIGQUIT are ignored here, as system()
+// does; the child starts with default signal handling and an empty mask.
+// ExitCode is 128 + the signal number for a child killed by a signal.
 ExecResult Exec(std::string_view program, std::string_view commandLine);
 
-// The command interpreter: COMSPEC when set, else the user's login shell.
+// The command interpreter: COMSPEC when set and not empty, else the user's
+// login shell, else /bin/sh.
 std::string CommandInterpreter();
 
 }  // namespace platform::process
