@@ -491,6 +491,9 @@ int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize) {
     struct stat st;
     bool targetExists = stat(target.c_str(), &st) == 0;
     if (targetExists && S_ISDIR(st.st_mode)) return error::AccessDenied;
+    // Renaming over a file needs only the directory's permission; a file
+    // its owner made read-only stays as protected as a rewrite would leave it.
+    if (targetExists && access(target.c_str(), W_OK) != 0) return ErrorFromErrno(errno);
     mode_t mode = targetExists ? (st.st_mode & 0777) : 0666;
 
     // A side file left by a killed run is replaced; it is removed first so

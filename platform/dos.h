@@ -97,7 +97,8 @@ int ReadBytes(File& f, void* buffer, std::size_t count, std::size_t& bytesRead);
 // matched by no "*.EXT" search. Leftovers of a killed run carry that side
 // name and are removed by RemoveLeftoverReplacement. A target that is a
 // symbolic link has the file it points to replaced, so the link survives.
-// The new file gets the target's permission bits when the target exists.
+// The new file gets the target's permission bits when the target exists;
+// a target this user may not write is refused (5) as a rewrite would be.
 std::string ReplacementPath(const std::string& hostTarget);
 // Like Rewrite, but on the side file; f.Path is the side file.
 int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize);

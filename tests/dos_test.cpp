@@ -239,6 +239,14 @@ TEST_F(DosTest, ResetFallsBackToReadOnlyWhenWritingIsNotAllowed) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(Get("RO.DAT"), "ABCD");
+
+    // Nor may a replacement go round it, although the directory would allow
+    // a rename over it.
+    chmod(dir_.c_str(), 0777);
+    rc = AsNobody([&] { return dos::ReplaceWholeFile(path, "WXYZ", 4); });
+    EXPECT_EQ(rc, 5);
+    EXPECT_EQ(Get("RO.DAT"), "ABCD");
+    EXPECT_FALSE(Exists(".RO.DAT.new"));
 }
 
 // ---- text files ----
