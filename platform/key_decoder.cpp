@@ -1,0 +1,400 @@
+#include "platform/key_decoder.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char Esc = 0x1B;
+// Longer than any key sequence a terminal sends; anything past it is noise
+// (a stuck paste, line garbage) and is swallowed whole.
+constexpr std::size_t MaxSequence = 24;
+
+std::string Extended(std::uint8_t scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+
+// The shifted, controlled and alted scan codes of the PC's extended keys.
+struct ModifiedKey {
+    std::uint8_t Plain, Shift, Ctrl, Alt;
+};
+
+constexpr ModifiedKey ModifiedKeys[] = {
+    {scan::Home, scan::Home, scan::CtrlHome, 0x97},
+    {scan::Up, scan::Up, 0x8D, 0x98},
+    {scan::PgUp, scan::PgUp, 0x84, 0x99},
+    {scan::Left, scan::Left, scan::CtrlLeft, 0x9B},
+    {scan::Right, scan::Right, scan::CtrlRight, 0x9D},
+    {scan::End, scan::End, 0x75, 0x9F},
+    {scan::Down, scan::Down, 0x91, 0xA0},
+    {scan::PgDn, scan::PgDn, 0x76, 0xA1},
+    {scan::Ins, scan::Ins, 0x92, 0xA2},
+    {scan::Del, scan::Del, 0x93, 0xA3},
+    {scan::F1, 0x54, 0x5E, 0x68},
+    {scan::F2, 0x55, 0x5F, 0x69},
+    {scan::F3, 0x56, 0x60, 0x6A},
+    {scan::F4, 0x57, 0x61, 0x6B},
+    {scan::F5, 0x58, 0x62, 0x6C},
+    {scan::F6, 0x59, 0x63, 0x6D},
+    {scan::F7, 0x5A, 0x64, 0x6E},
+    {scan::F8, 0x5B, 0x65, 0x6F},
+    {scan::F9, 0x5C, 0x66, 0x70},
+    {scan::F10, 0x5D, 0x67, 0x71},
+    {scan::F11, 0x87, 0x89, 0x8B},
+    {scan::F12, 0x88, 0x8A, 0x8C},
+};
+
+// Modifier bits as xterm numbers them in "CSI 1 ; m X" (m - 1).
+constexpr int ModShift = 1, ModAlt = 2, ModCtrl = 4, ModMeta = 8;
+
+std::string KeyWithModifiers(std::uint8_t scanCode, int modifiers) {
+    for (const ModifiedKey& k : ModifiedKeys) {
+        if (k.Plain != scanCode) continue;
+        // Alt wins over Ctrl over Shift, as the BIOS has it.
+        if (modifiers & (ModAlt | ModMeta)) return Extended(k.Alt);
+        if (modifiers & ModCtrl) return Extended(k.Ctrl);
+        if (modifiers & ModShift) return Extended(k.Shift);
+        return Extended(k.Plain);
+    }
+    return Extended(scanCode);
+}
+
+// A key pressed with Alt: letters, digits, "-" and "=" have their own scan
+// codes, so do the extended keys of the table; anything else is just itself.
+std::string WithAlt(const std::string& key) {
+    if (key.size() == 1) {
+        auto c = static_cast<unsigned char>(key[0]);
+        if (std::uint8_t code = scan::AltLetter(static_cast<char>(c))) return Extended(code);
+        if (c >= '1' && c <= '9') return Extended(static_cast<std::uint8_t>(scan::Alt1 + (c - '1')));
+        if (c == '0') return Extended(static_cast<std::uint8_t>(scan::Alt1 + 9));
+        if (c == '-') return Extended(0x82);
+        if (c == '=') return Extended(0x83);
+        return key;
+    }
+    if (key.size() == 2 && key[0] == '\0') return KeyWithModifiers(static_cast<std::uint8_t>(key[1]), ModAlt);
+    return key;
+}
+
+// One byte below 80h as the PC keyboard gives it.
+std::string PlainKey(unsigned char c) {
+    switch (c) {
+        case 0x00: return Extended(0x03);  // Ctrl-@ (and Ctrl-Space on most terminals)
+        case 0x0A: return "\r";            // LF from a terminal that sends it for Enter
+        case 0x7F: return "\b";            // the Backspace key of most terminals
+        default: return std::string(1, static_cast<char>(c));
+    }
+}
+
+enum class Step { Done, NeedMore };
+
+struct Decoded {
+    Step Result = Step::Done;
+    std::size_t Consumed = 0;
+    std::string Keys;  // empty when the bytes were dropped
+};
+
+Decoded Done(std::size_t consumed, std::string keys = {}) { return {Step::Done, consumed, std::move(keys)}; }
+Decoded NeedMore() { return {Step::NeedMore, 0, {}}; }
+
+// The numbers of a control sequence's parameter bytes; false for private
+// forms ("<", "=", ">", "?") that no key sends.
+bool ParseParameters(std::string_view text, std::vector<int>& numbers) {
+    numbers.clear();
+    if (text.empty()) return true;
+    int value = 0;
+    bool inSub = false;  // after ":" (sub-parameters are ignored)
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (!inSub && value < 10000) value = value * 10 + (c - '0');
+        } else if (c == ';') {
+            numbers.push_back(value);
+            value = 0;
+            inSub = false;
+        } else if (c == ':') {
+            inSub = true;
+        } else {
+            return false;
+        }
+    }
+    numbers.push_back(value);
+    return true;
+}
+
+// The key numbers of "CSI n ~" (and rxvt's "CSI n ^", "$", "@").
+std::uint8_t TildeKey(int number) {
+    switch (number) {
+        case 1: case 7: return scan::Home;  // 1: tmux, screen, Linux console; 7: rxvt
+        case 2: return scan::Ins;
+        case 3: return scan::Del;
+        case 4: case 8: return scan::End;
+        case 5: return scan::PgUp;
+        case 6: return scan::PgDn;
+        case 11: return scan::F1;
+        case 12: return scan::F2;
+        case 13: return scan::F3;
+        case 14: return scan::F4;
+        case 15: return scan::F5;
+        case 17: return scan::F6;
+        case 18: return scan::F7;
+        case 19: return scan::F8;
+        case 20: return scan::F9;
+        case 21: return scan::F10;
+        case 23: return scan::F11;
+        case 24: return scan::F12;
+        default: return 0;
+    }
+}
+
+// Final letters shared by CSI and SS3 forms.
+std::uint8_t LetterKey(char final) {
+    switch (final) {
+        case 'A': return scan::Up;
+        case 'B': return scan::Down;
+        case 'C': return scan::Right;
+        case 'D': return scan::Left;
+        case 'H': return scan::Home;
+        case 'F': return scan::End;
+        case 'P': return scan::F1;
+        case 'Q': return scan::F2;
+        case 'R': return scan::F3;
+        case 'S': return scan::F4;
+        default: return 0;
+    }
+}
+
+// xterm puts the modifiers in the second parameter ("CSI 1 ; 5 C"); old
+// forms put them in the only one ("CSI 5 C", "SS3 5 P").
+int LetterModifiers(const std::vector<int>& numbers) {
+    int m = 1;
+    if (numbers.size() >= 2) m = numbers[1];
+    else if (numbers.size() == 1 && numbers[0] > 1) m = numbers[0];
+    return m > 1 ? m - 1 : 0;
+}
+
+std::string CsiKey(const std::vector<int>& numbers, char final) {
+    int first = numbers.empty() ? 0 : numbers[0];
+    switch (final) {
+        case '~': {
+            int mods = numbers.size() >= 2 && numbers[1] > 1 ? numbers[1] - 1 : 0;
+            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, mods);
+            return {};
+        }
+        // rxvt: "^" Ctrl, "$" Shift, "@" Ctrl+Shift after the key number.
+        case '^':
+            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, ModCtrl);
+            return {};
+        case '$':
+            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, ModShift);
+            return {};
+        case '@':
+            if (numbers.empty()) return Extended(scan::Ins);  // ANSI-BBS terminals
+            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, ModCtrl | ModShift);
+            return {};
+        case 'Z': return Extended(scan::ShiftTab);
+        // SyncTERM and other ANSI-BBS terminals.
+        case 'K': return Extended(scan::End);
+        case 'V': return Extended(scan::PgUp);
+        case 'U': return Extended(scan::PgDn);
+        // rxvt: Shift+arrows.
+        case 'a': return Extended(scan::Up);
+        case 'b': return Extended(scan::Down);
+        case 'c': return Extended(scan::Right);
+        case 'd': return Extended(scan::Left);
+        default:
+            if (std::uint8_t k = LetterKey(final)) return KeyWithModifiers(k, LetterModifiers(numbers));
+            return {};
+    }
+}
+
+std::string Ss3Key(const std::vector<int>& numbers, char final) {
+    switch (final) {
+        // rxvt: Ctrl+arrows.
+        case 'a': return Extended(0x8D);
+        case 'b': return Extended(0x91);
+        case 'c': return Extended(scan::CtrlRight);
+        case 'd': return Extended(scan::CtrlLeft);
+        case 'M': return "\r";  // keypad Enter in application mode
+        // F5-F10 as SyncTERM sends them.
+        case 't': return Extended(scan::F5);
+        case 'u': return Extended(scan::F6);
+        case 'v': return Extended(scan::F7);
+        case 'l': return Extended(scan::F8);
+        case 'w': return Extended(scan::F9);
+        case 'x': return Extended(scan::F10);
+        default:
+            if (std::uint8_t k = LetterKey(final)) return KeyWithModifiers(k, LetterModifiers(numbers));
+            return {};
+    }
+}
+
+bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
+bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
+bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+
+// buf starts with ESC and an introducer ("[" or "O"): parameters,
+// intermediates and a final byte follow.
+Decoded ControlSequence(KeyDecoder& d, std::string_view buf, bool timedOut) {
+    const bool csi = buf[1] == '[';
+    if (buf.size() == 2) {
+        // Alt-[ or Alt-O typed alone: nothing followed in time.
+        if (timedOut) return Done(2, WithAlt(std::string(1, buf[1])));
+        return NeedMore();
+    }
+    // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
+    if (csi && buf[2] == '[') {
+        if (buf.size() == 3) return timedOut ? Done(3) : NeedMore();
+        char c = buf[3];
+        if (c >= 'A' && c <= 'E') return Done(4, Extended(static_cast<std::uint8_t>(scan::F1 + (c - 'A'))));
+        return Done(IsFinalByte(static_cast<unsigned char>(c)) ? 4 : 3);
+    }
+    std::size_t i = 2;
+    while (i < buf.size() && IsParameterByte(static_cast<unsigned char>(buf[i]))) ++i;
+    const std::size_t parametersEnd = i;
+    // rxvt ends Shift+key with "$", which is an intermediate byte elsewhere.
+    const bool rxvtShift = csi && i < buf.size() && buf[i] == '$' && parametersEnd > 2;
+    if (!rxvtShift)
+        while (i < buf.size() && IsIntermediateByte(static_cast<unsigned char>(buf[i]))) ++i;
+    if (i >= buf.size()) {
+        if (buf.size() > MaxSequence) {
+            d.SkippingOverlong = true;
+            return Done(buf.size());
+        }
+        return timedOut ? Done(buf.size()) : NeedMore();
+    }
+    auto c = static_cast<unsigned char>(buf[i]);
+    if (!rxvtShift && !IsFinalByte(c)) return Done(i);  // broken off: drop what came, decode the rest
+    const std::size_t length = i + 1;
+    if (length > MaxSequence) return Done(length);
+    if (!rxvtShift && i != parametersEnd) return Done(length);  // intermediates: no key sends them
+    std::vector<int> numbers;
+    if (!ParseParameters(buf.substr(2, parametersEnd - 2), numbers)) return Done(length);
+    const char final = static_cast<char>(c);
+    return Done(length, csi ? CsiKey(numbers, final) : Ss3Key(numbers, final));
+}
+
+Decoded DecodeOne(KeyDecoder& d, std::string_view buf, bool timedOut);
+
+Decoded EscapePrefixed(KeyDecoder& d, std::string_view buf, bool timedOut) {
+    if (buf.size() == 1) return timedOut ? Done(1, "\x1b") : NeedMore();
+    const char second = buf[1];
+    if (second == '[' || second == 'O') return ControlSequence(d, buf, timedOut);
+    if (second == Esc) {
+        if (buf.size() == 2) return timedOut ? Done(1, "\x1b") : NeedMore();
+        if (buf[2] != '[' && buf[2] != 'O') return Done(1, "\x1b");
+    }
+    // ESC before a key is Alt held down with it.
+    Decoded inner = DecodeOne(d, buf.substr(1), timedOut);
+    if (inner.Result == Step::NeedMore) return inner;
+    return Done(inner.Consumed + 1, WithAlt(inner.Keys));
+}
+
+// An 8-bit meta key: the terminal set bit 7 for Alt.
+std::string MetaKey(unsigned char c) { return WithAlt(PlainKey(c & 0x7F)); }
+
+Decoded Utf8Character(std::string_view buf, bool timedOut) {
+    auto lead = static_cast<unsigned char>(buf[0]);
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0) return Done(1, MetaKey(lead));  // not a lead byte: no UTF-8 can start here
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= buf.size()) {
+            if (!timedOut) return NeedMore();
+            // A lead byte alone is a meta key; a cut-off character is lost.
+            return i == 1 ? Done(1, MetaKey(lead)) : Done(i);
+        }
+        if ((static_cast<unsigned char>(buf[i]) & 0xC0) != 0x80) return Done(1, MetaKey(lead));
+    }
+    std::size_t pos = 0;
+    char32_t cp = DecodeUtf8(buf.substr(0, length), pos);
+    if (pos != length) return Done(length);  // overlong form or surrogate
+    int byte = UnicodeToCp437(cp);
+    if (byte < 0) return Done(length);
+    return Done(length, std::string(1, static_cast<char>(byte)));
+}
+
+Decoded DecodeOne(KeyDecoder& d, std::string_view buf, bool timedOut) {
+    auto c = static_cast<unsigned char>(buf[0]);
+    if (c == Esc) return EscapePrefixed(d, buf, timedOut);
+    if (c < 0x80) return Done(1, PlainKey(c));
+    if (!d.Utf8) return Done(1, std::string(1, static_cast<char>(c)));
+    return Utf8Character(buf, timedOut);
+}
+
+std::string Process(KeyDecoder& d, bool timedOut) {
+    std::string keys;
+    std::size_t pos = 0;
+    std::string_view buf = d.Pending;
+    while (pos < buf.size()) {
+        auto c = static_cast<unsigned char>(buf[pos]);
+        if (d.SkippingOverlong) {
+            if (IsParameterByte(c) || IsIntermediateByte(c)) {
+                ++pos;
+                continue;
+            }
+            d.SkippingOverlong = false;
+            if (IsFinalByte(c)) {
+                ++pos;
+                continue;
+            }
+        }
+        // Telnet-style Enter: CR LF or CR NUL is one key.
+        if (d.AfterCr && (c == '\n' || c == 0)) {
+            d.AfterCr = false;
+            ++pos;
+            continue;
+        }
+        Decoded step = DecodeOne(d, buf.substr(pos), timedOut);
+        if (step.Result == Step::NeedMore) break;
+        d.AfterCr = c == '\r';
+        keys += step.Keys;
+        pos += step.Consumed;
+    }
+    d.Pending.erase(0, pos);
+    return keys;
+}
+
+bool QuietLongEnough(const KeyDecoder& d, unsigned long nowMs) {
+    return nowMs >= d.LastByteMs && nowMs - d.LastByteMs >= d.EscDelayMs;
+}
+
+}  // namespace
+
+std::string FeedKeyDecoder(KeyDecoder& decoder, std::string_view bytes, unsigned long nowMs) {
+    std::string keys = PollKeyDecoder(decoder, nowMs);
+    if (bytes.empty()) return keys;
+    decoder.Pending.append(bytes);
+    decoder.LastByteMs = nowMs;
+    keys += Process(decoder, false);
+    return keys;
+}
+
+std::string PollKeyDecoder(KeyDecoder& decoder, unsigned long nowMs) {
+    if (!QuietLongEnough(decoder, nowMs)) return {};
+    decoder.AfterCr = false;
+    decoder.SkippingOverlong = false;
+    if (decoder.Pending.empty()) return {};
+    return Process(decoder, true);
+}
+
+int MsUntilKeyTimeout(const KeyDecoder& decoder, unsigned long nowMs) {
+    if (decoder.Pending.empty()) return -1;
+    if (QuietLongEnough(decoder, nowMs)) return 0;
+    unsigned long elapsed = nowMs >= decoder.LastByteMs ? nowMs - decoder.LastByteMs : 0;
+    return static_cast<int>(decoder.EscDelayMs - elapsed);
+}
+
+unsigned EscDelayFromEnv(const char* value) {
+    if (value == nullptr || *value == '\0') return DefaultEscDelayMs;
+    unsigned long ms = 0;
+    for (const char* p = value; *p; ++p) {
+        if (*p < '0' || *p > '9') return DefaultEscDelayMs;
+        ms = ms * 10 + static_cast<unsigned long>(*p - '0');
+        if (ms > 10000) return 10000;  // a typo should not make Esc take minutes
+    }
+    return static_cast<unsigned>(ms);
+}
+
+}  // namespace platform

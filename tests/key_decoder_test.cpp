@@ -1,0 +1,229 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+using platform::FeedKeyDecoder;
+using platform::KeyDecoder;
+using platform::PollKeyDecoder;
+
+std::string Ext(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+
+// Feeds the bytes at once and then lets the ESC delay pass.
+std::string Decode(std::string_view bytes, bool utf8 = true) {
+    KeyDecoder d;
+    d.Utf8 = utf8;
+    std::string keys = FeedKeyDecoder(d, bytes, 1000);
+    keys += PollKeyDecoder(d, 1000 + d.EscDelayMs);
+    EXPECT_TRUE(d.Pending.empty()) << "bytes left over";
+    return keys;
+}
+
+struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::string Keys;
+};
+
+std::string Hex(const std::string& s) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : s) {
+        std::snprintf(buf, sizeof buf, "%02X ", c);
+        out += buf;
+    }
+    return out;
+}
+
+namespace scan = platform::scan;
+
+const Case Cases[] = {
+    // Arrows: CSI, SS3 (application mode), modifiers.
+    {"xterm up", "\x1b[A", Ext(scan::Up)},
+    {"xterm down", "\x1b[B", Ext(scan::Down)},
+    {"xterm right", "\x1b[C", Ext(scan::Right)},
+    {"xterm left", "\x1b[D", Ext(scan::Left)},
+    {"ss3 up", "\x1bOA", Ext(scan::Up)},
+    {"ss3 left", "\x1bOD", Ext(scan::Left)},
+    {"ctrl left", "\x1b[1;5D", Ext(scan::CtrlLeft)},
+    {"ctrl right", "\x1b[1;5C", Ext(scan::CtrlRight)},
+    {"old xterm ctrl right", "\x1b[5C", Ext(scan::CtrlRight)},
+    {"rxvt ctrl left", "\x1bOd", Ext(scan::CtrlLeft)},
+    {"rxvt ctrl right", "\x1bOc", Ext(scan::CtrlRight)},
+    {"rxvt shift up is up", "\x1b[a", Ext(scan::Up)},
+    {"shift up is up", "\x1b[1;2A", Ext(scan::Up)},
+    {"alt up", "\x1b[1;3A", Ext(0x98)},
+    // Home/End in every form.
+    {"xterm home", "\x1b[H", Ext(scan::Home)},
+    {"xterm end", "\x1b[F", Ext(scan::End)},
+    {"ss3 home", "\x1bOH", Ext(scan::Home)},
+    {"ss3 end", "\x1bOF", Ext(scan::End)},
+    {"tmux home", "\x1b[1~", Ext(scan::Home)},
+    {"tmux end", "\x1b[4~", Ext(scan::End)},
+    {"rxvt home", "\x1b[7~", Ext(scan::Home)},
+    {"rxvt end", "\x1b[8~", Ext(scan::End)},
+    {"ctrl home", "\x1b[1;5H", Ext(scan::CtrlHome)},
+    {"rxvt ctrl home", "\x1b[7^", Ext(scan::CtrlHome)},
+    {"rxvt shift home", "\x1b[7$", Ext(scan::Home)},
+    {"syncterm end", "\x1b[K", Ext(scan::End)},
+    // Editing block.
+    {"insert", "\x1b[2~", Ext(scan::Ins)},
+    {"delete", "\x1b[3~", Ext(scan::Del)},
+    {"page up", "\x1b[5~", Ext(scan::PgUp)},
+    {"page down", "\x1b[6~", Ext(scan::PgDn)},
+    {"syncterm insert", "\x1b[@", Ext(scan::Ins)},
+    {"syncterm page up", "\x1b[V", Ext(scan::PgUp)},
+    {"syncterm page down", "\x1b[U", Ext(scan::PgDn)},
+    // Function keys.
+    {"ss3 F1", "\x1bOP", Ext(scan::F1)},
+    {"ss3 F4", "\x1bOS", Ext(scan::F4)},
+    {"vt F1", "\x1b[11~", Ext(scan::F1)},
+    {"vt F5", "\x1b[15~", Ext(scan::F5)},
+    {"vt F6", "\x1b[17~", Ext(scan::F6)},
+    {"vt F10", "\x1b[21~", Ext(scan::F10)},
+    {"vt F11", "\x1b[23~", Ext(scan::F11)},
+    {"vt F12", "\x1b[24~", Ext(scan::F12)},
+    {"linux F1", "\x1b[[A", Ext(scan::F1)},
+    {"linux F5", "\x1b[[E", Ext(scan::F5)},
+    {"syncterm F5", "\x1bOt", Ext(scan::F5)},
+    {"syncterm F8", "\x1bOl", Ext(scan::F8)},
+    {"syncterm F10", "\x1bOx", Ext(scan::F10)},
+    {"shift F1", "\x1b[1;2P", Ext(0x54)},
+    {"ctrl F5", "\x1b[15;5~", Ext(0x62)},
+    {"alt F12", "\x1b[24;3~", Ext(0x8C)},
+    {"shift tab", "\x1b[Z", Ext(scan::ShiftTab)},
+    // Alt by ESC prefix.
+    {"alt a", "\x1b" "a", Ext(scan::AltA)},
+    {"alt D upper", "\x1b" "D", Ext(scan::AltD)},
+    {"alt m", "\x1bm", Ext(scan::AltM)},
+    {"alt 1", "\x1b" "1", Ext(120)},
+    {"alt 0", "\x1b" "0", Ext(129)},
+    {"alt minus", "\x1b-", Ext(0x82)},
+    {"alt punctuation is the key", "\x1b,", ","},
+    {"alt backspace is backspace", "\x1b\x7f", "\b"},
+    {"alt O typed alone", "\x1bO", Ext(scan::AltO)},
+    {"alt [ typed alone", "\x1b[", "["},
+    {"esc esc sequence is alt key", "\x1b\x1b[A", Ext(0x98)},
+    {"esc esc F1 is alt F1", "\x1b\x1bOP", Ext(0x68)},
+    {"esc esc shift tab has no alt form", "\x1b\x1b[Z", Ext(scan::ShiftTab)},
+    {"esc then alt x", "\x1b\x1bx", "\x1b" + Ext(scan::AltX)},
+    // Plain keys.
+    {"del is backspace", "\x7f", "\b"},
+    {"bs is backspace", "\b", "\b"},
+    {"cr is enter", "\r", "\r"},
+    {"lf is enter", "\n", "\r"},
+    {"cr lf is one enter", "\r\n", "\r"},
+    {"cr nul is one enter", std::string("\r\0", 2), "\r"},
+    {"cr cr is two enters", "\r\r", "\r\r"},
+    {"tab", "\t", "\t"},
+    {"ctrl c is a key", "\x03", "\x03"},
+    {"ctrl s and ctrl z are keys", "\x13\x1a", "\x13\x1a"},
+    {"nul is ctrl-@", std::string(1, '\0'), Ext(0x03)},
+    {"text", "Hello, 1!", "Hello, 1!"},
+    // UTF-8 to CP437.
+    {"utf8 e acute", "\xc3\xa9", "\x82"},
+    {"utf8 box corner", "\xe2\x95\x94", "\xc9"},
+    {"utf8 smiley is 01h", "\xe2\x98\xba", "\x01"},
+    {"utf8 outside the code page dropped", "a\xe2\x82\xac" "b", "ab"},  // euro sign
+    {"utf8 emoji dropped", "\xf0\x9f\x98\x80", ""},
+    {"bytes that start no UTF-8 are meta keys", "\xc0\xaf" "x", "@/x"},  // meta '@' (no Alt code), meta '/'
+    {"utf8 surrogate dropped", "\xed\xa0\x80" "x", "x"},
+    {"8-bit meta a", "\xe1" "x", Ext(scan::AltA) + "x"},  // E1 not followed by a continuation
+    {"8-bit meta lone", "\xe4", Ext(scan::AltD)},
+    {"8-bit meta continuation byte", "\xb1", Ext(120)},  // B1 & 7F = '1'
+    // Unknown sequences vanish whole.
+    {"unknown csi", "\x1b[99~x", "x"},
+    {"unknown final", "\x1b[1;5Yx", "x"},
+    {"private csi", "\x1b[?1;2cx", "x"},
+    {"focus report", "\x1b[Ix", "x"},
+    {"broken sequence then key", "\x1b[1\x1b[A", Ext(scan::Up)},
+    {"unknown ss3", "\x1bOzq", "q"},
+    {"linux unknown", "\x1b[[Zq", "q"},
+    {"bracketed paste marks", "\x1b[200~hi\x1b[201~", "hi"},
+    {"overlong csi", "\x1b[" + std::string(40, '1') + "~x", "x"},
+};
+
+TEST(KeyDecoder, Table) {
+    for (const Case& c : Cases) {
+        EXPECT_EQ(Hex(Decode(c.Bytes)), Hex(c.Keys)) << c.Name;
+    }
+}
+
+TEST(KeyDecoder, RawCp437PassesHighBytes) {
+    // A CP437 terminal types the code page itself: no meta, no UTF-8.
+    EXPECT_EQ(Hex(Decode("\x82\xe1\xc9", false)), Hex("\x82\xe1\xc9"));
+    EXPECT_EQ(Hex(Decode("\x1b[A\x7f", false)), Hex(Ext(scan::Up) + "\b"));
+    EXPECT_EQ(Hex(Decode("\x1bx", false)), Hex(Ext(scan::AltX)));
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheDelay) {
+    KeyDecoder d;
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b", 100), "");
+    EXPECT_EQ(platform::MsUntilKeyTimeout(d, 100), 25);
+    EXPECT_EQ(PollKeyDecoder(d, 110), "");
+    EXPECT_EQ(platform::MsUntilKeyTimeout(d, 110), 15);
+    EXPECT_EQ(PollKeyDecoder(d, 125), "\x1b");
+    EXPECT_EQ(platform::MsUntilKeyTimeout(d, 125), -1);
+    EXPECT_EQ(PollKeyDecoder(d, 500), "");
+}
+
+TEST(KeyDecoder, EscDelayIsConfigurable) {
+    KeyDecoder d;
+    d.EscDelayMs = platform::EscDelayFromEnv("100");
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b", 0), "");
+    EXPECT_EQ(PollKeyDecoder(d, 99), "");
+    EXPECT_EQ(PollKeyDecoder(d, 100), "\x1b");
+    EXPECT_EQ(platform::EscDelayFromEnv(nullptr), platform::DefaultEscDelayMs);
+    EXPECT_EQ(platform::EscDelayFromEnv("fast"), platform::DefaultEscDelayMs);
+    EXPECT_EQ(platform::EscDelayFromEnv("0"), 0u);
+}
+
+TEST(KeyDecoder, SequenceSplitAcrossReads) {
+    KeyDecoder d;
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b", 0), "");
+    EXPECT_EQ(FeedKeyDecoder(d, "[", 5), "");
+    EXPECT_EQ(FeedKeyDecoder(d, "1;", 10), "");
+    // Each byte restarts the quiet time, so a slow line still joins them.
+    EXPECT_EQ(PollKeyDecoder(d, 30), "");
+    EXPECT_EQ(FeedKeyDecoder(d, "5D", 31), Ext(scan::CtrlLeft));
+    // UTF-8 split in the middle.
+    EXPECT_EQ(FeedKeyDecoder(d, "\xe2\x95", 40), "");
+    EXPECT_EQ(FeedKeyDecoder(d, "\x9d", 41), "\xbc");
+}
+
+TEST(KeyDecoder, EscThenKeyAfterTheDelayIsTwoKeys) {
+    KeyDecoder d;
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b", 0), "");
+    // The caller did not poll in between: the late byte still ends the ESC.
+    EXPECT_EQ(Hex(FeedKeyDecoder(d, "a", 200)), Hex("\x1b" "a"));
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b", 300), "");
+    EXPECT_EQ(Hex(FeedKeyDecoder(d, "[A", 400)), Hex("\x1b[A"));  // Esc, then "[" and "A" typed
+}
+
+TEST(KeyDecoder, IncompleteSequenceTimesOutDropped) {
+    KeyDecoder d;
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b[1;", 0), "");
+    EXPECT_EQ(PollKeyDecoder(d, 100), "");
+    EXPECT_TRUE(d.Pending.empty());
+    EXPECT_EQ(FeedKeyDecoder(d, "x", 101), "x");
+}
+
+TEST(KeyDecoder, OverlongSequenceSwallowedAcrossReads) {
+    KeyDecoder d;
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b[" + std::string(30, '2'), 0), "");
+    EXPECT_EQ(FeedKeyDecoder(d, std::string(30, '3'), 1), "");
+    EXPECT_EQ(FeedKeyDecoder(d, "~q", 2), "q");
+}
+
+TEST(KeyDecoder, LfLongAfterCrIsItsOwnEnter) {
+    KeyDecoder d;
+    EXPECT_EQ(FeedKeyDecoder(d, "\r", 0), "\r");
+    EXPECT_EQ(FeedKeyDecoder(d, "\n", 500), "\r");
+}
+
+}  // namespace
