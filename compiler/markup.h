@@ -23,6 +23,9 @@ struct StyleRecord;
 
 constexpr char ProgramVersion[] = "1.20";
 
+// PC colour number 0-7 to the ANSI colour digit.
+constexpr char AnsiColourDigits[] = "04261537";
+
 // The ANSI SGR sequence for a change from one attribute to another.
 std::string SgrSequence(std::uint8_t from, std::uint8_t to);
 
@@ -39,7 +42,8 @@ struct NewsOutputs {
     NewsOutput Ansi;
     NewsOutput Avatar;
     std::uint8_t CurrentAttr = 0;
-    // Read by the placeholders.
+    // Read by the placeholders. A null style means CurrentStyle; a null
+    // bulletin an empty subject dated Newest.
     const store::IndexEntry* Bulletin = nullptr;
     DayNumber Newest = 0;
     std::string BbsName;

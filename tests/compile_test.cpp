@@ -1,0 +1,550 @@
+// The compile run: template lines and their measure, the 80-column fix-up,
+// the header file filter, the purges, the title block, what happens when an
+// output cannot be written, and a whole run checked byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "compiler/compile.h"
+#include "compiler/dates.h"
+#include "compiler/markup.h"
+#include "compiler/style.h"
+#include "platform/dos.h"
+#include "platform/frontend.h"
+#include "platform/runerror.h"
+#include "platform/scripted.h"
+#include "shell/config.h"
+#include "store/bulletins.h"
+
+namespace fs = std::filesystem;
+using namespace compiler;
+using namespace std::string_literals;
+
+namespace {
+
+const std::string Esc = "\x1b";
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += static_cast<char>(v);
+    return s;
+}
+
+// ---- The fixture notation (tests/fixtures/compile/README.md) ----
+
+std::string DecodeEscapes(const std::string& text, const std::string& where) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{') {
+            const std::size_t star = text.find('*', i);
+            std::size_t close = star;
+            // The closing brace of the repeat, skipping escaped ones.
+            while (close != std::string::npos && close < text.size()) {
+                if (text[close] == '\\') {
+                    close += 2;
+                } else if (text[close] == '}') {
+                    break;
+                } else {
+                    ++close;
+                }
+            }
+            if (star == std::string::npos || close >= text.size()) throw std::runtime_error("bad repeat: " + where);
+            const int count = std::stoi(text.substr(i + 1, star - i - 1));
+            const std::string unit = DecodeEscapes(text.substr(star + 1, close - star - 1), where);
+            for (int k = 0; k < count; ++k) out += unit;
+            i = close;
+        } else if (c == '\\') {
+            if (i + 1 >= text.size()) throw std::runtime_error("lone backslash: " + where);
+            const char e = text[++i];
+            switch (e) {
+                case 'e': out += '\x1b'; break;
+                case 'r': out += '\r'; break;
+                case 'n': out += '\n'; break;
+                case 'f': out += '\f'; break;
+                case '\\': case '{': case '}': out += e; break;
+                case 'x':
+                    if (i + 2 >= text.size()) throw std::runtime_error("short \\x: " + where);
+                    out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                    break;
+                default: throw std::runtime_error("unknown escape: " + where);
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string LoadFixture(const std::string& name) {
+    const fs::path path = fs::path(VESTRAN_SOURCE_DIR) / "tests/fixtures/compile" / name;
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("missing fixture " + path.string());
+    std::string line, bytes;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = name + ":" + std::to_string(number);
+        if (line.back() == ' ') throw std::runtime_error("trailing blank: " + where);
+        bytes += DecodeEscapes(line, where);
+    }
+    return bytes;
+}
+
+// Where two byte strings first differ, for a readable failure.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    if (at == actual.size() && at == expected.size()) return "equal";
+    auto show = [at](const std::string& s) {
+        std::string r;
+        for (std::size_t k = at; k < s.size() && k < at + 24; ++k) {
+            const auto b = static_cast<unsigned char>(s[k]);
+            char buf[8];
+            std::snprintf(buf, sizeof buf, b >= 32 && b < 127 ? "%c" : "\\x%02X", b);
+            r += buf;
+        }
+        return r;
+    };
+    return "offset " + std::to_string(at) + ": got \"" + show(actual) + "\" want \"" + show(expected) + "\"";
+}
+
+// ---- A real directory for a compile run ----
+
+class CompileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Short: the news file names must fit their 35 characters.
+        char pattern[] = "/tmp/vcXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        shell::HomeDirectory = dir_.string() + "/";
+        fe_.SetToday({2026, 12, 22, 2});
+        platform::InstallFrontEnd(&fe_);
+        store::ClearTable();
+
+        shell::Config = shell::ConfigRecord{};
+        shell::Config.BbsName = "Night Owl BBS";
+        shell::Config.Signature = "SysOp";
+        shell::Config.PauseCode = "\x01";
+        shell::Config.AnsiFileName = Name("NEWS.ANS");
+        shell::Config.AsciiFileName = Name("NEWS.ASC");
+        shell::Config.AvatarFileName = Name("NEWS.AVT");
+        shell::Config.TodaysDatePlacement = 0;
+        shell::Config.OptionFlags = 1;  // AllowAbort
+
+        CurrentStyle = DefaultStyle();
+    }
+    void TearDown() override {
+        store::ClearTable();
+        platform::InstallFrontEnd(nullptr);
+        fs::remove_all(dir_);
+    }
+
+    std::string Name(const char* file) const { return (dir_ / file).string(); }
+    std::string Read(const char* file) const { return ReadAll(dir_ / file); }
+
+    static DayNumber Day(int y, int m, int d) { return DateToDayNumber(y, m, d); }
+    static DayNumber Today() { return Day(2026, 12, 22); }
+
+    // Adds a bulletin at the end of the table (the oldest place) with its
+    // body as the next record of VESTRAN.DAT.
+    void AddBulletin(const std::string& subject, DayNumber date, std::vector<std::string> lines,
+                     int readingDelay = 0) {
+        const int k = ++store::BulletinCount;
+        store::BulletinTable[k] = std::make_unique<store::IndexEntry>();
+        store::IndexEntry& e = store::Entry(k);
+        e.Date.set(date);
+        e.Subject = subject;
+        e.ReadingDelay = static_cast<std::uint8_t>(readingDelay);
+        e.LineCount = static_cast<std::uint8_t>(lines.size());
+        store::BulletinBody body{};
+        for (std::size_t n = 0; n < lines.size(); ++n) body.Lines[n] = lines[n];
+        const std::string data = Read("VESTRAN.DAT");
+        e.DataRecord = static_cast<std::uint8_t>(data.size() / sizeof body + 1);
+        WriteAll(dir_ / "VESTRAN.DAT", data + std::string(reinterpret_cast<const char*>(&body), sizeof body));
+        store::UpdateNewestDate();
+    }
+
+    void SetTemplate(const std::string& bytes) {
+        std::memset(CurrentStyle.Template, 0, sizeof CurrentStyle.Template);
+        std::memcpy(CurrentStyle.Template, bytes.data(), bytes.size());
+        CurrentStyle.TemplateLength.set(static_cast<std::uint16_t>(bytes.size()));
+    }
+
+    // Files the run may have left beside the news files.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Runs the compile with one key for its closing prompt.
+    void Compile() {
+        fe_.AddKey(' ');
+        CompileBulletins();
+        EXPECT_EQ(fe_.KeysLeft(), 0u);
+    }
+
+    fs::path dir_;
+    platform::ScriptedFrontEnd fe_;
+};
+
+// ---- MeasureTemplateLine ----
+
+TEST_F(CompileTest, MeasureCountsTheVisibleColumnsOfATemplateLine) {
+    CurrentStyle.MaxSubjectLength = 40;
+    CurrentStyle.DatePicture = "Ddd, DD.MM.YYYY";  // cut to 14: "Ddd, DD.MM.YYY"
+    struct Case {
+        std::string Line;
+        int Width;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc \xCD\xB3", 6},
+        {"\0\x1F"s + "ab" + "\0\x0D"s, 2},   // colour changes take no room
+        {"!=", 0},
+        {"@ ", 40},
+        {"[!-@ ]", 42},                      // the two repeats make the subject width
+        {"|L|R", 80},
+        {"|S", 0},
+        {"|D", 14},
+        {"|N", 14},
+        {"v|V", 5},
+        {"|F12x", 13},
+        {"|Fxy", 3},                         // no run: F, x and y are text
+        {"`\x01\x02" "ab", 2},               // a colour code of 1.12 data
+        {"|B", 13},                          // what the writer puts there: the board name
+        {"|l", 40},
+        {"a|Qb", 2},
+        {"abcd|H02", 2},
+        {"ab|", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MeasureTemplateLine(c.Line), c.Width) << c.Line;
+}
+
+// ---- The header template ----
+
+class HeaderTest : public CompileTest {
+protected:
+    void SetUp() override {
+        CompileTest::SetUp();
+        out_ = NewsOutputs{};
+        entry_ = store::IndexEntry{};
+        entry_.Subject = "Hello";
+        entry_.Date.set(Day(2026, 12, 20));
+        out_.Style = &CurrentStyle;
+        out_.Bulletin = &entry_;
+        out_.BbsName = "Night Owl BBS";
+        for (auto [o, name] : {std::pair{&out_.Ascii, "A"}, {&out_.Ansi, "B"}, {&out_.Avatar, "C"}}) {
+            ASSERT_EQ(platform::dos::Rewrite(o->File, Name(name), 1), 0);
+            o->Enabled = true;
+        }
+    }
+    void TearDown() override {
+        for (NewsOutput* o : {&out_.Ascii, &out_.Ansi, &out_.Avatar}) {
+            if (o->File.IsOpen()) platform::dos::Close(o->File);
+        }
+        CompileTest::TearDown();
+    }
+    std::string Ascii() const { return Read("A"); }
+    std::string Ansi() const { return Read("B"); }
+    std::string Avt() const { return Read("C"); }
+
+    store::IndexEntry entry_{};
+    NewsOutputs out_;
+};
+
+TEST_F(HeaderTest, TheDefaultTemplateIsThreeLinesOf79Columns) {
+    const std::string dbl(64, '\xCD'), sgl(64, '\xC4');
+    const std::string expected = " \xD5" + dbl + "\xB8\xD5" + std::string(10, '\xCD') + "\xB8\r\n" +
+                                 " \xB3 Hello" + std::string(57, ' ') + " \xB3\xB3 Dec20-26 \xB3\r\n" +
+                                 " \xC0" + sgl + "\xD9\xC0" + std::string(10, '\xC4') + "\xD9\r\n";
+    WriteTemplateHeader(out_);
+    EXPECT_EQ(Ascii(), expected);
+    for (std::size_t at = 0, end; (end = expected.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        EXPECT_EQ(end - at, 79u);
+    }
+    // Each line ends in CR LF in the coloured outputs too: no fix-up.
+    EXPECT_EQ(Ansi().find(Esc + "[A"), std::string::npos);
+    EXPECT_EQ(Avt().find(Bytes({22, 3})), std::string::npos);
+}
+
+TEST_F(HeaderTest, An80ColumnLineOnBlackIsFollowedByTheCursorFixUp) {
+    SetTemplate("\0\x07"s + std::string(80, 'x') + "\r" + "y\r" + "after the last line end");
+    WriteTemplateHeader(out_);
+    // ASCII: the terminal wrapped, the next line follows directly.
+    EXPECT_EQ(Ascii(), std::string(80, 'x') + "y\r\n");
+    EXPECT_EQ(Ansi(), Esc + "[37m" + std::string(80, 'x') + " " + Esc + "[A\r\n" + "y\r\n");
+    EXPECT_EQ(Avt(), Bytes({22, 1, 7}) + std::string(80, 'x') + Bytes({22, 3, 13, 10}) + "y\r\n");
+}
+
+TEST_F(HeaderTest, An80ColumnLineOnAColouredBackgroundRepaintsAfterTheFixUp) {
+    // 60 characters and the two repeats, which make the subject width: 80.
+    CurrentStyle.MaxSubjectLength = 20;
+    SetTemplate("\0\x4E"s + std::string(60, '-') + "!*@." + "\r");
+    WriteTemplateHeader(out_);
+    const std::string line = std::string(60, '-') + "*****" + std::string(15, '.');
+    EXPECT_EQ(Ascii(), line);
+    EXPECT_EQ(Ansi(), Esc + "[1;33;41m" + line + " " + Esc + "[40m" + Esc + "[A\r\n" + Esc + "[K" + Esc + "[41m");
+    EXPECT_EQ(Avt(), Bytes({22, 1, 0x4E}) + line + Bytes({22, 1, 0, 22, 7, 22, 3, 13, 10, 22, 1, 0x4E}));
+}
+
+TEST_F(HeaderTest, A13AfterAZeroIsAColourNotALineEnd) {
+    SetTemplate("\0\r"s + "ab\r" + "\0\x07"s + "c\r");
+    WriteTemplateHeader(out_);
+    EXPECT_EQ(Ascii(), "ab\r\nc\r\n");
+    EXPECT_EQ(Avt(), Bytes({22, 1, 13}) + "ab\r\n" + Bytes({22, 1, 7}) + "c\r\n");
+}
+
+// ---- VESTRAN.HDR ----
+
+TEST_F(HeaderTest, TheHeaderFileFilter) {
+    struct Case {
+        const char* What;
+        std::string File;
+        std::string Ascii, Ansi, Avatar;  // before the closing bytes
+    };
+    const std::string cr = "\r\n";
+    const Case cases[] = {
+        {"screen clear, wrap mode and far left are dropped",
+         Esc + "[2J" + Esc + "[?7h" + Esc + "[255D" + "Hi", "Hi", "Hi", "Hi"},
+        {"a plain D is kept", "a" + Esc + "[2Db", "ab", "a" + Esc + "[2Db", "a" + Esc + "[2Db"},
+        {"colours pass to ANSI and AVATAR only",
+         Esc + "[1;31mRed" + Esc + "[0m", "Red", Esc + "[1;31mRed" + Esc + "[0m", Esc + "[1;31mRed" + Esc + "[0m"},
+        {"cursor forward is blanks for ASCII", "X" + Esc + "[5CY", "X     Y", "X" + Esc + "[5CY", "X" + Esc + "[5CY"},
+        {"cursor forward without a number is nothing", "X" + Esc + "[CY", "XY", "X" + Esc + "[CY", "X" + Esc + "[CY"},
+        {"up at a line end leaves ASCII out until a cursor forward",
+         "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF",
+         "ABEF", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF"},
+        {"up without a CR after it changes nothing", "AB" + Esc + "[AC", "ABC", "AB" + Esc + "[AC", "AB" + Esc + "[AC"},
+        {"form feeds are skipped", "a\fb", "ab", "ab", "ab"},
+        {"an open sequence at the end is not written", "ab" + Esc + "[1;3", "ab", "ab", "ab"},
+        // A long text is written at the next byte, even a form feed.
+        {"long text", std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb",
+         std::string(201, 'a') + "\fb"},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        WriteAll(dir_ / "VESTRAN.HDR", c.File);
+        out_.CurrentAttr = 0x1E;
+        IncludeHeaderFile(out_);
+        EXPECT_EQ(Ascii(), c.Ascii + cr) << c.What;
+        EXPECT_EQ(Ansi(), c.Ansi + Esc + "[0m" + cr) << c.What;
+        EXPECT_EQ(Avt(), c.Avatar + Bytes({22, 1, 7}) + cr) << c.What;
+        EXPECT_EQ(out_.CurrentAttr, 7) << c.What;
+    }
+}
+
+TEST_F(HeaderTest, AHeaderFileLongerThanOneBlockIsReadWhole) {
+    std::string file;
+    for (int n = 0; n < 300; ++n) file += "line " + std::to_string(n) + Esc + "[1C\r\n";
+    WriteAll(dir_ / "VESTRAN.HDR", file);
+    IncludeHeaderFile(out_);
+    std::string ascii;
+    for (int n = 0; n < 300; ++n) ascii += "line " + std::to_string(n) + " \r\n";
+    EXPECT_EQ(Ascii(), ascii + "\r\n");
+    EXPECT_EQ(Ansi(), file + Esc + "[0m\r\n");
+}
+
+// ---- Whole runs ----
+
+// The input of the fixtures small.*.txt; see their comments.
+TEST_F(CompileTest, ASmallCompileWritesExactlyTheExpectedFiles) {
+    shell::Config.TodaysDatePlacement = 1;
+    shell::Config.OptionFlags = 0x06;  // PromptForEnter and ClearScreen; abort not allowed
+    CurrentStyle.MaxSubjectLength = 20;
+    CurrentStyle.DefaultColour = 0x0F;
+    CurrentStyle.TitleBarColour = 1;
+    CurrentStyle.PauseString = "\0\x0D"s + "More";
+    SetTemplate("\0\x0B"s + "|L \0\x0D|D\r"s + "\0\x1E!=@-"s + std::string(60, '\xC4') + "\r" + "tail");
+    AddBulletin("Welcome", Day(2026, 12, 20), {"\0\x0E"s + "Hello |F03there", "\0\x4F"s + "Red bar"}, 3);
+    AddBulletin("Old news here", Day(2026, 12, 1), {"Plain"});
+    WriteAll(dir_ / "VESTRAN.HDR", Esc + "[2J" + Esc + "[1;33mHi" + Esc + "[3Cthere\r\n");
+
+    Compile();
+
+    const std::string asc = Read("NEWS.ASC"), ans = Read("NEWS.ANS"), avt = Read("NEWS.AVT");
+    ASSERT_GT(asc.size(), 600u);
+    EXPECT_EQ(asc, LoadFixture("small.asc.txt")) << FirstDifference(asc, LoadFixture("small.asc.txt"));
+    EXPECT_EQ(ans, LoadFixture("small.ans.txt")) << FirstDifference(ans, LoadFixture("small.ans.txt"));
+    EXPECT_EQ(avt, LoadFixture("small.avt.txt")) << FirstDifference(avt, LoadFixture("small.avt.txt"));
+    // The side files are gone once the news files are in place.
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT", "VESTRAN.HDR"}));
+
+    // The closing window: full bar, 100 %, the closing text.
+    const platform::Frame& f = fe_.LastFrame();
+    EXPECT_NE(f.Text(11, 22, 38).find("\xC4\xC4\xC4\xC4\xCD\xCD\xCD\xB5 Compile Bulletins \xC6\xCD\xCD\xCD\xC4\xC4\xC4\xC4"),
+              std::string::npos);
+    EXPECT_EQ(f.Text(13, 25, 27), "All done!  Press any key...");
+    EXPECT_EQ(f.At(25, 13).Attr, 0x71);
+    EXPECT_EQ(f.Text(15, 24, 35), std::string(35, '\xDB'));
+    EXPECT_EQ(f.At(24, 15).Attr, 0x76);
+    EXPECT_EQ(f.At(58, 15).Attr, 0x76);
+    EXPECT_EQ(f.Text(16, 39, 4), "100%");
+    EXPECT_EQ(f.At(39, 16).Attr, 0x7F);
+    EXPECT_FALSE(f.CursorVisible());
+}
+
+TEST_F(CompileTest, TheScreenIsPutBackAfterTheRun) {
+    AddBulletin("One", Today(), {"x"});
+    platform::Frame before = fe_.CurrentFrame();
+    Compile();
+    const platform::Frame after = fe_.CurrentFrame();
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(after.Text(row), before.Text(row)) << row;
+}
+
+TEST_F(CompileTest, NoTitleBarAndNoDateLineLeaveOnlyTheAbortByteAndALineEnd) {
+    shell::Config.OptionFlags = 0;  // abort not allowed, no prompt, no clear screen
+    shell::Config.Signature = "";
+    CurrentStyle.TitleBarColour = 0;
+    CurrentStyle.PauseString = "\0\x05"s + "Key";
+    SetTemplate("");
+    AddBulletin("One", Today(), {"x"});
+    AddBulletin("Two", Today(), {"y"});
+    Compile();
+    // First bytes, abort off, CR LF; then per bulletin the separator, the
+    // body and an empty line; abort on after the first (no reading delay);
+    // the trailer's pause string, colour 7 and pause code.
+    EXPECT_EQ(Read("NEWS.ASC"), "\f\x02\r\n" "\r\n  x\r\n\r\n\x03" "\r\n  y\r\n\r\n" "Key\x01");
+    EXPECT_EQ(Read("NEWS.ANS"), Esc + "[2J\x02\r\n" + Esc + "[1;37m\r\n  x\r\n\r\n\x03" + "\r\n  y\r\n\r\n" + Esc +
+                                    "[0;35mKey" + Esc + "[37m\x01");
+    EXPECT_EQ(Read("NEWS.AVT"), "\f\x02\r\n" + Bytes({22, 1, 15}) + "\r\n  x\r\n\r\n\x03" + Bytes({22, 1, 15}) +
+                                    "\r\n  y\r\n\r\n" + Bytes({22, 1, 5}) + "Key" + Bytes({22, 1, 7}) + "\x01");
+}
+
+TEST_F(CompileTest, TheDateLineBelowTheHeaderHasAnEmptyLineAfterIt) {
+    shell::Config.TodaysDatePlacement = 2;
+    shell::Config.AnsiFileName = "";
+    shell::Config.AvatarFileName = "";
+    CurrentStyle.TitleBarColour = 0;
+    SetTemplate("");
+    AddBulletin("One", Day(2026, 12, 21), {});
+    WriteAll(dir_ / "VESTRAN.HDR", "HDR");
+    Compile();
+    EXPECT_TRUE(Read("NEWS.ASC").starts_with(
+        "\f\r\nHDR\r\n Today's date is \x0BJ.  The newest entry is on Dec21-26.\r\n\r\n"));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ASC", "VESTRAN.DAT", "VESTRAN.HDR"}));
+}
+
+TEST_F(CompileTest, WithNoFileNamesTheRunPurgesShowsProgressAndWritesNothing) {
+    shell::Config.AnsiFileName = "";
+    shell::Config.AsciiFileName = "";
+    shell::Config.AvatarFileName = "";
+    shell::Config.MaximumBulletins = 20;
+    for (int n = 1; n <= 22; ++n) AddBulletin("Bulletin " + std::to_string(n), Today(), {"body"});
+    Compile();
+    // One purge by count per run: only the oldest goes.
+    ASSERT_EQ(store::BulletinCount, 21);
+    EXPECT_EQ(store::Entry(21).Subject.str(), "Bulletin 21");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "VESTRAN.IDX"}));
+    EXPECT_EQ(Read("VESTRAN.DAT").size(), 21 * sizeof(store::BulletinBody));
+    EXPECT_EQ(fe_.LastFrame().Text(15, 24, 35), std::string(35, '\xDB'));
+    EXPECT_EQ(fe_.LastFrame().Text(13, 25, 27), "All done!  Press any key...");
+}
+
+TEST_F(CompileTest, APurgeByAgeKeepsABulletinExactlyDaysOldDays) {
+    shell::Config.DaysOld = 45;
+    AddBulletin("new", Today(), {"a"});
+    AddBulletin("46 days", Today() - 46, {"b"});
+    AddBulletin("45 days", Today() - 45, {"c"});
+    AddBulletin("100 days", Today() - 100, {"d"});
+    AddBulletin("47 days", Today() - 47, {"e"});
+    Compile();
+    ASSERT_EQ(store::BulletinCount, 2);
+    EXPECT_EQ(store::Entry(1).Subject.str(), "new");
+    EXPECT_EQ(store::Entry(2).Subject.str(), "45 days");
+    // The survivors' bodies are what the news shows.
+    const std::string asc = Read("NEWS.ASC");
+    EXPECT_NE(asc.find("  a\r\n"), std::string::npos);
+    EXPECT_NE(asc.find("  c\r\n"), std::string::npos);
+    EXPECT_EQ(asc.find("  b\r\n"), std::string::npos);
+}
+
+TEST_F(CompileTest, APurgeOfEveryBulletinIsNothingToCompileAndTouchesNoNewsFile) {
+    shell::Config.DaysOld = 10;
+    WriteAll(dir_ / "NEWS.ASC", "old news");
+    AddBulletin("old", Today() - 11, {"a"});
+    Compile();
+    EXPECT_EQ(store::BulletinCount, 0);
+    EXPECT_EQ(Read("NEWS.ASC"), "old news");
+    const platform::Frame& f = fe_.LastFrame();
+    EXPECT_EQ(f.Text(14, 32, 19), "Nothing to compile!");
+    EXPECT_EQ(f.At(32, 14).Attr, 0x71);
+    EXPECT_EQ(f.Text(13, 25, 15), std::string(15, ' '));
+    EXPECT_EQ(f.Text(15, 24, 35), std::string(35, ' '));
+    EXPECT_EQ(f.At(24, 15).Attr, 0x7F);
+}
+
+TEST_F(CompileTest, AnEmptyListIsNothingToCompile) {
+    const platform::Frame before = fe_.CurrentFrame();
+    fe_.AddExtended(0x3B);  // both bytes of an extended key are taken
+    CompileBulletins();
+    EXPECT_EQ(fe_.KeysLeft(), 0u);
+    EXPECT_EQ(fe_.LastFrame().Text(14, 32, 19), "Nothing to compile!");
+    EXPECT_EQ(fe_.LastFrame().Text(13, 25, 15), std::string(15, ' '));
+    EXPECT_EQ(fe_.CurrentFrame().Text(14), before.Text(14));
+    EXPECT_EQ(Listing(), std::vector<std::string>{});
+}
+
+TEST_F(CompileTest, AnOutputThatCannotBeCreatedLeavesThePreviousNewsFilesWhole) {
+    WriteAll(dir_ / "NEWS.AVT", "previous avatar");
+    WriteAll(dir_ / "NEWS.ANS", "previous ansi");
+    WriteAll(dir_ / "NEWS.ASC", "previous ascii");
+    // AVATAR and ANSI open first; the ASCII file's directory is missing.
+    const std::string bad = Name("NO") + "/NEWS.ASC";
+    shell::Config.AsciiFileName = bad;
+    AddBulletin("One", Today(), {"x"});
+    Compile();
+    EXPECT_EQ(Read("NEWS.AVT"), "previous avatar");
+    EXPECT_EQ(Read("NEWS.ANS"), "previous ansi");
+    EXPECT_EQ(Read("NEWS.ASC"), "previous ascii");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT"}));
+    const platform::Frame& f = fe_.LastFrame();
+    EXPECT_EQ(f.Text(13, 24, 17), "Unable to create ");
+    EXPECT_EQ(f.Text(14, 24, static_cast<int>(bad.size()) + 1), bad + "!");
+    EXPECT_EQ(f.At(24, 14).Attr, 0x74);
+}
+
+TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
+    WriteAll(dir_ / "NEWS.AVT", "previous avatar");
+    WriteAll(dir_ / "NEWS.ANS", "previous ansi");
+    AddBulletin("One", Today(), {"x"});
+    AddBulletin("Two", Today(), {"y"});
+    // The second body is not in the data file: reading it is a disk error.
+    store::Entry(2).DataRecord = 5;
+    try {
+        Compile();
+        FAIL() << "the run should have ended with a run-time error";
+    } catch (const platform::RunTimeError& e) {
+        EXPECT_EQ(e.Code, platform::dos::error::DiskReadError);
+    }
+    EXPECT_EQ(Read("NEWS.AVT"), "previous avatar");
+    EXPECT_EQ(Read("NEWS.ANS"), "previous ansi");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.AVT", "VESTRAN.DAT"}));
+}
+
+}  // namespace
