@@ -23,7 +23,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
-std::int64_t FloorMod(std::int64_t a, std::int64_t b) { return a - FloorDiv(a, b) * b; }
+std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
+    return a - FloorDiv(a, b) * b;
+}
 
 std::string Cut(std::string text) {
     if (text.size() > MaxText) text.resize(MaxText);
@@ -58,8 +60,8 @@ DayNumber DateToDayNumber(int year, int month, int day) {
     m -= 3;
     std::int64_t c = FloorDiv(y, 100);
     std::int64_t ya = FloorMod(y, 100);
-    std::int64_t n = FloorDiv(146097 * c, 4) + FloorDiv(1461 * ya, 4) + FloorDiv(153 * m + 2, 5) +
-                     day + 1721119;
+    std::int64_t n =
+        FloorDiv(146097 * c, 4) + FloorDiv(1461 * ya, 4) + FloorDiv(153 * m + 2, 5) + day + 1721119;
     return static_cast<DayNumber>(n);
 }
 
@@ -104,6 +106,7 @@ std::string FormatDate(DayNumber n, std::string_view picture) {
 
 std::string PadRight(std::string_view text, int width) {
     if (width < 0) width = 0;
+    if (width > static_cast<int>(MaxText)) width = MaxText;
     std::string s(text.substr(0, static_cast<std::size_t>(width)));
     if (s.size() < static_cast<std::size_t>(width)) s.append(width - s.size(), ' ');
     return Cut(std::move(s));
@@ -111,6 +114,8 @@ std::string PadRight(std::string_view text, int width) {
 
 std::string PadLeft(std::string_view text, int width) {
     if (width < 0) width = 0;
+    // Narrowed first, so that the text stays right-justified.
+    if (width > static_cast<int>(MaxText)) width = MaxText;
     std::string s(text.substr(0, static_cast<std::size_t>(width)));
     if (s.size() < static_cast<std::size_t>(width)) s.insert(0, width - s.size(), ' ');
     return Cut(std::move(s));
@@ -145,9 +150,10 @@ std::string RepeatChar(char ch, int count) {
 bool FileExists(std::string_view path) {
     namespace dos = platform::dos;
     dos::SearchRec rec;
-    return dos::FindFirst(path, dos::attr::ReadOnly | dos::attr::Hidden | dos::attr::System |
-                                    dos::attr::Archive,
-                          rec) == dos::error::None;
+    return dos::FindFirst(
+               path,
+               dos::attr::ReadOnly | dos::attr::Hidden | dos::attr::System | dos::attr::Archive,
+               rec) == dos::error::None;
 }
 
 }  // namespace compiler

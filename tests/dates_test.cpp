@@ -23,13 +23,12 @@ TEST(DayNumbers, KnownDates) {
     const KnownDate cases[] = {
         {2000, 1, 1, 2451545, 6},   // the epoch of the day count, a Saturday
         {1996, 2, 29, 2450143, 4},  // leap day counts
-        {1996, 3, 1, 2450144, 5},
-        {1995, 12, 31, 2450083, 0},  // a Sunday
-        {1980, 1, 1, 2444240, 2},
-        {2099, 12, 31, 2488069, 4},
+        {1996, 3, 1, 2450144, 5},  {1995, 12, 31, 2450083, 0},  // a Sunday
+        {1980, 1, 1, 2444240, 2},  {2099, 12, 31, 2488069, 4},
     };
     for (const KnownDate& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" + std::to_string(c.Day));
+        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" +
+                     std::to_string(c.Day));
         EXPECT_EQ(DateToDayNumber(c.Year, c.Month, c.Day), c.Number);
         CalendarDate d = DayNumberToDate(c.Number);
         EXPECT_EQ(d.Year, c.Year);
@@ -90,7 +89,7 @@ TEST(FormatDate, TokensInTheirOrder) {
         {2000, 1, 1, "", ""},
         {2000, 1, 1, "no tokens here", "no tokens here"},
         {2000, 1, 1, "mmm dd yy ddd", "mmm dd yy ddd"},  // lower case is no token
-        {2000, 1, 1, "DDDD", "0101"},                      // every occurrence
+        {2000, 1, 1, "DDDD", "0101"},                    // every occurrence
         // "Mmm" goes before "MM": the M left over joins the month name's M.
         {2000, 3, 1, "MMmm", "03ar"},
         // "YYYY" goes before "YY".
@@ -134,8 +133,8 @@ TEST(TextHelpers, ReplaceAtAndRepeat) {
     const Case cases[] = {
         {"Hello World", 7, 5, "There", "Hello There"},
         {"abcdef", 1, 0, "X", "Xabcdef"},
-        {"abcdef", 4, 99, "X", "abcX"},       // the count stops at the end
-        {"abc", 4, 2, "X", "abcX"},          // just past the end appends
+        {"abcdef", 4, 99, "X", "abcX"},  // the count stops at the end
+        {"abc", 4, 2, "X", "abcX"},      // just past the end appends
         {"abc", 9, 2, "X", "abcX"},
         {"abc", 2, 1, "", "ac"},
         {"", 1, 1, "new", "new"},

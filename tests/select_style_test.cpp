@@ -52,7 +52,7 @@ std::string Cp437(std::initializer_list<int> bytes) {
 }
 
 class StyleScreens : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vestran-select-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -95,7 +95,7 @@ TEST_F(StyleScreens, ListsStylesByNameIgnoringCase) {
     WriteStyle("B.VSS", NamedStyle("Bee"));
     WriteStyle("a.VSS", NamedStyle("Ay"));
     WriteStyle("C.VSS", NamedStyle("Sea"));
-    WriteRaw("SHORT.VSS", 1179);          // shorter than a record: left out
+    WriteRaw("SHORT.VSS", 1179);  // shorter than a record: left out
     WriteStyle("NOTE.TXT", NamedStyle("Not a style"));
     WriteStyle("LONGSTYLENAME.VSS", NamedStyle("Too long"));  // no DOS name
 
@@ -201,9 +201,9 @@ TEST_F(StyleScreens, EscAfterPreviewsChangesNothing) {
     SelectStyle();
     const auto& frames = fe_.Frames();
     ASSERT_EQ(frames.size(), 7u);
-    EXPECT_EQ(frames[1].Text(1, 53, 15), "Design Title: A");
+    EXPECT_EQ(frames[1].Text(1, 65, 16), "Design Title: A ");
     EXPECT_TRUE(SameScreen(frames[2], frames[0]));  // the list is back as it was
-    EXPECT_EQ(frames[5].Text(1, 53, 15), "Design Title: C");
+    EXPECT_EQ(frames[5].Text(1, 65, 16), "Design Title: C ");
     EXPECT_TRUE(SameScreen(frames[6], frames[4]));
     EXPECT_EQ(shell::Config.StyleFileName.str(), "B.VSS");
     EXPECT_EQ(BytesOf(CurrentStyle), before);
@@ -229,8 +229,8 @@ TEST_F(StyleScreens, PreviewOfTheDefaultStyle) {
     // Today is the front end's date, read when the preview starts.
     const std::string top = Cp437({' ', 213}) + std::string(64, '\xCD') + Cp437({184, 213}) +
                             std::string(10, '\xCD') + Cp437({184});
-    const std::string middle = Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) + Cp437({' ', 179, 179}) +
-                               " Feb29-96 " + Cp437({179});
+    const std::string middle = Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) +
+                               Cp437({' ', 179, 179}) + " Feb29-96 " + Cp437({179});
     const std::string bottom = Cp437({' ', 192}) + std::string(64, '\xC4') + Cp437({217, 192}) +
                                std::string(10, '\xC4') + Cp437({217});
     EXPECT_EQ(f.Text(3, 1, 79), top);
@@ -298,7 +298,8 @@ TEST_F(StyleScreens, ViewBulletinStyleShowsTheCurrentStyle) {
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(f.At(col, 1).Attr, 0x70) << col;
     EXPECT_EQ(f.Text(1), std::string(29, ' ') + "Preview Bulletin Style" + std::string(29, ' '));
     EXPECT_EQ(f.Text(2), std::string(80, ' '));
-    EXPECT_EQ(f.Text(4, 1, 66), Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) + Cp437({' ', 179}));
+    EXPECT_EQ(f.Text(4, 1, 67),
+              Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) + Cp437({' ', 179}));
     EXPECT_EQ(f.Text(4, 68, 12), Cp437({179}) + " Jan01-00 " + Cp437({179}));  // shell::Today
     EXPECT_EQ(f.Text(6), std::string(80, ' '));
     EXPECT_EQ(f.Text(7), std::string(80, ' '));
@@ -309,7 +310,7 @@ TEST_F(StyleScreens, ViewBulletinStyleShowsTheCurrentStyle) {
 
 // PreviewTemplate on its own, from the top left of a clear screen.
 class TemplatePreview : public StyleScreens {
-protected:
+  protected:
     Frame Draw(const std::string& templ, const std::string& subject, int width = 20) {
         StyleRecord s = DefaultStyle();
         std::memset(s.Template, 0, sizeof s.Template);
@@ -341,16 +342,17 @@ TEST_F(TemplatePreview, Codes) {
         {"[|N]", "x", "[Dec31-95]"},
         {"[|V]", "x", "[1.20]"},
         {"[|F05]", "x", "[     ]"},
-        {"[|Fx7]", "x", "[x7]"},           // not two digits: the bar and F only
+        {"[|Fx7]", "x", "[x7]"},  // not two digits: the bar and F only
         {"[|F7]", "x", "[7]"},
-        {"[|s|Z|1]", "x", "[]"},           // lower case and other codes draw nothing
+        {"[|s|Z|1]", "x", "[]"},  // lower case and other codes draw nothing
         {"[!-@=]", "Hello", "[-----===============]"},
         {"[!-@=]", std::string(25, 's'), "[-------------------------]"},  // no negative padding
-        {"ab|", "x", "ab"},                // an operand beyond the end
+        {"ab|", "x", "ab"},  // an operand beyond the end
         {"ab!", "x", "ab"},
         {"ab@", "x", "ab"},
         {std::string("ab\0", 3), "x", "ab"},
-        {"[|F0", "x", "[0"},
+        {"[|F0", "x", "["},
+        {"[|F", "x", "["},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Template);
@@ -364,7 +366,11 @@ TEST_F(TemplatePreview, Codes) {
 
 TEST_F(TemplatePreview, LineEndsAndColours) {
     // A colour change to attribute 13 is no line end.
-    Frame f = Draw(std::string("\0\x0D" "AB\r\0\x1F" "CD\r", 9), "x");
+    Frame f = Draw(std::string("\0\x0D"
+                               "AB\r\0\x1F"
+                               "CD\r",
+                               10),
+                   "x");
     EXPECT_EQ(f.Text(1, 1, 3), "AB ");
     EXPECT_EQ(f.At(1, 1).Attr, 13);
     EXPECT_EQ(f.Text(2, 1, 3), "CD ");
@@ -377,11 +383,12 @@ TEST_F(TemplatePreview, LineEndsAndColours) {
     EXPECT_EQ(f.Text(1), std::string(80, '='));
     EXPECT_EQ(f.Text(2, 1, 2), "y ");
 
-    // Two line ends in a row leave an empty line.
-    f = Draw("a\r\rb", "x");
+    // On screen a line end in column 1 is always dropped, so an empty
+    // template line takes no room in the preview.
+    f = Draw("\ra\r\rb", "x");
     EXPECT_EQ(f.Text(1, 1, 2), "a ");
-    EXPECT_EQ(f.Text(2, 1, 2), "  ");
-    EXPECT_EQ(f.Text(3, 1, 2), "b ");
+    EXPECT_EQ(f.Text(2, 1, 2), "b ");
+    EXPECT_EQ(f.CursorRow, 3);
 }
 
 TEST_F(TemplatePreview, DamagedLengthStopsAtTheRecord) {

@@ -51,13 +51,16 @@ std::vector<std::uint8_t> ExpectedDefaultTemplate() {
     auto add = [&](std::initializer_list<int> bytes) {
         for (int b : bytes) t.push_back(static_cast<std::uint8_t>(b));
     };
-    auto repeat = [&](int ch, int n) { t.insert(t.end(), static_cast<std::size_t>(n), static_cast<std::uint8_t>(ch)); };
+    auto repeat = [&](int ch, int n) {
+        t.insert(t.end(), static_cast<std::size_t>(n), static_cast<std::uint8_t>(ch));
+    };
     add({0, 9, ' ', 213});
     repeat(205, 64);
     add({184, 0, 5, 213});
     repeat(205, 10);
     add({184, 13});
-    add({0, 9, ' ', 179, ' ', 0, 11, '|', 'L', ' ', 0, 9, 179, 0, 5, 179, ' ', 0, 13, '|', 'D', ' ', 0, 5, 179, 13});
+    add({0, 9, ' ', 179, ' ', 0,  11,  '|', 'L', ' ', 0, 9,   179,
+         0, 5, 179, ' ', 0,   13, '|', 'D', ' ', 0,   5, 179, 13});
     add({0, 9, ' ', 192});
     repeat(196, 64);
     add({217, 0, 5, 192});
@@ -76,7 +79,10 @@ TEST(DefaultStyle, RecordBytes) {
     EXPECT_EQ(std::string(b.begin() + 2, b.begin() + 15), "Default Style");
     EXPECT_EQ(b[17], 14);
     EXPECT_EQ(std::string(b.begin() + 18, b.begin() + 32), "Orvel Kastamir");
-    const std::string pause = std::string("\0\x05Press \0\x0E[\0\x0D" "ENTER\0\x0E] \0\x05to continue...", 38);
+    const std::string pause = std::string(
+        "\0\x05Press \0\x0E[\0\x0D"
+        "ENTER\0\x0E] \0\x05to continue...",
+        38);
     EXPECT_EQ(b[33], 38);
     EXPECT_EQ(std::string(b.begin() + 34, b.begin() + 34 + 38), pause);
     EXPECT_EQ(b[134], 8);
@@ -100,7 +106,7 @@ TEST(DefaultStyle, RecordBytes) {
 }
 
 class StyleFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vestran-style-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -115,7 +121,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void WriteStyle(const char* name, const StyleRecord& s) { WriteBytes(dir_ / name, &s, sizeof s); }
+    void WriteStyle(const char* name, const StyleRecord& s) {
+        WriteBytes(dir_ / name, &s, sizeof s);
+    }
     std::string ScreenRow(int row) { return fe_.CurrentFrame().Text(row); }
 
     fs::path dir_;
