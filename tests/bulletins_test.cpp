@@ -1,0 +1,285 @@
+// The bulletin index and data files: loading, storing, the record move of a
+// deletion, and the invariant that the data file never has holes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "compiler/dates.h"
+#include "platform/frontend.h"
+#include "platform/runerror.h"
+#include "platform/scripted.h"
+#include "shell/config.h"
+#include "store/bulletins.h"
+
+namespace fs = std::filesystem;
+using namespace store;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vestran-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        shell::HomeDirectory = dir_.string() + "/";
+        shell::UpgradingFrom112 = false;
+        fe_.SetToday({2026, 12, 22, 2});
+        platform::InstallFrontEnd(&fe_);
+        ClearTable();
+    }
+    void TearDown() override {
+        ClearTable();
+        platform::InstallFrontEnd(nullptr);
+        fs::remove_all(dir_);
+    }
+
+    fs::path File(const char* name) const { return dir_ / name; }
+
+    static compiler::DayNumber Today() { return compiler::DateToDayNumber(2026, 12, 22); }
+
+    // What AddBulletin does once the editor has saved: a new entry at the
+    // end, moved to the front, the index rewritten and the body appended.
+    void Add(const std::string& subject, compiler::DayNumber date = 0) {
+        ++BulletinCount;
+        BulletinTable[BulletinCount] = std::make_unique<IndexEntry>();
+        Entry(BulletinCount).Date.set(date ? date : Today());
+        Entry(BulletinCount).Subject = subject;
+        Entry(BulletinCount).LineCount = 1;
+        BulletinBody body{};
+        body.Lines[0] = "body of " + subject;
+        MoveNewestToFront();
+        WriteIndex();
+        StoreBulletin(1, body);
+        UpdateNewestDate();
+    }
+
+    // Line 1 of every record of the data file, in file order.
+    std::vector<std::string> DataFileFirstLines() const {
+        std::string bytes = ReadAll(File("VESTRAN.DAT"));
+        EXPECT_EQ(bytes.size() % sizeof(BulletinBody), 0u);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at + sizeof(BulletinBody) <= bytes.size(); at += sizeof(BulletinBody)) {
+            BulletinBody body;
+            std::memcpy(&body, bytes.data() + at, sizeof body);
+            lines.push_back(body.Lines[0].str());
+        }
+        return lines;
+    }
+
+    // Subjects and data records of the index file as stored.
+    std::vector<std::pair<std::string, int>> IndexFile() const {
+        std::string bytes = ReadAll(File("VESTRAN.IDX"));
+        EXPECT_EQ(bytes.size() % sizeof(IndexEntry), 0u);
+        std::vector<std::pair<std::string, int>> entries;
+        for (std::size_t at = 0; at + sizeof(IndexEntry) <= bytes.size(); at += sizeof(IndexEntry)) {
+            IndexEntry e;
+            std::memcpy(&e, bytes.data() + at, sizeof e);
+            entries.emplace_back(e.Subject.str(), e.DataRecord);
+        }
+        return entries;
+    }
+
+    std::vector<std::pair<std::string, int>> Table() const {
+        std::vector<std::pair<std::string, int>> entries;
+        for (int i = 1; i <= BulletinCount; ++i) entries.emplace_back(Entry(i).Subject.str(), Entry(i).DataRecord);
+        return entries;
+    }
+
+    using Entries = std::vector<std::pair<std::string, int>>;
+
+    fs::path dir_;
+    platform::ScriptedFrontEnd fe_;
+};
+
+IndexEntry MakeEntry(const std::string& subject, int dataRecord, compiler::DayNumber date) {
+    IndexEntry e{};
+    e.Date.set(date);
+    e.Subject = subject;
+    e.DataRecord = static_cast<std::uint8_t>(dataRecord);
+    return e;
+}
+
+std::string Bytes(const IndexEntry& e) { return std::string(reinterpret_cast<const char*>(&e), sizeof e); }
+
+TEST_F(StoreTest, NoIndexStartsEmptyCreatesTheFileAndDatesTheNewsToday) {
+    LoadIndex();
+    EXPECT_EQ(BulletinCount, 0);
+    ASSERT_TRUE(fs::exists(File("VESTRAN.IDX")));
+    EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
+    EXPECT_EQ(NewestDate, Today());
+}
+
+TEST_F(StoreTest, LoadIndexReadsWholeRecordsOnlyAndTakesNewestDateFromEntryOne) {
+    std::string bytes = Bytes(MakeEntry("newest", 3, 2460000)) + Bytes(MakeEntry("middle", 1, 2459990)) +
+                        Bytes(MakeEntry("oldest", 2, 2459980)) + std::string(10, '\x55');
+    WriteAll(File("VESTRAN.IDX"), bytes);
+    LoadIndex();
+    ASSERT_EQ(BulletinCount, 3);
+    EXPECT_EQ(Table(), (Entries{{"newest", 3}, {"middle", 1}, {"oldest", 2}}));
+    EXPECT_EQ(NewestDate, 2460000);
+    // The stray bytes are left alone until the index is next rewritten.
+    EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 3 * 76u + 10);
+}
+
+TEST_F(StoreTest, AnIndexOfMoreThanFiftyRecordsLoadsTheFirstFifty) {
+    std::string bytes;
+    for (int i = 1; i <= 55; ++i) bytes += Bytes(MakeEntry("entry " + std::to_string(i), i, 2460000 - i));
+    WriteAll(File("VESTRAN.IDX"), bytes);
+    LoadIndex();
+    ASSERT_EQ(BulletinCount, MaxBulletins);
+    EXPECT_EQ(Entry(1).Subject.str(), "entry 1");
+    EXPECT_EQ(Entry(50).Subject.str(), "entry 50");
+    WriteIndex();
+    EXPECT_EQ(ReadAll(File("VESTRAN.IDX")), bytes.substr(0, 50 * 76));
+}
+
+TEST_F(StoreTest, WriteIndexWritesExactlyTheEntriesKeepingUnusedBytes) {
+    IndexEntry a = MakeEntry("first", 1, 2460000);
+    a.Reserved67 = 0xAA;
+    a.Reserved69[4] = 0xBB;
+    a.Subject.Chars[61] = 'z';  // behind the length: carried along
+    IndexEntry b = MakeEntry("second", 2, 2459000);
+    WriteAll(File("VESTRAN.IDX"), Bytes(a) + Bytes(b));
+    LoadIndex();
+    ASSERT_EQ(BulletinCount, 2);
+    WriteIndex();
+    EXPECT_EQ(ReadAll(File("VESTRAN.IDX")), Bytes(a) + Bytes(b));
+    // The side file of the replacement is gone.
+    for (const auto& item : fs::directory_iterator(dir_)) {
+        EXPECT_TRUE(item.path().filename() == "VESTRAN.IDX") << item.path();
+    }
+}
+
+TEST_F(StoreTest, NewBodiesAreAppendedAndARewriteStaysInItsRecord) {
+    LoadIndex();
+    Add("one");
+    EXPECT_EQ(Entry(1).DataRecord, 1);
+    Add("two");
+    EXPECT_EQ(Entry(1).DataRecord, 2);
+    EXPECT_EQ(Entry(2).DataRecord, 1);
+    ASSERT_EQ(fs::file_size(File("VESTRAN.DAT")), 2 * 5038u);
+
+    // Editing "one" again: same record, overwritten in place.
+    BulletinBody changed{};
+    changed.Lines[0] = "new text of one";
+    StoreBulletin(2, changed);
+    EXPECT_EQ(Entry(2).DataRecord, 1);
+    EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 2 * 5038u);
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"new text of one", "body of two"}));
+    EXPECT_EQ(IndexFile(), (Entries{{"two", 2}, {"one", 1}}));
+
+    ReadBody(2);
+    EXPECT_EQ(CurrentBody.Lines[0].str(), "new text of one");
+    ReadBody(1);
+    EXPECT_EQ(CurrentBody.Lines[0].str(), "body of two");
+}
+
+TEST_F(StoreTest, AnEntryWithoutAStoredBodyReadsAsEmpty) {
+    // Left by a run that ended between writing the index and the body.
+    WriteAll(File("VESTRAN.IDX"), Bytes(MakeEntry("lost", 0, 2460000)));
+    LoadIndex();
+    CurrentBody.Lines[3] = "left over";
+    ReadBody(1);
+    for (const auto& line : CurrentBody.Lines) EXPECT_EQ(line.Len, 0);
+    DeleteBulletin(1);
+    EXPECT_EQ(BulletinCount, 0);
+    EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
+}
+
+class DeleteTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        LoadIndex();
+        Add("A");
+        Add("B");
+        Add("C");
+    }
+};
+
+TEST_F(DeleteTest, AddingListsTheNewestFirstAndAppendsBodiesInOrder) {
+    EXPECT_EQ(Table(), (Entries{{"C", 3}, {"B", 2}, {"A", 1}}));
+    EXPECT_EQ(IndexFile(), Table());
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of A", "body of B", "body of C"}));
+}
+
+TEST_F(DeleteTest, DeletingAMovesTheLastBodyIntoItsPlace) {
+    DeleteBulletin(3);
+    EXPECT_EQ(Table(), (Entries{{"C", 1}, {"B", 2}}));
+    EXPECT_EQ(IndexFile(), Table());
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C", "body of B"}));
+    EXPECT_EQ(BulletinTable[3], nullptr);
+    ReadBody(1);
+    EXPECT_EQ(CurrentBody.Lines[0].str(), "body of C");
+}
+
+TEST_F(DeleteTest, DeletingTheBodyInTheLastRecordOnlyShortensTheFile) {
+    DeleteBulletin(1);  // C, record 3
+    EXPECT_EQ(Table(), (Entries{{"B", 2}, {"A", 1}}));
+    EXPECT_EQ(IndexFile(), Table());
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of A", "body of B"}));
+}
+
+TEST_F(DeleteTest, DeletingEveryBulletinEmptiesBothFiles) {
+    DeleteBulletin(2);
+    DeleteBulletin(1);
+    EXPECT_EQ(Table(), (Entries{{"A", 1}}));
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of A"}));
+    DeleteBulletin(1);
+    EXPECT_EQ(BulletinCount, 0);
+    EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 0u);
+    EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
+}
+
+TEST_F(DeleteTest, AMissingDataFileEndsTheProgram) {
+    fs::remove(File("VESTRAN.DAT"));
+    try {
+        DeleteBulletin(2);
+        FAIL() << "no run-time error";
+    } catch (const platform::RunTimeError& e) {
+        EXPECT_EQ(e.Code, 2);
+    }
+}
+
+TEST_F(DeleteTest, AddingAfterADeletionTakesTheNextFreeRecord) {
+    DeleteBulletin(3);  // A: C's body moves to record 1
+    Add("D");
+    EXPECT_EQ(Table(), (Entries{{"D", 3}, {"C", 1}, {"B", 2}}));
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C", "body of B", "body of D"}));
+    EXPECT_EQ(NewestDate, Today());
+}
+
+TEST_F(DeleteTest, PurgingFromTheEndByAgeKeepsTheFilesInStep) {
+    // The compile run deletes at a position and looks at the same position
+    // again: every deletion must leave index and data consistent.
+    Entry(2).Date.set(Today() - 100);
+    Entry(3).Date.set(Today() - 100);
+    for (int i = 1; i <= BulletinCount;) {
+        if (Entry(i).Date.get() + 45 < Today()) {
+            DeleteBulletin(i);
+        } else {
+            ++i;
+        }
+    }
+    EXPECT_EQ(Table(), (Entries{{"C", 1}}));
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));
+}
+
+}  // namespace
