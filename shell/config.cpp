@@ -1,7 +1,6 @@
 #include "shell/config.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "compiler/dates.h"
 #include "compiler/style.h"
@@ -143,8 +142,7 @@ std::string HomeDirectoryFor(const std::string& programPath) {
 void RefreshToday() { Today = platform::GetDate(); }
 
 ConfigRecord DefaultConfig() {
-    ConfigRecord c;
-    std::memset(&c, 0, sizeof c);
+    ConfigRecord c{};  // every byte zero, the reserved ones included
     c.SysopName = "System Operator";
     c.BbsName = "No Name BBS";
     c.Signature = "SysOp";

@@ -68,6 +68,9 @@ Bytes ExpectedDefaultBytes(std::int32_t createdOn) {
 
 constexpr std::int32_t Jan1st2000 = 2451545;
 
+// A whole screen row holding this text and blanks after it.
+std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
 bool ScreenHas(const platform::Frame& f, const std::string& text) {
     for (int row = 1; row <= 25; ++row)
         if (f.Text(row).find(text) != std::string::npos) return true;
@@ -85,9 +88,10 @@ protected:
         platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
         fe_.SetToday({2000, 1, 1, 6});
         platform::console::Reset();
-        std::memset(&shell::Config, 0, sizeof shell::Config);
+        platform::console::ClrScr();
+        shell::Config = {};
         shell::FreshConfig = shell::UpgradingFrom112 = false;
-        std::memset(&compiler::CurrentStyle, 0, sizeof compiler::CurrentStyle);
+        compiler::CurrentStyle = {};
         store::ClearTable();
     }
     void TearDown() override {
@@ -234,7 +238,7 @@ TEST_F(ConfigTest, ConfigurationThatCannotBeCreatedEndsTheProgramAfterTheMessage
         EXPECT_NE(e.Code, 0);
     }
     const platform::Frame now = fe_.CurrentFrame();
-    EXPECT_EQ(now.Text(1, 1, 51), "Unable To Load Vestran.Cfg...  Creating New One...");
+    EXPECT_EQ(now.Text(1), Row("Unable To Load Vestran.Cfg...  Creating New One..."));
     EXPECT_EQ(now.CursorRow, 2);
     EXPECT_EQ(now.CursorColumn, 1);
 }
@@ -291,6 +295,8 @@ struct OldConfigCase {
     std::uint8_t flags;
     const char* editor;
 };
+
+void PrintTo(const OldConfigCase& c, std::ostream* os) { *os << c.name; }
 
 class OldConfigTest : public ConfigTest, public ::testing::WithParamInterface<OldConfigCase> {};
 
@@ -386,9 +392,10 @@ TEST_F(ConfigTest, DecliningTheUpgradeEndsWithCodeOneAndKeepsTheFile) {
     EXPECT_EQ(ReadFileBytes(Cfg()), before);
     const platform::Frame now = fe_.CurrentFrame();
     EXPECT_EQ(now.Text(2, 21, 1), "N");
-    EXPECT_EQ(now.Text(4, 1, 80),
-              "If you are upgrading from a version previous to v1.12, please run UPCONFIG.EXE");
-    EXPECT_EQ(now.Text(5, 1, 33), "before attempting to run Vestran.");
+    EXPECT_EQ(now.Text(3), Row(""));
+    EXPECT_EQ(now.Text(4), Row("If you are upgrading from a version previous to v1.12, please run UPCONFIG.EXE"));
+    EXPECT_EQ(now.Text(5), Row("before attempting to run Vestran."));
+    EXPECT_EQ(now.CursorRow, 6);
     EXPECT_FALSE(fs::exists(dir_ / "VESTRAN.IDX"));
 }
 

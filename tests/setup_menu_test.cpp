@@ -85,6 +85,8 @@ protected:
 
 // ---- What the form shows ----
 
+std::string Padded(const std::string& help) { return help + std::string(58 - help.size(), ' '); }
+
 struct ItemView {
     int item;
     int column;
@@ -147,8 +149,8 @@ TEST_F(SetupMenuTest, EveryItemShowsItsValueAndHelp) {
         EXPECT_EQ(HighlightedItem(on), v.item);
         const int labelWidth = v.item <= 11 ? 19 : 22;
         for (int i = 0; i < labelWidth; ++i) EXPECT_EQ(on.At(14 + i, row).Attr, 0x9F);
-        EXPECT_EQ(on.Text(23, 12, 58), compiler::PadRight(v.help1, 58));
-        EXPECT_EQ(on.Text(24, 12, 58), compiler::PadRight(v.help2, 58));
+        EXPECT_EQ(on.Text(23, 12, 58), Padded(v.help1));
+        EXPECT_EQ(on.Text(24, 12, 58), Padded(v.help2));
         EXPECT_EQ(on.At(12, 23).Attr, 0x09);
         EXPECT_EQ(on.At(69, 24).Attr, 0x09);
     }
@@ -252,6 +254,8 @@ struct PauseCase {
     std::uint8_t ending;
     std::string expected;
 };
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseCodeTest : public SetupMenuTest, public ::testing::WithParamInterface<PauseCase> {};
 
