@@ -1,0 +1,356 @@
+#include "platform/renderer.h"
+
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int CellCount = ScreenColumns * ScreenRows;
+
+// Printable stand-ins for the bytes a raw CP437 terminal takes as controls.
+// High bytes are fine there: they are the code page's own glyphs.
+constexpr unsigned char RawControlGlyph[32] = {
+    ' ',  'o',  'O',  '*',  '*',  '*',  '*',  0xF9,  // 00-07: blank, faces, suits, bullet
+    0xDB, 'o',  0xDB, 'o',  'o',  'd',  'd',  '*',   // 08-0F: inverse bullet/circle, signs, notes, sun
+    '>',  '<',  '|',  '!',  'P',  'S',  0xDC, '|',   // 10-17: triangles, arrows, pilcrow, section, bar
+    '^',  'v',  '>',  '<',  0xC0, '-',  '^',  'v',   // 18-1F: arrows, right angle, triangles
+};
+constexpr unsigned char RawDeleteGlyph = '^';  // 7Fh, the house
+
+struct GlyphTables {
+    std::string Utf8[256];
+    std::string Raw[256];
+    GlyphTables() {
+        for (int b = 0; b < 256; ++b) {
+            auto byte = static_cast<std::uint8_t>(b);
+            Utf8[b] = Cp437ToUtf8(byte);
+            unsigned char raw = byte < 0x20 ? RawControlGlyph[byte] : byte == 0x7F ? RawDeleteGlyph : byte;
+            Raw[b] = std::string(1, static_cast<char>(raw));
+        }
+        Utf8[0] = " ";
+    }
+};
+
+const GlyphTables& Glyphs() {
+    static const GlyphTables tables;
+    return tables;
+}
+
+// A cell's look: glyph byte in bits 0-7, then what the SGR state holds:
+// foreground 8-11, background 12-15, blinking bit 16.
+constexpr std::uint32_t SgrShift = 8;
+
+std::uint32_t SgrOf(std::uint8_t attr, bool blink) {
+    std::uint32_t fg = attr & 0x0F;
+    std::uint32_t bg = blink ? (attr >> 4) & 0x07 : attr >> 4;
+    std::uint32_t blinking = blink && (attr & 0x80) ? 1 : 0;
+    return fg | bg << 4 | blinking << 8;
+}
+
+std::uint32_t LookOf(std::uint8_t ch, std::uint8_t attr, bool blink) {
+    if (ch == 0) ch = ' ';  // they look the same in both glyph modes
+    return ch | SgrOf(attr, blink) << SgrShift;
+}
+
+// PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
+int AnsiColour(std::uint32_t pc) { return static_cast<int>(((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2)); }
+
+int ForegroundCode(std::uint32_t fg) { return fg < 8 ? 30 + AnsiColour(fg) : 90 + AnsiColour(fg - 8); }
+int BackgroundCode(std::uint32_t bg) { return bg < 8 ? 40 + AnsiColour(bg) : 100 + AnsiColour(bg - 8); }
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+void AppendFullSgr(std::string& out, std::uint32_t sgr) {
+    if (sgr & 0x100) out += "5;";
+    AppendNumber(out, ForegroundCode(sgr & 0x0F));
+    out += ';';
+    AppendNumber(out, BackgroundCode((sgr >> 4) & 0x0F));
+}
+
+// The shortest SGR from one colour state to another; from an unknown state
+// everything is said, after a reset.
+void AppendSgrChange(std::string& out, bool fromKnown, std::uint32_t from, std::uint32_t to) {
+    out += "\x1b[";
+    if (!fromKnown) {
+        out += "0;";
+        AppendFullSgr(out, to);
+    } else {
+        bool first = true;
+        auto param = [&](int n) {
+            if (!first) out += ';';
+            AppendNumber(out, n);
+            first = false;
+        };
+        if ((from ^ to) & 0x100) param(to & 0x100 ? 5 : 25);
+        if ((from ^ to) & 0x0F) param(ForegroundCode(to & 0x0F));
+        if ((from ^ to) & 0xF0) param(BackgroundCode((to >> 4) & 0x0F));
+    }
+    out += 'm';
+}
+
+std::string Csi(int n, char final) {
+    std::string s = "\x1b[";
+    if (n != 1) AppendNumber(s, n);
+    s += final;
+    return s;
+}
+
+std::string AbsoluteMove(int row, int column) {
+    if (row == 0 && column == 0) return "\x1b[H";
+    std::string s = "\x1b[";
+    AppendNumber(s, row + 1);
+    if (column != 0) {
+        s += ';';
+        AppendNumber(s, column + 1);
+    }
+    s += 'H';
+    return s;
+}
+
+const std::string& Shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+
+// The cheapest way from a known cursor cell to another. LF only moves down:
+// the terminal's output is not translated (no ONLCR).
+std::string RelativeMove(int fromRow, int fromColumn, int row, int column) {
+    std::string vertical;
+    int dr = row - fromRow;
+    if (dr > 0) vertical = Shorter(std::string(static_cast<std::size_t>(dr), '\n'), Csi(dr, 'B'));
+    else if (dr == -1) vertical = "\x1bM";  // reverse index; never at the top row here
+    else if (dr < 0) vertical = Csi(-dr, 'A');
+
+    std::string horizontal;
+    int dc = column - fromColumn;
+    if (dc != 0) {
+        if (column == 0) {
+            horizontal = "\r";
+        } else {
+            std::string absolute = Csi(column + 1, 'G');
+            std::string relative = dc > 0 ? Csi(dc, 'C')
+                                          : Shorter(std::string(static_cast<std::size_t>(-dc), '\b'), Csi(-dc, 'D'));
+            horizontal = Shorter(Shorter(relative, absolute), "\r" + Csi(column, 'C'));
+        }
+    }
+    return vertical + horizontal;
+}
+
+struct Frame {
+    Renderer& R;
+    const std::uint8_t* Cells;
+    bool Blink;
+    const std::string* GlyphTable;
+    std::string Out;
+
+    std::uint32_t NewLook(int index) const { return LookOf(Cells[index * 2], Cells[index * 2 + 1], Blink); }
+    const std::string& Glyph(std::uint32_t look) const { return GlyphTable[look & 0xFF]; }
+
+    void MoveTo(int row, int column) {
+        if (R.CursorKnown && R.CursorRow == row && R.CursorColumn == column) return;
+        std::string move = AbsoluteMove(row, column);
+        if (R.CursorKnown) {
+            move = Shorter(move, RelativeMove(R.CursorRow, R.CursorColumn, row, column));
+            // Joining runs: the unchanged cells in between may cost less to
+            // write again than to jump over, when they are in the colours in force.
+            if (R.CursorRow == row && R.CursorColumn < column && R.ShadowValid && R.SgrKnown) {
+                std::string gap;
+                bool fits = true;
+                for (int x = R.CursorColumn; x < column && fits; ++x) {
+                    std::uint32_t look = R.Shadow[row * ScreenColumns + x];
+                    if ((look >> SgrShift) != R.Sgr) fits = false;
+                    else gap += Glyph(look);
+                    if (gap.size() > move.size()) fits = false;
+                }
+                if (fits) move = gap;
+            }
+        }
+        Out += move;
+        R.CursorKnown = true;
+        R.CursorRow = row;
+        R.CursorColumn = column;
+    }
+
+    void SetColours(std::uint32_t look) {
+        std::uint32_t sgr = look >> SgrShift;
+        if (R.SgrKnown && R.Sgr == sgr) return;
+        AppendSgrChange(Out, R.SgrKnown, R.Sgr, sgr);
+        R.SgrKnown = true;
+        R.Sgr = sgr;
+    }
+
+    void Put(int index, std::uint32_t look) {
+        SetColours(look);
+        Out += Glyph(look);
+        R.Shadow[index] = look;
+        int column = index % ScreenColumns;
+        // After the last column the cursor's place depends on how the
+        // terminal wraps: take it as unknown.
+        if (column == ScreenColumns - 1) R.CursorKnown = false;
+        else R.CursorColumn = column + 1;
+    }
+
+    // The bottom-right cell of a terminal exactly 80 x 25 is written one
+    // cell early and pushed into place with an insert, so no terminal can
+    // scroll, whatever its wrap rules.
+    void PutBottomRight() {
+        const int last = CellCount - 1;
+        const int before = last - 1;
+        MoveTo(ScreenRows - 1, ScreenColumns - 2);
+        std::uint32_t lastLook = NewLook(last);
+        SetColours(lastLook);
+        Out += Glyph(lastLook);
+        Out += "\x1b[D\x1b[@";
+        std::uint32_t beforeLook = NewLook(before);
+        SetColours(beforeLook);
+        Out += Glyph(beforeLook);
+        R.Shadow[last] = lastLook;
+        R.Shadow[before] = beforeLook;
+        R.CursorColumn = ScreenColumns - 1;
+    }
+};
+
+int DecscusrShape(const BiosVideoState& bios) {
+    int start = bios.CursorStart & 0x1F;
+    int lines = bios.CursorEnd - start + 1;
+    return lines <= 2 ? 3 : 1;  // blinking underline for a thin cursor, else blinking block
+}
+
+bool CursorShown(const BiosVideoState& bios) {
+    // Start above end hides it, as does bit 5 of the start line.
+    return (bios.CursorStart & 0x20) == 0 && (bios.CursorStart & 0x1F) <= bios.CursorEnd;
+}
+
+bool IsBlank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+
+}  // namespace
+
+std::string_view GlyphBytes(std::uint8_t ch, bool utf8) {
+    return utf8 ? Glyphs().Utf8[ch] : Glyphs().Raw[ch];
+}
+
+std::string SgrParameters(std::uint8_t attr, bool blink) {
+    std::string s;
+    AppendFullSgr(s, SgrOf(attr, blink));
+    return s;
+}
+
+std::string SmallTerminalNotice(int columns, int rows) {
+    return "Vestran needs an 80 x 25 terminal; this one is " + std::to_string(columns) + " x " +
+           std::to_string(rows) + ".";
+}
+
+void ForgetTerminal(Renderer& renderer) {
+    renderer.ShadowValid = false;
+    renderer.NoticeShown = false;
+    renderer.SgrKnown = false;
+    renderer.CursorKnown = false;
+    renderer.CursorVisible = -1;
+    renderer.CursorShape = -1;
+}
+
+void SetTerminalSize(Renderer& renderer, int columns, int rows) {
+    if (renderer.TerminalColumns == columns && renderer.TerminalRows == rows) return;
+    renderer.TerminalColumns = columns;
+    renderer.TerminalRows = rows;
+    ForgetTerminal(renderer);
+}
+
+void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoState& bios,
+                 const ByteSink& sink) {
+    Renderer& r = renderer;
+    if (r.TerminalColumns < ScreenColumns || r.TerminalRows < ScreenRows) {
+        if (r.NoticeShown) return;
+        ForgetTerminal(r);
+        r.NoticeShown = true;
+        r.CursorVisible = 0;
+        sink("\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + SmallTerminalNotice(r.TerminalColumns, r.TerminalRows));
+        return;
+    }
+
+    Frame f{r, cells, bios.Blink, r.Utf8 ? Glyphs().Utf8 : Glyphs().Raw, {}};
+    const bool shown = CursorShown(bios);
+    // Hide first, so a cursor going away does not wander over the updates.
+    if (!shown && r.CursorVisible != 0) {
+        f.Out += "\x1b[?25l";
+        r.CursorVisible = 0;
+    }
+    if (!r.ShadowValid) {
+        // Reset colours before clearing, so a larger terminal's margin is
+        // in its own colours; then every cell is sent, blanks included.
+        f.Out += "\x1b[0m\x1b[2J";
+        r.SgrKnown = false;
+        r.CursorKnown = false;
+        r.NoticeShown = false;
+    }
+    const bool exactFit = r.TerminalColumns == ScreenColumns && r.TerminalRows == ScreenRows;
+    for (int i = 0; i < CellCount; ++i) {
+        std::uint32_t look = f.NewLook(i);
+        if (r.ShadowValid && r.Shadow[i] == look) continue;
+        if (exactFit && i == CellCount - 2 && !(r.ShadowValid && r.Shadow[i + 1] == f.NewLook(i + 1)))
+            continue;  // goes with the bottom-right cell
+        if (i == CellCount - 1 && exactFit) {
+            f.PutBottomRight();
+            continue;
+        }
+        f.MoveTo(i / ScreenColumns, i % ScreenColumns);
+        f.Put(i, look);
+    }
+    r.ShadowValid = true;
+
+    if (shown) {
+        int row = bios.CursorRow < 0 ? 0 : bios.CursorRow >= ScreenRows ? ScreenRows - 1 : bios.CursorRow;
+        int column = bios.CursorColumn < 0 ? 0
+                     : bios.CursorColumn >= ScreenColumns ? ScreenColumns - 1 : bios.CursorColumn;
+        f.MoveTo(row, column);
+        int shape = DecscusrShape(bios);
+        if (r.CursorShapes && r.CursorShape != shape) {
+            f.Out += "\x1b[" + std::to_string(shape) + " q";
+            r.CursorShape = shape;
+        }
+        if (r.CursorVisible != 1) {
+            f.Out += "\x1b[?25h";
+            r.CursorVisible = 1;
+        }
+    }
+    if (!f.Out.empty()) sink(f.Out);
+}
+
+std::string ScreenForShell(const std::uint8_t* cells, const BiosVideoState& bios, bool utf8) {
+    auto cellAt = [&](int row, int column) { return cells + (row * ScreenColumns + column) * 2; };
+    auto defaultBlank = [&](int row, int column) {
+        const std::uint8_t* c = cellAt(row, column);
+        return IsBlank(c[0]) && ((SgrOf(c[1], bios.Blink) >> 4) & 0x1F) == 0;  // no background, no blinking
+    };
+    int cursorRow = bios.CursorRow < 0 ? 0 : bios.CursorRow >= ScreenRows ? ScreenRows - 1 : bios.CursorRow;
+    int lastRow = cursorRow - 1;
+    for (int x = 0; x < ScreenColumns; ++x)
+        if (!IsBlank(cellAt(cursorRow, x)[0])) lastRow = cursorRow;
+
+    const std::uint32_t plain = SgrOf(0x07, bios.Blink);
+    std::string out;
+    for (int row = 0; row <= lastRow; ++row) {
+        int end = ScreenColumns;
+        while (end > 0 && defaultBlank(row, end - 1)) --end;
+        bool plainColours = true;  // the terminal's own colours, as after a reset
+        std::uint32_t sgr = 0;
+        for (int x = 0; x < end; ++x) {
+            const std::uint8_t* c = cellAt(row, x);
+            std::uint32_t want = SgrOf(c[1], bios.Blink);
+            if (want == plain) {
+                if (!plainColours) out += "\x1b[0m";
+                plainColours = true;
+            } else if (plainColours || want != sgr) {
+                AppendSgrChange(out, !plainColours, sgr, want);
+                plainColours = false;
+                sgr = want;
+            }
+            out += GlyphBytes(c[0], utf8);
+        }
+        if (!plainColours) out += "\x1b[0m";
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace platform
