@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "compiler/select_style.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
