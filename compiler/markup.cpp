@@ -146,7 +146,7 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
                 if (i + 1 < n) common = Placeholder(out, code);
                 i += 2;
             } else {
-                common = "|";
+                common.assign(1, '|');
                 i += 1;
             }
         } else if ((b == '!' || b == '@') && templateMode) {

@@ -1,0 +1,144 @@
+// The compile run at its heaviest: 50 bulletins of 22 full lines that change
+// colour at every cell, all three news files written. Beside it, the same
+// bytes written with one write per file, to show what the writer's many small
+// writes cost over the bare file output.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "compiler/compile.h"
+#include "compiler/dates.h"
+#include "compiler/style.h"
+#include "platform/dos.h"
+#include "platform/frontend.h"
+#include "platform/scripted.h"
+#include "shell/config.h"
+#include "store/bulletins.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const NewsNames[] = {"NEWS.AVT", "NEWS.ANS", "NEWS.ASC"};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A home directory with 50 bulletins whose every cell has its own colour.
+struct HeavyRun {
+    fs::path Dir;
+    std::unique_ptr<platform::ScriptedFrontEnd> FrontEnd;
+
+    HeavyRun() {
+        char pattern[] = "/tmp/vbXXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        Dir = pattern;
+        shell::HomeDirectory = Dir.string() + "/";
+        FrontEnd = std::make_unique<platform::ScriptedFrontEnd>();
+        platform::InstallFrontEnd(FrontEnd.get());
+
+        shell::Config = shell::ConfigRecord{};
+        shell::Config.BbsName = "Benchmark BBS";
+        shell::Config.Signature = "SysOp";
+        shell::Config.PauseCode = "\x01";
+        shell::Config.AnsiFileName = (Dir / "NEWS.ANS").string();
+        shell::Config.AsciiFileName = (Dir / "NEWS.ASC").string();
+        shell::Config.AvatarFileName = (Dir / "NEWS.AVT").string();
+        shell::Config.TodaysDatePlacement = 1;
+        shell::Config.OptionFlags = 0x05;  // AllowAbort, PromptForEnter
+        compiler::CurrentStyle = compiler::DefaultStyle();
+
+        store::ClearTable();
+        std::ofstream data(Dir / "VESTRAN.DAT", std::ios::binary);
+        const compiler::DayNumber today = compiler::DateToDayNumber(2026, 12, 22);
+        for (int k = 1; k <= store::MaxBulletins; ++k) {
+            store::BulletinTable[k] = std::make_unique<store::IndexEntry>();
+            store::IndexEntry& e = store::Entry(k);
+            e.Date.set(today);
+            e.Subject = "Bulletin number " + std::to_string(k);
+            e.ReadingDelay = static_cast<std::uint8_t>(k % 4);
+            e.LineCount = store::BodyLines;
+            e.DataRecord = static_cast<std::uint8_t>(k);
+            store::BulletinBody body{};
+            for (int line = 0; line < store::BodyLines; ++line) {
+                std::string markup;
+                // 76 cells of colour change and character fill the 228 bytes.
+                for (int cell = 0; cell < 76; ++cell) {
+                    markup += '\0';
+                    markup += static_cast<char>(((cell + line + k) * 37) % 0x80);
+                    markup += static_cast<char>('A' + cell % 26);
+                }
+                body.Lines[line] = markup;
+            }
+            data.write(reinterpret_cast<const char*>(&body), sizeof body);
+            store::BulletinCount = k;
+        }
+        store::UpdateNewestDate();
+    }
+    ~HeavyRun() {
+        store::ClearTable();
+        platform::InstallFrontEnd(nullptr);
+        fs::remove_all(Dir);
+    }
+
+    void Compile() {
+        FrontEnd->AddKey(' ');
+        compiler::CompileBulletins();
+    }
+    std::size_t BytesWritten() const {
+        std::size_t total = 0;
+        for (const char* name : NewsNames) total += fs::file_size(Dir / name);
+        return total;
+    }
+};
+
+void BM_CompileRun(benchmark::State& state) {
+    HeavyRun run;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        run.Compile();
+        // The front end keeps a frame per key; a fresh one keeps memory flat.
+        state.PauseTiming();
+        bytes = run.BytesWritten();
+        run.FrontEnd = std::make_unique<platform::ScriptedFrontEnd>();
+        platform::InstallFrontEnd(run.FrontEnd.get());
+        state.ResumeTiming();
+    }
+    state.counters["bytes_written"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_CompileRun)->Unit(benchmark::kMillisecond);
+
+// The bytes of one run, each file put in place the same way (side file,
+// flush, rename) but with a single write.
+void BM_SameBytesOneWritePerFile(benchmark::State& state) {
+    HeavyRun run;
+    run.Compile();
+    std::string contents[3];
+    std::size_t bytes = 0;
+    for (int n = 0; n < 3; ++n) {
+        contents[n] = ReadAll(run.Dir / NewsNames[n]);
+        bytes += contents[n].size();
+    }
+    for (auto _ : state) {
+        for (int n = 0; n < 3; ++n) {
+            const std::string target = (run.Dir / NewsNames[n]).string();
+            if (platform::dos::ReplaceWholeFile(target, contents[n].data(), contents[n].size()) != 0) {
+                state.SkipWithError("write failed");
+                return;
+            }
+        }
+    }
+    state.counters["bytes_written"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SameBytesOneWritePerFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
