@@ -16,6 +16,7 @@ namespace platform {
 struct Cell {
     std::uint8_t Char;
     std::uint8_t Attr;
+    bool operator==(const Cell&) const = default;
 };
 
 struct Frame {

@@ -1,0 +1,224 @@
+// The main menu driven end to end: start-up in a real directory, keys in,
+// screens and exit codes checked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/scripted.h"
+#include "platform/video.h"
+#include "shell/config.h"
+#include "shell/main_menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Frame;
+using platform::ScriptedFrontEnd;
+namespace scan = platform::scan;
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vestran-menu-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        platform::process::SetProgramPath(dir_ + "/VESTRAN");
+        // A first run creates the configuration and passes through the
+        // setup menu; Esc there leads on to the main menu.
+        ScriptedFrontEnd first;
+        first.AddKey(27);  // leave the setup menu
+        first.AddKey('Q');
+        EXPECT_EQ(shell::RunVestran(), 0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int Run(ScriptedFrontEnd& fe) {
+        (void)fe;
+        return shell::RunVestran();
+    }
+
+    static std::uint8_t AttrAt(const Frame& f, int column, int row) { return f.At(column, row).Attr; }
+    static bool Highlighted(const Frame& f, int item) { return AttrAt(f, 33, 11 + item) == 0x9F; }
+    static int HighlightedItem(const Frame& f) {
+        int found = 0;
+        for (int item = 1; item <= 6; ++item)
+            if (Highlighted(f, item)) {
+                EXPECT_EQ(found, 0) << "two items highlighted";
+                found = item;
+            }
+        return found;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(MainMenuTest, DrawsTheMainScreenWithTheFirstItemHighlighted) {
+    ScriptedFrontEnd fe;
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    const Frame& f = fe.Frames().at(0);
+    EXPECT_EQ(f.Text(2, 17, 48), "VST Bulletin Generator v1.20 \xF9 By Orvel Kastamir");
+    EXPECT_EQ(AttrAt(f, 17, 2), 0x0B);
+    EXPECT_EQ(f.Text(12, 33, 21), " Add A New Bulletin  ");
+    EXPECT_EQ(HighlightedItem(f), 1);
+    // Un-highlighted labels carry the class colours: capitals grey, small letters white.
+    EXPECT_EQ(f.Text(13, 34, 4), "Edit");
+    EXPECT_EQ(AttrAt(f, 34, 13), 0x07);
+    EXPECT_EQ(AttrAt(f, 35, 13), 0x0F);
+    EXPECT_EQ(f.Text(12, 29, 3), "\xDD" "1\xDE");
+    EXPECT_FALSE(f.CursorVisible());
+    EXPECT_FALSE(f.Blink);
+}
+
+TEST_F(MainMenuTest, QuitKeysEndAtOnceFromAnyItem) {
+    for (std::string quit : {"q", "Q", "6", "\x1b"}) {
+        ScriptedFrontEnd fe;
+        fe.AddExtended(scan::Down);
+        fe.AddExtended(scan::Down);
+        fe.AddKeys(quit);
+        EXPECT_EQ(Run(fe), 0) << quit;
+        EXPECT_EQ(fe.KeysLeft(), 0u);
+        // The highlight never moved to Quit before the program ended.
+        EXPECT_EQ(HighlightedItem(fe.LastFrame()), 3) << quit;
+    }
+}
+
+TEST_F(MainMenuTest, ClosingBoxStaysWithTheCursorBelowIt) {
+    ScriptedFrontEnd fe;
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    Frame end = fe.CurrentFrame();
+    EXPECT_EQ(end.Text(4, 28, 25), "Thanks for using Vestran!");
+    EXPECT_EQ(AttrAt(end, 28, 4), 0x0F);
+    EXPECT_EQ(end.Text(1), std::string(80, ' '));
+    EXPECT_EQ(end.Text(8), std::string(80, ' '));
+    EXPECT_EQ(end.CursorColumn, 1);
+    EXPECT_EQ(end.CursorRow, 7);
+    EXPECT_TRUE(end.Blink);
+    EXPECT_TRUE(end.CursorVisible());
+}
+
+TEST_F(MainMenuTest, ArrowsMoveTheHighlightAndWrapAround) {
+    struct Case {
+        std::uint8_t Key;
+        int Expected;
+    };
+    // From item 1: Up and Left go to 6, Down and Right to 2; from 6 onwards to 1.
+    const Case steps[] = {{scan::Up, 6}, {scan::Down, 1}, {scan::Left, 6}, {scan::Right, 1},
+                          {scan::Down, 2}, {scan::Right, 3}, {scan::Up, 2}};
+    ScriptedFrontEnd fe;
+    for (const Case& c : steps) fe.AddExtended(c.Key);
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    ASSERT_EQ(fe.Frames().size(), std::size(steps) + 1);
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(HighlightedItem(fe.Frames()[i + 1]), steps[i].Expected) << "after step " << i;
+    // The label left behind gets its class colours back.
+    const Frame& f = fe.Frames()[2];
+    EXPECT_EQ(AttrAt(f, 34, 17), 0x07);  // "Q" of Quit
+    EXPECT_EQ(AttrAt(f, 35, 17), 0x0F);  // "u"
+}
+
+TEST_F(MainMenuTest, SpaceOnQuitDoesNothingEnterQuits) {
+    ScriptedFrontEnd fe;
+    fe.AddExtended(scan::Up);
+    fe.AddKey(' ');
+    fe.AddKey(' ');
+    fe.AddKey(13);
+    ASSERT_EQ(Run(fe), 0);
+    EXPECT_EQ(fe.Frames().size(), 4u);
+    EXPECT_EQ(HighlightedItem(fe.Frames()[3]), 6);
+}
+
+TEST_F(MainMenuTest, HelpBoxShowsAndAnyKeyRestoresTheMenu) {
+    ScriptedFrontEnd fe;
+    fe.AddExtended(scan::Down);
+    fe.AddExtended(scan::F1);
+    fe.AddExtended(scan::Up);  // an arrow closes the box too, and does nothing else
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    const Frame& before = fe.Frames()[1];
+    const Frame& help = fe.Frames()[2];
+    const Frame& after = fe.Frames()[3];
+    EXPECT_NE(help.Text(8, 19, 44).find("Main Menu Help"), std::string::npos);
+    EXPECT_EQ(help.Text(10, 24, 21), "A  Add a new bulletin");
+    EXPECT_EQ(help.Text(15, 24, 14), "Q  Quit to DOS");
+    EXPECT_EQ(AttrAt(help, 25, 11), 0x70);
+    EXPECT_EQ(AttrAt(help, 24, 11), 0x7F);
+    EXPECT_TRUE(before.Cells == after.Cells);
+    EXPECT_EQ(HighlightedItem(after), 2);
+}
+
+TEST_F(MainMenuTest, ItemsRedrawTheMenuWithTheSameItemHighlighted) {
+    ScriptedFrontEnd fe;
+    fe.AddExtended(scan::Down);
+    fe.AddExtended(scan::Down);
+    fe.AddKey(' ');  // View Bulletin Style
+    fe.AddKey(13);   // leave the preview
+    fe.AddKey('a');  // not there yet: straight back
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    const Frame& preview = fe.Frames()[3];
+    EXPECT_EQ(preview.Text(1, 30, 22), "Preview Bulletin Style");
+    EXPECT_EQ(HighlightedItem(fe.Frames()[4]), 3);
+    EXPECT_EQ(fe.Frames()[4].Text(2, 17, 10), "VST Bullet");
+    EXPECT_EQ(HighlightedItem(fe.Frames()[5]), 1);
+}
+
+TEST_F(MainMenuTest, ActionsSeeTheDateAtTheMomentTheyAreChosen) {
+    ScriptedFrontEnd fe;
+    fe.SetToday({2026, 12, 31, 4});
+    // Midnight passes while the menu is showing.
+    fe.OnWait([&](std::size_t step) {
+        if (step == 1) fe.AdvanceDays(1);
+    });
+    fe.AddExtended(scan::Down);
+    fe.AddKey('V');
+    fe.AddKey(13);
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    EXPECT_EQ(shell::Today.Year, 2027);
+    EXPECT_EQ(shell::Today.Month, 1);
+    EXPECT_EQ(shell::Today.Day, 1);
+}
+
+TEST_F(MainMenuTest, ShellComesBackToTheSameScreen) {
+    setenv("COMSPEC", "/bin/true", 1);
+    std::string before = fs::current_path();
+    ScriptedFrontEnd fe;
+    fe.AddExtended(scan::Down);
+    fe.AddExtended(scan::AltD);
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    unsetenv("COMSPEC");
+    EXPECT_EQ(fe.ChildrenRun(), 1);
+    EXPECT_TRUE(fe.Frames()[1].Cells == fe.Frames()[2].Cells);
+    EXPECT_FALSE(fe.Frames()[2].CursorVisible());
+    EXPECT_FALSE(fe.Frames()[2].Blink);
+    EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(MainMenuTest, RunTimeErrorIsReportedInWordsAndIsTheExitCode) {
+    // The configuration cannot be written: its name is taken by a directory.
+    fs::remove(dir_ + "/VESTRAN.CFG");
+    fs::create_directory(dir_ + "/VESTRAN.CFG");
+    ScriptedFrontEnd fe;
+    fe.AddKey(27);
+    fe.AddKey('Q');
+    int code = Run(fe);
+    EXPECT_NE(code, 0);
+    Frame end = fe.CurrentFrame();
+    EXPECT_EQ(end.Text(1), std::string(80, ' '));
+    std::string report = end.Text(2);
+    EXPECT_EQ(report.rfind("Runtime Error (" + std::to_string(code) + "): ", 0), 0u) << report;
+    EXPECT_EQ(end.Text(3, 1, 10), "Address = ");
+    EXPECT_EQ(end.CursorRow, 4);
+    EXPECT_TRUE(end.Blink);
+}
+
+}  // namespace
