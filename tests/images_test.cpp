@@ -14,6 +14,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "screens/images.h"
+#include "tools/crunch/crunch.h"
 #include "tools/crunch/picture.h"
 
 namespace {
@@ -84,6 +85,70 @@ TEST(Images, EachImageExpandsToItsPictureAndNothingElse) {
         EXPECT_EQ(wrong, 0);
         EXPECT_TRUE(std::equal(VideoMemory + 4000, VideoMemory + sizeof VideoMemory, before.begin() + 4000))
             << "the image wrote past the visible screen";
+    }
+}
+
+// ---- The cruncher on made-up pictures ----
+
+// Crunches a picture, expands the bytes and compares every cell.
+void ExpectRoundTrip(const std::string& text) {
+    picture::Picture pic;
+    std::string error;
+    ASSERT_TRUE(picture::ParsePicture(text, "made-up", pic, error)) << error;
+    auto bytes = crunch::Crunch(pic);
+    FillWithPattern();
+    screen::ExpandImage(bytes.data(), bytes.size(), pic.Offset());
+    for (int y = 0; y < pic.Height; ++y)
+        for (int x = 0; x < pic.Width; ++x) {
+            auto cell = screen::ReadCell(pic.Column + x, pic.Row + y);
+            EXPECT_EQ(cell.Char, pic.CharAt(x, y)) << "x " << x << " y " << y;
+            EXPECT_EQ(cell.Attr, pic.AttrAt(x, y)) << "x " << x << " y " << y;
+        }
+}
+
+TEST(Crunch, BrightBackgroundsAndControlGlyphsSurvive) {
+    ExpectRoundTrip(
+        "image Odd\n"
+        "at 23 70\n"
+        "size 11 3\n"
+        "colour a 9F\ncolour b E0\ncolour c 8F\ncolour d 0F\ncolour e 00\n"
+        "picture\n"
+        "☺☺☻♥▲▼  ☺ x\n"
+        "☺☺☺☺☺     ◄\n"
+        "\n"
+        "attributes\n"
+        "aabbcddeabc\n"
+        "aaaaaccccdb\n"
+        "eeeeeeeeeee\n");
+}
+
+TEST(Crunch, FullWidthRunsCrossRows) {
+    std::string text = "image Wide\nat 1 1\nsize 80 25\ncolour x 9F\ncolour y 1E\npicture\n";
+    for (int y = 0; y < 25; ++y) text += std::string(80, y < 20 ? '#' : ' ') + "\n";
+    text += "attributes\n";
+    for (int y = 0; y < 25; ++y) text += std::string(80, y == 7 ? 'y' : 'x') + "\n";
+    ExpectRoundTrip(text);
+}
+
+TEST(Crunch, FaultyPicturesAreRefused) {
+    const std::string head = "image Bad\nat 1 1\nsize 3 1\ncolour a 07\n";
+    const std::string cases[] = {
+        head + "picture\nabc\nattributes\nab?\n",             // colour not in the legend
+        head + "picture\nabc\nattributes\naa\n",              // attribute row too short
+        head + "picture\nabcd\nattributes\naaa\n",            // picture row too wide
+        head + "picture\nabc\n",                                // no attributes
+        head + "attributes\naaa\n",                             // no picture
+        head + "picture\nab\u4e00\nattributes\naaa\n",          // not in code page 437
+        "image Bad\nat 1 1\nsize 3 1\ncolour a 7G\npicture\nabc\nattributes\naaa\n",
+        "image 3d\nat 1 1\nsize 3 1\ncolour a 07\npicture\nabc\nattributes\naaa\n",
+        "image Bad\nat 25 79\nsize 3 1\ncolour a 07\npicture\nabc\nattributes\naaa\n",  // off the screen
+        "image Bad\nat 1 1\nsize 3 2\ncolour a 07\npicture\nabc\n",  // rows missing
+    };
+    for (const auto& text : cases) {
+        picture::Picture pic;
+        std::string error;
+        EXPECT_FALSE(picture::ParsePicture(text, "bad", pic, error)) << text;
+        EXPECT_FALSE(error.empty());
     }
 }
 
