@@ -30,7 +30,7 @@ struct GlyphTables {
             unsigned char raw = byte < 0x20 ? RawControlGlyph[byte] : byte == 0x7F ? RawDeleteGlyph : byte;
             Raw[b] = std::string(1, static_cast<char>(raw));
         }
-        Utf8[0] = " ";
+        Utf8[0].assign(1, ' ');
     }
 };
 
@@ -130,10 +130,13 @@ std::string RelativeMove(int fromRow, int fromColumn, int row, int column) {
             std::string absolute = Csi(column + 1, 'G');
             std::string relative = dc > 0 ? Csi(dc, 'C')
                                           : Shorter(std::string(static_cast<std::size_t>(-dc), '\b'), Csi(-dc, 'D'));
-            horizontal = Shorter(Shorter(relative, absolute), "\r" + Csi(column, 'C'));
+            std::string fromStart = "\r";
+            fromStart += Csi(column, 'C');
+            horizontal = Shorter(Shorter(relative, absolute), fromStart);
         }
     }
-    return vertical + horizontal;
+    vertical += horizontal;
+    return vertical;
 }
 
 struct Frame {

@@ -1,0 +1,110 @@
+// What the terminal renderer costs per frame, in time and in bytes on the
+// line (a slow SSH or modem link feels every byte). "bytes" is what one
+// update sends; "least" is the changed cells' glyphs plus one absolute
+// cursor move per run of changed cells, the floor a plain diff would reach.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/renderer.h"
+
+namespace {
+
+using Cells = std::array<std::uint8_t, 4000>;
+
+struct Case {
+    Cells A{}, B{};
+};
+
+void Put(Cells& c, int x, int y, std::uint8_t ch, std::uint8_t attr) {
+    c[(y * 80 + x) * 2] = ch;
+    c[(y * 80 + x) * 2 + 1] = attr;
+}
+
+// A screen like the programs draw: a frame, shaded panels, some text.
+Cells MenuLikeScreen(unsigned seed) {
+    Cells c{};
+    unsigned s = seed;
+    auto next = [&] { return s = s * 1103515245u + 12345u, (s >> 16) & 0x7FFF; };
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            bool edge = y == 0 || y == 24 || x == 0 || x == 79;
+            bool panel = x < 9 || x > 70;
+            std::uint8_t shades[] = {0xDB, 0xB2, 0xB1, 0xB0};
+            if (edge) Put(c, x, y, y == 0 || y == 24 ? 0xCD : 0xB3, 0x01);
+            else if (panel) Put(c, x, y, shades[(x + y + seed) % 4], 0x19);
+            else Put(c, x, y, static_cast<std::uint8_t>('a' + next() % 26), static_cast<std::uint8_t>(next() % 3 ? 0x07 : 0x0F));
+        }
+    }
+    return c;
+}
+
+std::string AbsoluteMove(int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+std::size_t LeastBytes(const Cells& from, const Cells& to, bool utf8) {
+    std::size_t bytes = 0;
+    bool inRun = false;
+    for (int i = 0; i < 2000; ++i) {
+        bool changed = from[i * 2] != to[i * 2] || from[i * 2 + 1] != to[i * 2 + 1];
+        if (changed) {
+            if (!inRun) bytes += AbsoluteMove(i / 80, i % 80).size();
+            bytes += platform::GlyphBytes(to[i * 2], utf8).size();
+        }
+        inRun = changed && i % 80 != 79;
+    }
+    return bytes;
+}
+
+void RunCase(benchmark::State& state, const Case& c) {
+    platform::Renderer r;
+    platform::BiosVideoState bios;
+    bios.Blink = false;
+    bios.CursorStart = 1;
+    bios.CursorEnd = 0;
+    std::size_t sent = 0;
+    auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
+    platform::RenderFrame(r, c.A.data(), bios, sink);
+    sent = 0;
+    bool onA = true;
+    for (auto _ : state) {
+        onA = !onA;
+        platform::RenderFrame(r, onA ? c.A.data() : c.B.data(), bios, sink);
+    }
+    auto updates = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(sent) / updates;
+    state.counters["least"] = static_cast<double>(LeastBytes(c.A, c.B, true) + LeastBytes(c.B, c.A, true)) / 2.0;
+}
+
+void OneChangedCell(benchmark::State& state) {
+    Case c;
+    c.A = MenuLikeScreen(1);
+    c.B = c.A;
+    Put(c.B, 40, 12, 'X', 0x4F);
+    RunCase(state, c);
+}
+
+void OneChangedRow(benchmark::State& state) {
+    // A menu highlight moving: one label's colours and a row of text.
+    Case c;
+    c.A = MenuLikeScreen(2);
+    c.B = c.A;
+    for (int x = 1; x < 79; ++x) Put(c.B, x, 13, static_cast<std::uint8_t>('A' + x % 26), 0x9F);
+    RunCase(state, c);
+}
+
+void FullNewScreen(benchmark::State& state) {
+    Case c;
+    c.A = MenuLikeScreen(3);
+    c.B = MenuLikeScreen(4);
+    RunCase(state, c);
+}
+
+BENCHMARK(OneChangedCell);
+BENCHMARK(OneChangedRow);
+BENCHMARK(FullNewScreen);
+
+}  // namespace

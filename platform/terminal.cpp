@@ -1,0 +1,383 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/renderer.h"
+#include "platform/runerror.h"
+#include "platform/video.h"
+
+namespace platform {
+
+namespace {
+
+// What the signal handlers need, kept where they can reach it without
+// allocating: the terminal settings to put back and the bytes that undo our
+// screen modes.
+struct TerminalState {
+    termios Saved{};
+    char Restore[64] = {};
+    std::size_t RestoreLength = 0;
+    volatile sig_atomic_t Active = 0;    // raw mode and the alternate screen in force
+    volatile sig_atomic_t Released = 0;  // a child program has the terminal
+    int WakePipe[2] = {-1, -1};          // SIGWINCH wakes the wait through here
+    bool HandlersInstalled = false;
+};
+
+TerminalState Term;
+
+constexpr int InputFd = STDIN_FILENO;
+constexpr int OutputFd = STDOUT_FILENO;
+
+// Async-signal-safe: only write(2) and tcsetattr(3).
+void RestoreTerminalNow() {
+    if (!Term.Active) return;
+    Term.Active = 0;
+    std::size_t done = 0;
+    while (done < Term.RestoreLength) {
+        ssize_t n = write(OutputFd, Term.Restore + done, Term.RestoreLength - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else break;
+    }
+    tcsetattr(InputFd, TCSANOW, &Term.Saved);
+}
+
+[[noreturn]] void HangUp() {
+    RestoreTerminalNow();
+    _exit(128 + SIGHUP);
+}
+
+void OnWindowChange(int) {
+    int savedErrno = errno;
+    if (Term.WakePipe[1] >= 0) {
+        char byte = 'w';
+        ssize_t ignored = write(Term.WakePipe[1], &byte, 1);
+        (void)ignored;
+    }
+    errno = savedErrno;
+}
+
+// SIGHUP (the line dropped), SIGTERM, and SIGINT or SIGQUIT sent from
+// outside (raw mode makes no signals from keys).
+void OnEndSignal(int sig) {
+    // While a child runs in cooked mode, Ctrl-C and Ctrl-\ reach us too:
+    // they are the child's to act on.
+    if (Term.Released && (sig == SIGINT || sig == SIGQUIT)) return;
+    RestoreTerminalNow();
+    _exit(128 + sig);
+}
+
+void OnCrash(int sig) {
+    RestoreTerminalNow();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    // Blocked while we are in here; it strikes again with the default
+    // action (a core, the right exit status) as soon as we return.
+    raise(sig);
+}
+
+void RestoreAtExit() { RestoreTerminalNow(); }
+
+void InstallHandlers() {
+    if (Term.HandlersInstalled) return;
+    Term.HandlersInstalled = true;
+
+    // A crash from a stack overflow needs a stack of its own to run on.
+    static char alternateStack[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = alternateStack;
+    ss.ss_size = sizeof alternateStack;
+    sigaltstack(&ss, nullptr);
+
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = OnWindowChange;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &sa, nullptr);
+
+    sa.sa_handler = OnEndSignal;
+    sa.sa_flags = 0;
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+
+    sa.sa_handler = OnCrash;
+    sa.sa_flags = SA_ONSTACK;
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+
+    std::atexit(RestoreAtExit);
+}
+
+bool NamesUtf8(const char* value) {
+    std::string v;
+    for (const char* p = value; *p; ++p) {
+        char c = *p;
+        if (c == '-' || c == '_') continue;
+        v += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return v.find("utf8") != std::string::npos;
+}
+
+bool LocaleIsUtf8() {
+    // The first of these that is set decides, as for setlocale.
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        if (NamesUtf8(value)) return true;
+        break;
+    }
+    // A locale name without its code set ("de_DE"): ask the locale itself,
+    // without changing the program's own.
+    locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (loc == static_cast<locale_t>(nullptr)) return false;
+    bool utf8 = NamesUtf8(nl_langinfo_l(CODESET, loc));
+    freelocale(loc);
+    return utf8;
+}
+
+unsigned long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<unsigned long>(ts.tv_sec) * 1000UL + static_cast<unsigned long>(ts.tv_nsec / 1000000);
+}
+
+void WriteAll(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EINTR)) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{OutputFd, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else {
+            HangUp();  // the terminal is gone
+        }
+    }
+}
+
+void PushKeys(const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == '\0' && i + 1 < keys.size()) {
+            keyboard::PushExtended(static_cast<std::uint8_t>(keys[++i]));
+        } else {
+            keyboard::PushKey(static_cast<std::uint8_t>(keys[i]));
+        }
+    }
+}
+
+bool RawMode() {
+    termios raw = Term.Saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    // No output processing: the renderer's LF is a pure line feed.
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return tcsetattr(InputFd, TCSANOW, &raw) == 0;
+}
+
+class TerminalFrontEnd : public FrontEnd {
+public:
+    TerminalFrontEnd(bool utf8, bool cursorShapes, unsigned escDelayMs) {
+        renderer_.Utf8 = utf8;
+        renderer_.CursorShapes = cursorShapes;
+        decoder_.Utf8 = utf8;
+        decoder_.EscDelayMs = escDelayMs;
+    }
+
+    ~TerminalFrontEnd() override { RestoreTerminalNow(); }
+
+    bool Enter() {
+        if (!RawMode()) return false;
+        Term.Active = 1;
+        WriteAll("\x1b[?1049h");
+        DrainWakePipe();
+        ForgetTerminal(renderer_);
+        UpdateSize();
+        return true;
+    }
+
+    void WaitForKey() override {
+        // After Shutdown nobody is there to type: as with no terminal at all.
+        if (!Term.Active) RunError(162);
+        Render();
+        PassTime(0, true);
+        while (keyboard::QueueEmpty()) WaitForInput(MsUntilKeyTimeout(decoder_, NowMs()));
+    }
+
+    void PollKeys() override {
+        // A program busy with a long job looks for keys now and then: let
+        // the user see its progress.
+        if (NowMs() - lastRenderMs_ >= 100) Render();
+        WaitForInput(0);
+    }
+
+    void Wait(unsigned milliseconds) override {
+        Render();
+        PassTime(milliseconds, false);
+    }
+
+    void Tone(unsigned hertz) override {
+        if (hertz != 0 && hertz != tone_ && Term.Active) WriteAll("\a");
+        tone_ = hertz;
+    }
+
+    void Bell() override {
+        if (Term.Active) WriteAll("\a");
+    }
+
+    DosDate Today() override {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+    }
+
+    void ReleaseTerminal() override {
+        if (!Term.Active) return;
+        // The child takes over the screen as it is, as under DOS: what the
+        // program left on it (the "Type EXIT" line) stays above the prompt.
+        std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8);
+        RestoreTerminalNow();
+        Term.Released = 1;
+        WriteAll(text);
+    }
+
+    void ReclaimTerminal() override {
+        if (Term.Active || shutDown_) return;
+        Term.Released = 0;
+        if (!Enter()) HangUp();
+    }
+
+    void Shutdown() override {
+        if (shutDown_) return;
+        shutDown_ = true;
+        Term.Released = 0;
+        if (!Term.Active) return;
+        std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8);
+        RestoreTerminalNow();
+        WriteAll(text);
+    }
+
+    void ShowScreen() { Render(); }
+
+private:
+    void Render() {
+        if (!Term.Active) return;
+        RenderFrame(renderer_, VideoMemory, Bios, [](std::string_view bytes) { WriteAll(bytes); });
+        lastRenderMs_ = NowMs();
+    }
+
+    void UpdateSize() {
+        winsize ws{};
+        if (ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+            SetTerminalSize(renderer_, ws.ws_col, ws.ws_row);
+    }
+
+    void DrainWakePipe() {
+        char buf[64];
+        while (read(Term.WakePipe[0], buf, sizeof buf) > 0) {
+        }
+    }
+
+    // Lets the time pass (or, with forKey, just takes what is there now)
+    // while keys typed meanwhile go into the queue.
+    void PassTime(unsigned milliseconds, bool forKey) {
+        unsigned long deadline = NowMs() + milliseconds;
+        WaitForInput(0);
+        if (forKey) return;
+        for (unsigned long now = NowMs(); now < deadline; now = NowMs()) {
+            int timeout = static_cast<int>(deadline - now);
+            int keyTimeout = MsUntilKeyTimeout(decoder_, now);
+            if (keyTimeout >= 0 && keyTimeout < timeout) timeout = keyTimeout;
+            WaitForInput(timeout);
+        }
+    }
+
+    // One wait of at most timeoutMs (-1: until something happens) for input
+    // or a resize.
+    void WaitForInput(int timeoutMs) {
+        if (!Term.Active) {
+            // No terminal to read from (shut down): time just passes.
+            if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
+            return;
+        }
+        pollfd fds[2] = {{InputFd, POLLIN, 0}, {Term.WakePipe[0], POLLIN, 0}};
+        int n = poll(fds, 2, timeoutMs);
+        if (n > 0 && (fds[1].revents & POLLIN)) {
+            DrainWakePipe();
+            UpdateSize();
+            Render();
+        }
+        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
+        PushKeys(PollKeyDecoder(decoder_, NowMs()));
+    }
+
+    void ReadInput() {
+        char buf[4096];
+        ssize_t n = read(InputFd, buf, sizeof buf);
+        if (n > 0) {
+            PushKeys(FeedKeyDecoder(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), NowMs()));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            HangUp();  // raw mode only reads nothing when the line is gone
+        }
+    }
+
+    Renderer renderer_;
+    KeyDecoder decoder_;
+    unsigned tone_ = 0;
+    unsigned long lastRenderMs_ = 0;
+    bool shutDown_ = false;
+};
+
+void BuildRestoreSequence(bool cursorShapes) {
+    std::string s = "\x1b[0m";
+    if (cursorShapes) s += "\x1b[0 q";
+    s += "\x1b[?25h\x1b[?1049l";
+    std::memcpy(Term.Restore, s.data(), s.size());
+    Term.RestoreLength = s.size();
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
+    if (!isatty(InputFd) || !isatty(OutputFd)) return nullptr;
+    if (Term.Active) return nullptr;  // one terminal front end at a time
+    if (tcgetattr(InputFd, &Term.Saved) != 0) return nullptr;
+
+    const char* term = std::getenv("TERM");
+    // The Linux console reads "CSI n SP q" as something else.
+    const bool cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;
+    BuildRestoreSequence(cursorShapes);
+    if (Term.WakePipe[0] < 0 && pipe2(Term.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
+    InstallHandlers();
+
+    auto frontEnd = std::make_unique<TerminalFrontEnd>(LocaleIsUtf8(), cursorShapes,
+                                                       EscDelayFromEnv(std::getenv("ESCDELAY")));
+    if (!frontEnd->Enter()) return nullptr;
+    frontEnd->ShowScreen();  // the cursor as the BIOS has it from the start
+    return frontEnd;
+}
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+# Helpers for tests that run the real programs in a terminal: tmux plays the
+# terminal. Source it from a *_test.sh script (CTest passes the build and the
+# source directory as $1 and $2):
+#
+#   . "$(dirname "$0")/lib.sh"
+#   tmux_start -- "$BUILD_DIR/vestran"
+#   tmux_wait_for "Add A New Bulletin" || tmux_fail "no main menu"
+#   tmux_keys Down
+#   tmux_wait_cell_colours 13 33 "97 104" || tmux_fail "no highlight"
+#   tmux_keys q
+#   [ "$(tmux_wait_exit)" = 0 ] || tmux_fail "exit code"
+#   tmux_pass
+#
+# Every test gets its own tmux server (-L), so tests never see each other's
+# sessions or the user's. The program runs in a UTF-8 locale unless the test
+# says otherwise with -e.
+
+BUILD_DIR=${1:-${BUILD_DIR:-}}
+SOURCE_DIR=${2:-${SOURCE_DIR:-}}
+
+TMUX_TEST_SOCKET="vestran-test-$$"
+TMUX_TEST_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vestran-tmux.XXXXXX")
+TMUX_TEST_TARGET="main"
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE
+
+tm() { tmux -u -L "$TMUX_TEST_SOCKET" "$@"; }
+
+tmux_cleanup() {
+    tm kill-server >/dev/null 2>&1
+    rm -rf "$TMUX_TEST_DIR"
+}
+trap tmux_cleanup EXIT
+
+# tmux_start [-x COLUMNS] [-y ROWS] [-e VAR=VALUE]... [-c DIR] [--] COMMAND [ARGS...]
+# Starts COMMAND in a detached 80 x 25 pane (by default). The pane stays
+# after the program ends, showing its last screen as it was: no "Pane is
+# dead" line scrolls it up.
+tmux_start() {
+    local columns=80 rows=25 dir=$PWD
+    local env=()
+    while [ $# -gt 0 ]; do
+        case $1 in
+            -x) columns=$2; shift 2 ;;
+            -y) rows=$2; shift 2 ;;
+            -e) env+=(-e "$2"); shift 2 ;;
+            -c) dir=$2; shift 2 ;;
+            --) shift; break ;;
+            *) break ;;
+        esac
+    done
+    cat >"$TMUX_TEST_DIR/tmux.conf" <<'EOF'
+set -s escape-time 0
+set -g status off
+set -g remain-on-exit on
+set -g remain-on-exit-format ''
+set -g history-limit 1000
+EOF
+    tm -f "$TMUX_TEST_DIR/tmux.conf" new-session -d -s "$TMUX_TEST_TARGET" -x "$columns" -y "$rows" \
+        -c "$dir" "${env[@]}" -- "$@"
+}
+
+# tmux_keys KEY...: tmux key names (Up, Down, F1, M-d, Enter, Escape, PPage,
+# NPage, C-c, or plain characters). An argument ending in ";" must be
+# written "\;".
+tmux_keys() { tm send-keys -t "$TMUX_TEST_TARGET" "$@"; }
+
+# tmux_type TEXT: the text as typed, no key names.
+tmux_type() { tm send-keys -t "$TMUX_TEST_TARGET" -l -- "$1"; }
+
+# tmux_resize COLUMNS ROWS
+tmux_resize() { tm resize-window -t "$TMUX_TEST_TARGET" -x "$1" -y "$2"; }
+
+# The screen as text, one line per row, trailing blanks kept.
+tmux_capture() { tm capture-pane -p -N -t "$TMUX_TEST_TARGET"; }
+# The screen with its colours as SGR sequences (tmux's own spelling: one
+# sequence per attribute, "ESC[97m ESC[104m").
+tmux_capture_colours() { tm capture-pane -p -e -N -t "$TMUX_TEST_TARGET"; }
+
+# tmux_row N: row N (from 1) of the screen as text.
+tmux_row() { tmux_capture | sed -n "${1}p"; }
+
+# The SGR colours of one cell (row and column from 1) as "FG BG" in ANSI
+# numbers: 30-37 or 90-97 and 40-47 or 100-107, 39 and 49 for the
+# terminal's own colours. "5" is added when the cell blinks.
+tmux_cell_colours() {
+    local row=$1 column=$2
+    # tmux writes only the changes from the cell before, and carries them
+    # from one row to the next: read from the top.
+    tmux_capture_colours | sed -n "1,${row}p" | LC_ALL=C awk -v wantRow="$row" -v want="$column" '
+        BEGIN { for (i = 0; i < 256; i++) ord[sprintf("%c", i)] = i; fg = 39; bg = 49; blink = 0 }
+        {
+            col = 0; n = length($0); i = 1
+            while (i <= n) {
+                c = substr($0, i, 1)
+                if (c == "\033" && substr($0, i + 1, 1) == "[") {
+                    j = i + 2
+                    while (j <= n && substr($0, j, 1) !~ /[@-~]/) j++
+                    if (substr($0, j, 1) == "m") {
+                        k = split(substr($0, i + 2, j - i - 2), p, ";")
+                        if (k == 0) { k = 1; p[1] = 0 }
+                        for (m = 1; m <= k; m++) {
+                            v = p[m] + 0
+                            if (v == 0) { fg = 39; bg = 49; blink = 0 }
+                            else if (v == 5) blink = 1
+                            else if (v == 25) blink = 0
+                            else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) fg = v
+                            else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) bg = v
+                        }
+                    }
+                    i = j + 1
+                    continue
+                }
+                # A UTF-8 continuation byte belongs to the cell before it.
+                if (ord[c] < 128 || ord[c] >= 192) {
+                    col++
+                    if (NR == wantRow && col == want) { print fg " " bg (blink ? " 5" : ""); found = 1; exit }
+                }
+                i++
+            }
+        }
+        END { if (!found) print "39 49" }'
+}
+
+# tmux_wait_for TEXT [SECONDS]: waits until TEXT is on the screen.
+tmux_wait_for() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        tmux_capture | grep -qF -- "$text" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# tmux_wait_gone TEXT [SECONDS]: waits until TEXT is no longer on the screen.
+tmux_wait_gone() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        tmux_capture | grep -qF -- "$text" || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# tmux_wait_row ROW TEXT [SECONDS]: waits until row ROW contains TEXT.
+tmux_wait_row() {
+    local row=$1 text=$2 limit=${3:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        tmux_row "$row" | grep -qF -- "$text" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# tmux_wait_cell_colours ROW COLUMN "FG BG" [SECONDS]
+tmux_wait_cell_colours() {
+    local row=$1 column=$2 want=$3 limit=${4:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        [ "$(tmux_cell_colours "$row" "$column")" = "$want" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# tmux_wait_exit [SECONDS]: waits for the program to end and prints its exit
+# status ("" on a time-out). tmux sometimes misses the SIGCHLD of a pane's
+# process and never fills in the status; sending the server another one
+# makes it look again.
+tmux_wait_exit() {
+    local limit=${1:-10} i state
+    for ((i = 0; i < limit * 20; i++)); do
+        state=$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_dead} #{pane_dead_status} #{pane_dead_signal}' 2>/dev/null)
+        case $state in
+            "1  "?*) echo $((128 + ${state#1  })); return 0 ;;  # killed by a signal: as a shell says it
+            "1 "[0-9]*) state=${state#1 }; echo "${state%% *}"; return 0 ;;
+            "1 "*) kill -CHLD "$(tm display-message -p '#{pid}')" 2>/dev/null ;;
+        esac
+        sleep 0.05
+    done
+    echo ""
+    return 1
+}
+
+# True while the program still runs.
+tmux_alive() { [ "$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_dead}' 2>/dev/null)" = 0 ]; }
+
+# The terminal's modes as the pane has them: alternate screen, cursor shown.
+# tmux hides the cursor of a dead pane, so to see that a program showed it
+# again on its way out, run the program under a shell that outlives it
+# (tmux_start -- sh -c 'PROGRAM; echo "exit $?"; sleep 10').
+tmux_in_alternate_screen() { [ "$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{alternate_on}')" = 1 ]; }
+tmux_cursor_shown() { [ "$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{cursor_flag}')" = 1 ]; }
+
+TMUX_TEST_FAILURES=0
+
+# tmux_check DESCRIPTION COMMAND...: runs a check, reports it, counts failures.
+tmux_check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        TMUX_TEST_FAILURES=$((TMUX_TEST_FAILURES + 1))
+        tmux_show
+    fi
+}
+
+# tmux_fail MESSAGE: ends the test with the screen as it was.
+tmux_fail() {
+    echo "FAILED: $*"
+    tmux_show
+    exit 1
+}
+
+tmux_show() {
+    echo "---- screen ----"
+    tmux_capture | sed 's/[[:space:]]*$//'
+    echo "----------------"
+}
+
+tmux_pass() {
+    if [ "$TMUX_TEST_FAILURES" -ne 0 ]; then
+        echo "$TMUX_TEST_FAILURES check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+    exit 0
+}
