@@ -13,7 +13,7 @@
 #
 # Every test gets its own tmux server (-L), so tests never see each other's
 # sessions or the user's. The program runs in a UTF-8 locale unless the test
-# says otherwise with -e.
+# says otherwise with -e. The helpers work under "set -euo pipefail".
 
 BUILD_DIR=${1:-${BUILD_DIR:-}}
 SOURCE_DIR=${2:-${SOURCE_DIR:-}}
@@ -27,7 +27,8 @@ unset LC_ALL LC_CTYPE
 tm() { tmux -u -L "$TMUX_TEST_SOCKET" "$@"; }
 
 tmux_cleanup() {
-    tm kill-server >/dev/null 2>&1
+    tm kill-server >/dev/null 2>&1 || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$TMUX_TEST_SOCKET"
     rm -rf "$TMUX_TEST_DIR"
 }
 trap tmux_cleanup EXIT
@@ -114,7 +115,7 @@ tmux_cell_colours() {
                 # A UTF-8 continuation byte belongs to the cell before it.
                 if (ord[c] < 128 || ord[c] >= 192) {
                     col++
-                    if (NR == wantRow && col == want) { print fg " " bg (blink ? " 5" : ""); found = 1; exit }
+                    if (NR == wantRow && col == want && !found) { print fg " " bg (blink ? " 5" : ""); found = 1 }
                 }
                 i++
             }
@@ -126,7 +127,7 @@ tmux_cell_colours() {
 tmux_wait_for() {
     local text=$1 limit=${2:-10} i
     for ((i = 0; i < limit * 20; i++)); do
-        tmux_capture | grep -qF -- "$text" && return 0
+        grep -qF -- "$text" <<<"$(tmux_capture)" && return 0
         sleep 0.05
     done
     return 1
@@ -136,7 +137,7 @@ tmux_wait_for() {
 tmux_wait_gone() {
     local text=$1 limit=${2:-10} i
     for ((i = 0; i < limit * 20; i++)); do
-        tmux_capture | grep -qF -- "$text" || return 0
+        grep -qF -- "$text" <<<"$(tmux_capture)" || return 0
         sleep 0.05
     done
     return 1
@@ -146,7 +147,7 @@ tmux_wait_gone() {
 tmux_wait_row() {
     local row=$1 text=$2 limit=${3:-10} i
     for ((i = 0; i < limit * 20; i++)); do
-        tmux_row "$row" | grep -qF -- "$text" && return 0
+        grep -qF -- "$text" <<<"$(tmux_row "$row")" && return 0
         sleep 0.05
     done
     return 1
@@ -169,11 +170,11 @@ tmux_wait_cell_colours() {
 tmux_wait_exit() {
     local limit=${1:-10} i state
     for ((i = 0; i < limit * 20; i++)); do
-        state=$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_dead} #{pane_dead_status} #{pane_dead_signal}' 2>/dev/null)
+        state=$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_dead} #{pane_dead_status} #{pane_dead_signal}' 2>/dev/null || true)
         case $state in
             "1  "?*) echo $((128 + ${state#1  })); return 0 ;;  # killed by a signal: as a shell says it
             "1 "[0-9]*) state=${state#1 }; echo "${state%% *}"; return 0 ;;
-            "1 "*) kill -CHLD "$(tm display-message -p '#{pid}')" 2>/dev/null ;;
+            "1 "*) kill -CHLD "$(tm display-message -p '#{pid}' || true)" 2>/dev/null || true ;;
         esac
         sleep 0.05
     done
@@ -182,7 +183,7 @@ tmux_wait_exit() {
 }
 
 # True while the program still runs.
-tmux_alive() { [ "$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_dead}' 2>/dev/null)" = 0 ]; }
+tmux_alive() { [ "$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_dead}' 2>/dev/null || true)" = 0 ]; }
 
 # The terminal's modes as the pane has them: alternate screen, cursor shown.
 # tmux hides the cursor of a dead pane, so to see that a program showed it
