@@ -24,6 +24,7 @@
 #include "platform/scripted.h"
 #include "shell/config.h"
 #include "store/bulletins.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace compiler;
@@ -31,23 +32,11 @@ using namespace std::string_literals;
 
 namespace {
 
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+using testsupport::Bytes;
+
 const std::string Esc = "\x1b";
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
 
 // ---- The fixture notation (tests/fixtures/compile/README.md) ----
 

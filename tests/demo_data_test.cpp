@@ -19,15 +19,13 @@
 #include "platform/scripted.h"
 #include "shell/config.h"
 #include "store/bulletins.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadAll;
 
 template <typename Record>
 Record ReadRecord(const fs::path& p) {

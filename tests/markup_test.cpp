@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "store/bulletins.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace compiler;
@@ -23,18 +24,10 @@ using namespace std::string_literals;
 
 namespace {
 
+using testsupport::ReadAll;
+using testsupport::Bytes;
+
 const std::string Esc = "\x1b";
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
 
 std::string Avatar(std::uint8_t attr) { return Bytes({22, 1, attr}); }
 

@@ -18,21 +18,15 @@
 #include "shell/config.h"
 #include "store/bulletins.h"
 #include "store/upgrade.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace store;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
