@@ -17,6 +17,9 @@
 
 BUILD_DIR=${1:-${BUILD_DIR:-}}
 SOURCE_DIR=${2:-${SOURCE_DIR:-}}
+# Absolute, so they still hold after a test changes directory.
+[ -n "$BUILD_DIR" ] && [ -d "$BUILD_DIR" ] && BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+[ -n "$SOURCE_DIR" ] && [ -d "$SOURCE_DIR" ] && SOURCE_DIR=$(cd "$SOURCE_DIR" && pwd)
 
 TMUX_TEST_SOCKET="vestran-test-$$"
 TMUX_TEST_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vestran-tmux.XXXXXX")
