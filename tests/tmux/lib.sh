@@ -84,6 +84,15 @@ tmux_capture_colours() { tm capture-pane -p -e -N -t "$TMUX_TEST_TARGET"; }
 # tmux_row N: row N (from 1) of the screen as text.
 tmux_row() { tmux_capture | sed -n "${1}p"; }
 
+# tmux_columns FIRST [COUNT]: the screen's text from column FIRST (from 1),
+# COUNT columns of it (all the rest without), counted in characters.
+tmux_columns() {
+    local first=$1 count=${2:-} line
+    while IFS= read -r line; do
+        if [ -n "$count" ]; then printf '%s\n' "${line:first-1:count}"; else printf '%s\n' "${line:first-1}"; fi
+    done <<<"$(tmux_capture)"
+}
+
 # The SGR colours of one cell (row and column from 1) as "FG BG" in ANSI
 # numbers: 30-37 or 90-97 and 40-47 or 100-107, 39 and 49 for the
 # terminal's own colours. "5" is added when the cell blinks.

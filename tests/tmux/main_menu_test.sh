@@ -48,6 +48,23 @@ tmux_check "the help box closes" tmux_wait_gone "Main Menu Help"
 tmux_check "the menu is as it was" test "$(tmux_capture)" = "$before"
 tmux_check "still on item 6" tmux_wait_cell_colours 17 34 "$highlight"
 
+# Keys make no signals: Ctrl-C is just a key the menu ignores.
+tmux_keys C-c
+sleep 0.2
+tmux_check "Ctrl-C does not end the program" test "$(tmux_capture)" = "$before"
+
+# Too small a terminal says so until it is large enough again; a larger one
+# shows the screen at its top left.
+tmux_resize 70 20
+tmux_check "a small terminal shows the notice" tmux_wait_for "Vestran needs an 80 x 25 terminal; this one is 70 x 20."
+tmux_resize 100 30
+tmux_check "a larger terminal shows the menu" tmux_wait_for "Add A New Bulletin"
+tmux_check "at its top left" test "$(tmux_columns 1 80 | sed -n 1,25p)" = "$before"
+tmux_check "the rest left blank" test -z "$(tmux_columns 81 | tr -d ' \n')$(tmux_capture | sed -n 26,30p | tr -d ' \n')"
+tmux_resize 80 25
+tmux_check "back to 80 x 25" tmux_wait_for "Add A New Bulletin"
+tmux_check "the menu redrawn whole" test "$(tmux_capture)" = "$before"
+
 tmux_keys M-d
 tmux_check "Alt-D: the shell's message" tmux_wait_for "Type EXIT to return to Vestran."
 tmux_check "the shell has the normal screen" eval '! tmux_in_alternate_screen'
