@@ -240,3 +240,105 @@ tmux_pass() {
     echo "all checks passed"
     exit 0
 }
+
+# tmux_wait_settled [SECONDS]: waits until the screen, colours included,
+# reads the same twice in a row: a frame that tmux took in more than one
+# read is complete.
+tmux_wait_settled() {
+    local limit=${1:-10} i last="" now
+    for ((i = 0; i < limit * 10; i++)); do
+        now=$(tmux_capture_colours)
+        [ -n "$last" ] && [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.1
+    done
+    return 1
+}
+
+# tmux_cells [CAPTURE-PANE OPTIONS...]: the screen cell by cell as a PC or
+# BBS caller's terminal shows it, one line per cell: "ROW COLUMN FG BG
+# CHARACTER", rows from 1 at the top of what was captured (with -S - the
+# scrolled-off rows come first), 80 columns a row (TMUX_CELLS_COLUMNS).
+# Colours are ANSI numbers as such a terminal shows them: bold lifts 30-37
+# to 90-97, the terminal's own colours are grey on black (37 and 40). A
+# blank's foreground cannot be seen and reads "-". "R" and "B" follow the
+# background of reversed and blinking cells.
+tmux_cells() { tm capture-pane -p -e -N -t "$TMUX_TEST_TARGET" "$@" | cells_of_capture; }
+
+# cells_of_capture: the same for a capture on standard input.
+cells_of_capture() {
+    LC_ALL=C awk -v columns="${TMUX_CELLS_COLUMNS:-80}" '
+        BEGIN { for (i = 1; i < 256; i++) ord[sprintf("%c", i)] = i; reset() }
+        function reset() { fg = 39; bg = 49; bold = 0; blink = 0; reverse = 0 }
+        function sgr(list,    p, k, m, v) {
+            k = split(list, p, ";")
+            if (k == 0) { reset(); return }
+            for (m = 1; m <= k; m++) {
+                v = p[m] + 0
+                if (v == 0) reset()
+                else if (v == 1) bold = 1
+                else if (v == 22) bold = 0
+                else if (v == 5) blink = 1
+                else if (v == 25) blink = 0
+                else if (v == 7) reverse = 1
+                else if (v == 27) reverse = 0
+                else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) fg = v
+                else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) bg = v
+                else if (v == 38 || v == 48) {
+                    # 256 colours or RGB: not a PC colour, kept as written
+                    if (p[m + 1] == 5) { c = v ":5:" p[m + 2]; m += 2 }
+                    else { c = v ":2:" p[m + 2] ":" p[m + 3] ":" p[m + 4]; m += 4 }
+                    if (v == 38) fg = c; else bg = c
+                }
+            }
+        }
+        function emit(ch,    f, b) {
+            col++
+            if (col > columns) return
+            f = fg; b = bg
+            if (f == 39) f = 37
+            if (bold && f >= 30 && f <= 37) f += 60
+            if (b == 49) b = 40
+            if (ch == " ") f = "-"
+            print NR, col, f, b (reverse ? "R" : "") (blink ? "B" : ""), ch
+        }
+        {
+            col = 0; n = length($0); i = 1
+            while (i <= n) {
+                c = substr($0, i, 1)
+                if (c == "\033" && substr($0, i + 1, 1) == "[") {
+                    j = i + 2
+                    while (j <= n && substr($0, j, 1) !~ /[@-~]/) j++
+                    if (substr($0, j, 1) == "m") sgr(substr($0, i + 2, j - i - 2))
+                    i = j + 1
+                    continue
+                }
+                # A character is its first byte and the UTF-8 continuation
+                # bytes after it.
+                j = i + 1
+                while (j <= n && ord[substr($0, j, 1)] >= 128 && ord[substr($0, j, 1)] < 192) j++
+                emit(substr($0, i, j - i))
+                i = j
+            }
+            # Cells never written: blanks in the terminal colours.
+            sfg = fg; sbg = bg; sbold = bold; sblink = blink; srev = reverse
+            reset()
+            while (col < columns) emit(" ")
+            fg = sfg; bg = sbg; bold = sbold; blink = sblink; reverse = srev
+        }'
+}
+
+# bbs_view FILE [PAUSE_CODE] [DATE]: a news file as a BBS sends it to a
+# caller's UTF-8 terminal. The BBS acts on its control bytes instead of
+# sending them: abort off and on (02h, 03h), the short wait (17h) and the
+# pause code (01h unless named) are left out, 0Bh "J" becomes today's date
+# (DATE, MM-DD-YY by default); a form feed clears the screen, and a screen
+# clear homes the cursor as ANSI.SYS does. The bytes are code page 437.
+bbs_view() {
+    local file=$1 pause=${2-$'\001'} date=${3:-$(date +%m-%d-%y)} pattern
+    pattern=$(printf '%s' "$pause" | LC_ALL=C sed 's/[][\/.*^$&]/\\&/g')
+    date=$(printf '%s' "$date" | LC_ALL=C sed 's/[\/&]/\\&/g')
+    LC_ALL=C sed -e $'s/\x0bJ/'"$date"'/g' ${pattern:+-e "s/$pattern//g"} \
+        -e $'s/\x0c/\x1b[2J/g' -e $'s/\x1b\\[2J/\x1b[2J\x1b[H/g' "$file" |
+        LC_ALL=C tr -d '\002\003\027' | iconv -f CP437 -t UTF-8
+}
