@@ -22,6 +22,7 @@ namespace shell {
 
 namespace {
 
+using platform::keyboard::KeyPressed;
 using platform::keyboard::ReadKey;
 
 constexpr int ItemCount = 6;
@@ -77,16 +78,24 @@ void RunItem(int item) {
 void ShowHelp() {
     screen::SaveScreen(0);
     screen::Show(screens::MainHelpBox);
-    if (ReadKey() == 0) ReadKey();
+    if (ReadKey() == 0 && KeyPressed()) ReadKey();
     screen::RestoreScreen(0);
+}
+
+// An action can leave a background colour set in the console (a style's
+// pause prompt, for one); the labels WriteMessage puts back must sit on the
+// black of the image.
+void DrawMenu(int item) {
+    screen::Show(screens::MainScreen);
+    platform::console::TextAttr = 0x07;
+    Highlight(item);
 }
 
 }  // namespace
 
 void MainMenu() {
-    screen::Show(screens::MainScreen);
     int item = 1;
-    Highlight(item);
+    DrawMenu(item);
     for (;;) {
         auto key = static_cast<std::uint8_t>(std::toupper(ReadKey()));
         if (int chosen = ItemForKey(key)) {
@@ -101,9 +110,8 @@ void MainMenu() {
                 continue;
             }
             RunItem(item);
-            screen::Show(screens::MainScreen);
-            Highlight(item);
-        } else if (key == 0) {
+            DrawMenu(item);
+        } else if (key == 0 && KeyPressed()) {
             switch (ReadKey()) {
                 case platform::scan::F1: ShowHelp(); break;
                 case platform::scan::AltD:

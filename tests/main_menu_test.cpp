@@ -7,13 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "compiler/style.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+#include "platform/runerror.h"
 #include "platform/scripted.h"
 #include "platform/video.h"
+#include "screen/screen.h"
 #include "shell/config.h"
+#include "shell/error_report.h"
 #include "shell/main_menu.h"
+#include "shell/shell_to_dos.h"
 
 namespace {
 
@@ -135,6 +142,36 @@ TEST_F(MainMenuTest, SpaceOnQuitDoesNothingEnterQuits) {
     EXPECT_EQ(HighlightedItem(fe.Frames()[3]), 6);
 }
 
+TEST_F(MainMenuTest, AZeroByteWithNothingWaitingIsNoExtendedKey) {
+    ScriptedFrontEnd fe;
+    fe.AddKey(0);
+    fe.AddKey(scan::Up);  // "H": a key of its own, not the scan code of Up
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    ASSERT_EQ(fe.Frames().size(), 3u);
+    EXPECT_EQ(HighlightedItem(fe.Frames()[2]), 1);
+}
+
+TEST_F(MainMenuTest, LabelsPutBackAfterAnActionSitOnBlack) {
+    // A pause prompt that ends on a blue background leaves it set in the
+    // console when the preview is over.
+    compiler::StyleRecord style = compiler::DefaultStyle();
+    style.PauseString = std::string{'\0', '\x1E'} + "Press a key";
+    ASSERT_EQ(compiler::WriteStyleFile(dir_ + "/DEFAULT.VSS", style), 0);
+    ScriptedFrontEnd fe;
+    fe.AddKey('V');
+    fe.AddKey(13);  // leave the preview
+    fe.AddExtended(scan::Down);
+    fe.AddKey('Q');
+    ASSERT_EQ(Run(fe), 0);
+    ASSERT_EQ(fe.Frames().size(), 4u);
+    const Frame& f = fe.Frames()[3];
+    EXPECT_EQ(HighlightedItem(f), 4);
+    for (int column = 33; column <= 53; ++column) EXPECT_EQ(AttrAt(f, column, 14) & 0xF0, 0) << "column " << column;
+    EXPECT_EQ(AttrAt(f, 34, 14), 0x07);  // "V" of View
+    EXPECT_EQ(AttrAt(f, 35, 14), 0x0F);  // "i"
+}
+
 TEST_F(MainMenuTest, HelpBoxShowsAndAnyKeyRestoresTheMenu) {
     ScriptedFrontEnd fe;
     fe.AddExtended(scan::Down);
@@ -201,6 +238,94 @@ TEST_F(MainMenuTest, ShellComesBackToTheSameScreen) {
     EXPECT_FALSE(fe.Frames()[2].CursorVisible());
     EXPECT_FALSE(fe.Frames()[2].Blink);
     EXPECT_EQ(fs::current_path(), before);
+}
+
+// The scripted front end sees the screen the command interpreter takes over.
+class ShellWatcher : public ScriptedFrontEnd {
+public:
+    void ReleaseTerminal() override {
+        atChild.push_back(CurrentFrame());
+        ScriptedFrontEnd::ReleaseTerminal();
+    }
+    std::vector<Frame> atChild;
+};
+
+TEST_F(MainMenuTest, ShellShowsItsMessageAndPutsBackScreenCursorAndColour) {
+    setenv("COMSPEC", "/bin/true", 1);
+    ShellWatcher fe;
+    platform::SetVideoMode(3);
+    screen::SetBlink(false);
+    screen::WriteAt(20, 10, "an open box", 0x4E);
+    platform::console::GotoXY(31, 10);
+    platform::console::TextAttr = 0x1E;
+    Frame before = fe.CurrentFrame();
+    shell::ShellToDos();
+    unsetenv("COMSPEC");
+
+    ASSERT_EQ(fe.atChild.size(), 1u);
+    const Frame& child = fe.atChild[0];
+    std::string message = "Type EXIT to return to Vestran.";
+    EXPECT_EQ(child.Text(1, 1, 31), message);
+    for (int column = 1; column <= 31; ++column) EXPECT_EQ(AttrAt(child, column, 1), 0x0F);
+    EXPECT_EQ(child.Text(1, 32, 49), std::string(49, ' '));
+    EXPECT_EQ(child.Text(10), std::string(80, ' '));
+    EXPECT_EQ(AttrAt(child, 20, 10), 0x07);
+    EXPECT_TRUE(child.Blink) << "the child sees the normal blinking attribute";
+
+    Frame after = fe.CurrentFrame();
+    EXPECT_TRUE(after.Cells == before.Cells);
+    EXPECT_EQ(after.CursorColumn, 31);
+    EXPECT_EQ(after.CursorRow, 10);
+    EXPECT_FALSE(after.Blink);
+    EXPECT_EQ(platform::console::TextAttr, 0x1E);
+}
+
+TEST_F(MainMenuTest, AShellThatCannotStartIsAsIfExitWasTypedAtOnce) {
+    setenv("COMSPEC", (dir_ + "/NO-SUCH.COM").c_str(), 1);
+    ScriptedFrontEnd fe;
+    platform::SetVideoMode(3);
+    screen::WriteAt(5, 5, "menu", 0x9F);
+    platform::console::GotoXY(7, 8);
+    Frame before = fe.CurrentFrame();
+    shell::ShellToDos();
+    unsetenv("COMSPEC");
+    Frame after = fe.CurrentFrame();
+    EXPECT_TRUE(after.Cells == before.Cells);
+    EXPECT_EQ(after.CursorColumn, 7);
+    EXPECT_EQ(after.CursorRow, 8);
+}
+
+TEST(ErrorReport, CodeInDecimalMessageInWordsAddressInFourHexDigits) {
+    struct Case {
+        platform::RunTimeError Error;
+        std::string Line1, Line2;
+    };
+    const Case cases[] = {
+        {{150, 0x1A2B, 0x0042}, "Runtime Error (150): Disk is write-protected", "Address = 1A2B:0042"},
+        {{7, 0xFFFF, 0x0000}, "Runtime Error (7): ", "Address = FFFF:0000"},
+        {{2, 0x00C0, 0xBEEF}, "Runtime Error (2): File not found", "Address = 00C0:BEEF"},
+        {{216, 0x0001, 0x0A0B}, "Runtime Error (216): General Protection fault", "Address = 0001:0A0B"},
+    };
+    ScriptedFrontEnd fe;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line1);
+        platform::SetVideoMode(3);
+        screen::SetBlink(false);
+        screen::WriteAt(1, 1, "left from the program", 0x4F);
+        platform::console::TextAttr = 0x4F;
+        platform::console::GotoXY(30, 12);
+        shell::ReportRunTimeError(c.Error);
+        Frame f = fe.CurrentFrame();
+        EXPECT_EQ(f.Text(1), std::string(80, ' '));
+        EXPECT_EQ(f.Text(2), c.Line1 + std::string(80 - c.Line1.size(), ' '));
+        EXPECT_EQ(f.Text(3), c.Line2 + std::string(80 - c.Line2.size(), ' '));
+        EXPECT_EQ(f.At(1, 2).Attr, 0x07);
+        EXPECT_EQ(f.CursorColumn, 1);
+        EXPECT_EQ(f.CursorRow, 4);
+        EXPECT_TRUE(f.Blink);
+    }
+    EXPECT_EQ(shell::RunTimeErrorMessage(7), "");
+    EXPECT_EQ(shell::RunTimeErrorMessage(158), "Sector Not Found");
 }
 
 TEST_F(MainMenuTest, RunTimeErrorIsReportedInWordsAndIsTheExitCode) {
