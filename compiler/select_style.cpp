@@ -60,14 +60,14 @@ bool NameAfter(const std::string& a, const std::string& b) {
     return a.size() > b.size();
 }
 
-StyleRecord ReadListedStyle(const std::string& fileName) {
+// The first record of a style file that the search found. One that cannot
+// be opened ends the program; the DOS error code of the read comes back.
+int ReadFoundStyle(const std::string& fileName, StyleRecord& style) {
     dos::File f;
     platform::CheckIo(dos::Reset(f, shell::HomeDirectory + fileName, sizeof(StyleRecord)));
-    StyleRecord style;
     int rc = dos::ReadRecords(f, &style, 1);
     dos::Close(f);
-    platform::CheckIo(rc);
-    return style;
+    return rc;
 }
 
 void DrawEntries(const std::vector<StyleListEntry>& list, int top, int selected) {
@@ -91,15 +91,9 @@ std::vector<StyleListEntry> ListStyles() {
     int rc = dos::FindFirst(shell::HomeDirectory + "*.VSS", dos::attr::System, rec);
     while (rc == dos::error::None && static_cast<int>(list.size()) < MaxStyleListEntries) {
         // A longer host name could not be stored as the configured style.
-        if (rec.Name.size() <= NameWidth) {
-            dos::File f;
-            platform::CheckIo(dos::Reset(f, shell::HomeDirectory + rec.Name, sizeof(StyleRecord)));
-            StyleRecord style;
-            int readRc = dos::ReadRecords(f, &style, 1);
-            dos::Close(f);
-            if (readRc == dos::error::None) {
-                list.push_back({PadRight(rec.Name, NameWidth), PadRight(style.Title.str(), 15)});
-            }
+        StyleRecord style;
+        if (rec.Name.size() <= NameWidth && ReadFoundStyle(rec.Name, style) == dos::error::None) {
+            list.push_back({PadRight(rec.Name, NameWidth), PadRight(style.Title.str(), 15)});
         }
         rc = dos::FindNext(rec);
     }
@@ -136,7 +130,8 @@ void SelectStyle() {
         key = ReadFullKey();
         if (key.Char == 13) {
             screen::SaveScreen();
-            StyleRecord style = ReadListedStyle(TrimRight(list[selected - 1].FileName));
+            StyleRecord style;
+            platform::CheckIo(ReadFoundStyle(TrimRight(list[selected - 1].FileName), style));
             shell::RefreshToday();
             PreviewStyle(style);
             screen::RestoreScreen();

@@ -69,6 +69,14 @@ int RowOf(int item) { return item + 4; }
 
 const char* YesNo(int bit) { return screen::TestFlag(Config.OptionFlags, bit) ? "Yes" : "No "; }
 
+// A refused entry leaves the digits typed into the two-cell field on the
+// screen; the blank after a one-digit number wipes the second one.
+std::string NumberText(int n) {
+    std::string text = std::to_string(n);
+    if (text.size() < 2) text += ' ';
+    return text;
+}
+
 void WriteNameOr(int row, const std::string& name, const char* unset) {
     if (name.empty())
         screen::WriteAt(ValueColumn, row, unset, UnsetAttr);
@@ -90,8 +98,8 @@ void DrawForm(int item) {
     WriteNameOr(RowOf(7), Config.AvatarFileName.str(), "Disabled");
     screen::WriteAt(ValueColumn, RowOf(8), Config.StyleFileName.str(), ValueAttr);
     WriteNameOr(RowOf(9), Config.ExternalEditor.str(), "Not Used");
-    screen::WriteAt(ValueColumn, RowOf(10), std::to_string(Config.DaysOld), ValueAttr);
-    screen::WriteAt(ValueColumn, RowOf(11), std::to_string(Config.MaximumBulletins), ValueAttr);
+    screen::WriteAt(ValueColumn, RowOf(10), NumberText(Config.DaysOld), ValueAttr);
+    screen::WriteAt(ValueColumn, RowOf(11), NumberText(Config.MaximumBulletins), ValueAttr);
     screen::WriteAt(ToggleColumn, RowOf(12), YesNo(AllowAbort), ValueAttr);
     switch (Config.TodaysDatePlacement) {
         case 0: screen::WriteAt(ToggleColumn, RowOf(13), "No          ", ValueAttr); break;
@@ -115,7 +123,8 @@ void Unhighlight(int item) {
 template <std::size_t N>
 void EditText(platform::StrN<N>& field, int width, bool upperCase) {
     std::string text = field.str();
-    screen::LineInput(text, width, screen::AnyCharacter);
+    // Esc keeps the field exactly as stored, small letters included.
+    if (screen::LineInput(text, width, screen::AnyCharacter) == 27) return;
     if (upperCase) text = screen::UpperCase(text);
     field = text;
 }

@@ -166,6 +166,7 @@ TEST(TextHelpers, FileExists) {
     EXPECT_TRUE(FileExists(dir.string() + "/NEWS.ANS"));  // DOS names ignore case
     EXPECT_FALSE(FileExists(dir.string() + "/missing.ans"));
     EXPECT_FALSE(FileExists(dir.string() + "/nodir/news.ans"));
+    EXPECT_FALSE(FileExists((dir / "sub").string()));  // a directory is no file
     std::filesystem::remove_all(dir);
 }
 

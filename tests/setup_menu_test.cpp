@@ -303,12 +303,16 @@ TEST_F(SetupMenuTest, NumberItemsStoreWhatTheyAllow) {
     const NumberCase cases[] = {
         {11, 20, "99", 20}, {11, 20, "51", 20}, {11, 20, "50", 50}, {11, 20, "0", 0},
         {11, 20, "", 20},   {10, 45, "99", 99}, {10, 45, "0", 0},   {10, 45, "", 45},
+        // A refused entry over a one-digit value must not leave a digit of
+        // what was typed beside it.
+        {11, 5, "99", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + " <- \"" + c.typed + "\"");
         platform::ScriptedFrontEnd fe;
         shell::Config.DaysOld = 45;
         shell::Config.MaximumBulletins = 20;
+        (c.item == 10 ? shell::Config.DaysOld : shell::Config.MaximumBulletins) = c.old;
         for (int i = c.item; i <= 15; ++i) fe.AddExtended(Up);
         fe.AddKey(Space);
         for (int i = 0; i < 2; ++i) fe.AddKey(Backspace);
@@ -380,6 +384,19 @@ TEST_F(SetupMenuTest, EscInsideAnInputKeepsTheValueAndTheFormRunning) {
     const auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
     ASSERT_EQ(saved.size(), 255u);
     EXPECT_EQ(std::memcmp(saved.data(), &shell::Config, 255), 0);
+}
+
+TEST_F(SetupMenuTest, EscInANameKeepsItExactlyAsStored) {
+    // Small letters can only come from a file made elsewhere; cancelling
+    // the input must not rewrite them in capitals.
+    shell::Config.AnsiFileName = "c:\\ra\\news.ans";
+    Ext(Down, 4);
+    Key(Enter);
+    Type("x");
+    Key(Esc);  // inside the input
+    Key(Esc);
+    Run();
+    EXPECT_EQ(shell::Config.AnsiFileName.str(), "c:\\ra\\news.ans");
 }
 
 TEST_F(SetupMenuTest, TextItemsStoreWhatWasTypedCutToTheirWidth) {
