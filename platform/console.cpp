@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 #include "platform/frontend.h"
 #include "platform/video.h"
 
@@ -74,8 +76,10 @@ void WriteLn(std::string_view bytes) {
 }
 
 void ClearWindow(int left, int top, int right, int bottom) {
-    for (int y = top - 1; y <= bottom - 1 && y < ScreenRows; ++y)
-        for (int x = left - 1; x <= right - 1 && x < ScreenColumns; ++x) PutCell(x, y, ' ', TextAttr);
+    // A window reaching off the screen is clipped: column 0 would be the
+    // last cell of the row above.
+    for (int y = std::max(top, 1) - 1; y <= bottom - 1 && y < ScreenRows; ++y)
+        for (int x = std::max(left, 1) - 1; x <= right - 1 && x < ScreenColumns; ++x) PutCell(x, y, ' ', TextAttr);
 }
 
 void ClrScr() {

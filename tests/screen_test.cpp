@@ -371,6 +371,23 @@ TEST_F(ScreenTest, WriteMessageBlanksKeepTheColourBeforeAndBarStartsALine) {
     EXPECT_EQ(console::TextAttr, 0x1A) << "light green is left set";
 }
 
+// ---- The console ----
+
+TEST_F(ScreenTest, ClearWindowBlanksInTheCurrentAttributeAndStaysOnTheScreen) {
+    NumberCells();
+    std::vector<std::uint8_t> before(VideoMemory, VideoMemory + sizeof VideoMemory);
+    console::TextAttr = 0x1E;
+    console::ClearWindow(0, 3, 3, 4);  // column 0 is off the screen
+    for (int row = 3; row <= 4; ++row)
+        for (int column = 1; column <= 3; ++column) {
+            EXPECT_EQ(Cell(column, row).Char, ' ');
+            EXPECT_EQ(Cell(column, row).Attr, 0x1E);
+        }
+    EXPECT_EQ(Cell(80, 2).Char, before[(80 + 79) * 2]) << "the row above is not touched";
+    EXPECT_EQ(Cell(4, 3).Char, before[(2 * 80 + 3) * 2]);
+    EXPECT_EQ(Cell(1, 5).Char, before[(4 * 80) * 2]);
+}
+
 // ---- Helpers ----
 
 TEST(Helpers, Flags) {
