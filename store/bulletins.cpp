@@ -148,10 +148,18 @@ void DeleteBulletin(int k) {
     BulletinTable[BulletinCount].reset();
     --BulletinCount;
 
-    // Without a stored body there is no data record to give back.
+    // An entry without a stored body has no data record to give back. The
+    // last deletion still empties the data file, which also drops a body
+    // that a run cut short had stored without its entry.
+    dos::File data;
+    bool dataOpen = false;
     if (freed != 0) {
-        dos::File data;
         CheckIo(dos::Reset(data, DataPath(), BodySize));
+        dataOpen = true;
+    } else if (BulletinCount == 0) {
+        dataOpen = dos::Reset(data, DataPath(), BodySize) == dos::error::None;
+    }
+    if (dataOpen) {
         if (BulletinCount > 0) {
             const long last = RecordsIn(data);
             if (freed == last) {

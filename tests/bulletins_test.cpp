@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compile.h"
 #include "compiler/dates.h"
 #include "platform/frontend.h"
 #include "platform/runerror.h"
@@ -192,8 +193,27 @@ TEST_F(StoreTest, AnEntryWithoutAStoredBodyReadsAsEmpty) {
     CurrentBody.Lines[3] = "left over";
     ReadBody(1);
     for (const auto& line : CurrentBody.Lines) EXPECT_EQ(line.Len, 0);
+    // No data file to give a record back to: that is no error.
     DeleteBulletin(1);
     EXPECT_EQ(BulletinCount, 0);
+    EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
+    EXPECT_FALSE(fs::exists(File("VESTRAN.DAT")));
+}
+
+TEST_F(StoreTest, DeletingTheLastEntryEmptiesTheDataFileEvenWithoutABodyOfItsOwn) {
+    // The run stored the body but ended before the index knew its record.
+    WriteAll(File("VESTRAN.IDX"), Bytes(MakeEntry("kept", 1, 2460000)) + Bytes(MakeEntry("lost", 0, 2460000)));
+    WriteAll(File("VESTRAN.DAT"), std::string(sizeof(BulletinBody), 'k') + std::string(sizeof(BulletinBody), 'x'));
+    LoadIndex();
+    DeleteBulletin(2);
+    EXPECT_EQ(Table(), (Entries{{"kept", 1}}));
+    EXPECT_EQ(ReadAll(File("VESTRAN.DAT")).substr(0, sizeof(BulletinBody)), std::string(sizeof(BulletinBody), 'k'));
+
+    WriteAll(File("VESTRAN.IDX"), Bytes(MakeEntry("lost", 0, 2460000)));
+    WriteAll(File("VESTRAN.DAT"), std::string(sizeof(BulletinBody), 'x'));
+    LoadIndex();
+    DeleteBulletin(1);
+    EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 0u);
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
 }
 
@@ -265,14 +285,9 @@ TEST_F(DeleteTest, PurgingFromTheEndByAgeKeepsTheFilesInStep) {
     // again: every deletion must leave index and data consistent.
     Entry(2).Date.set(Today() - 100);
     Entry(3).Date.set(Today() - 100);
-    for (int i = 1; i <= BulletinCount;) {
-        if (Entry(i).Date.get() + 45 < Today()) {
-            DeleteBulletin(i);
-        } else {
-            ++i;
-        }
-    }
+    compiler::PurgeByAge(45, Today());
     EXPECT_EQ(Table(), (Entries{{"C", 1}}));
+    EXPECT_EQ(IndexFile(), Table());
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));
 }
 
