@@ -39,8 +39,6 @@ constexpr char ShortWait = 23;
 
 const std::string CrLf = "\r\n";
 
-const StyleRecord& StyleOf(const NewsOutputs& out) { return out.Style ? *out.Style : CurrentStyle; }
-
 // A key, with the second byte of an extended key.
 void WaitForKey() {
     if (platform::keyboard::ReadKey() == 0 && platform::keyboard::KeyPressed()) platform::keyboard::ReadKey();

@@ -36,8 +36,6 @@ void Collect(NewsOutput& o, std::string_view bytes) {
     if (o.Enabled) o.Pending.append(bytes);
 }
 
-const StyleRecord& StyleOf(const NewsOutputs& out) { return out.Style ? *out.Style : CurrentStyle; }
-
 std::string SubjectOf(const NewsOutputs& out) { return out.Bulletin ? out.Bulletin->Subject.str() : std::string{}; }
 
 DayNumber DateOf(const NewsOutputs& out) { return out.Bulletin ? out.Bulletin->Date.get() : out.Newest; }
@@ -60,6 +58,8 @@ std::string Placeholder(const NewsOutputs& out, std::uint8_t letter) {
 }
 
 }  // namespace
+
+const StyleRecord& StyleOf(const NewsOutputs& out) { return out.Style ? *out.Style : CurrentStyle; }
 
 std::string SgrSequence(std::uint8_t from, std::uint8_t to) {
     const int cf = from & 0x0F, cb = from >> 4;

@@ -50,6 +50,10 @@ struct NewsOutputs {
     const StyleRecord* Style = nullptr;
 };
 
+// The style the placeholders and the template read: out.Style, or
+// CurrentStyle when none is set.
+const StyleRecord& StyleOf(const NewsOutputs& out);
+
 // Renders one piece of markup to every enabled output and updates the
 // current attribute. Adds no line end of its own.
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode);

@@ -426,17 +426,55 @@ TEST_F(CompileTest, NoTitleBarAndNoDateLineLeaveOnlyTheAbortByteAndALineEnd) {
 }
 
 TEST_F(CompileTest, TheDateLineBelowTheHeaderHasAnEmptyLineAfterIt) {
+    // A whole run with the date line after VESTRAN.HDR, a green title bar,
+    // a body line on blue, abort not allowed, no prompt and no clear screen.
     shell::Config.TodaysDatePlacement = 2;
-    shell::Config.AnsiFileName = "";
-    shell::Config.AvatarFileName = "";
-    CurrentStyle.TitleBarColour = 0;
-    SetTemplate("");
-    AddBulletin("One", Day(2026, 12, 21), {});
+    shell::Config.OptionFlags = 0;
+    CurrentStyle.TitleBarColour = 2;
+    CurrentStyle.PauseString = "\0\x0D"s + "More";
+    SetTemplate("\0\x0B"s + "|S\r");
+    AddBulletin("One", Day(2026, 12, 21), {"\0\x1F"s + "hi"});
     WriteAll(dir_ / "VESTRAN.HDR", "HDR");
     Compile();
-    EXPECT_TRUE(Read("NEWS.ASC").starts_with(
-        "\f\r\nHDR\r\n Today's date is \x0BJ.  The newest entry is on Dec21-26.\r\n\r\n"));
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ASC", "VESTRAN.DAT", "VESTRAN.HDR"}));
+
+    const std::string bar1 = " VST Bulletin Generator v1.20", bar2 = " \xB3 ", bar3 = "By Orvelino Kastamir";
+    const std::string board = "Night Owl BBS" + std::string(12, ' ');
+    const std::string dateLine = " Today's date is \x0BJ.  The newest entry is on Dec21-26.\r\n\r\n";
+    const std::string signature = "--- SysOp\r\n\r\n";
+    // Title bar 2Fh/2Ah, the header's reset to 07h, the date line in 0Ah,
+    // the template in 0Bh, the separator in 0Fh, the body line in 1Fh and
+    // back to 0Fh before its end, abort on after the first bulletin, then
+    // the pause string in 0Dh, colour 7 and the pause code.
+    EXPECT_EQ(Read("NEWS.ASC"), "\f\x02" + bar1 + bar2 + bar3 + bar2 + board + "\r\n" + "HDR\r\n" + dateLine +
+                                    "One\r\n" + "\r\n" + "  hi\r\n" + "\r\n" + std::string(60, ' ') + signature +
+                                    "\x03" + "More\x01");
+    EXPECT_EQ(Read("NEWS.ANS"), Esc + "[2J\x02" + Esc + "[1;37;42m" + bar1 + Esc + "[32m" + bar2 + Esc + "[37m" + bar3 +
+                                    Esc + "[32m" + bar2 + Esc + "[37m" + board + "\r\n" + "HDR" + Esc + "[0m\r\n" +
+                                    Esc + "[1;32m" + dateLine + Esc + "[36mOne\r\n" + Esc + "[37m\r\n" + "  " + Esc +
+                                    "[44mhi" + Esc + "[40m\r\n" + "\r\n" + Esc + "[60C" + signature + "\x03" + Esc +
+                                    "[35mMore" + Esc + "[0m\x01");
+    EXPECT_EQ(Read("NEWS.AVT"), "\f\x02" + Bytes({22, 1, 0x2F}) + bar1 + Bytes({22, 1, 0x2A}) + bar2 +
+                                    Bytes({22, 1, 0x2F}) + bar3 + Bytes({22, 1, 0x2A}) + bar2 + Bytes({22, 1, 0x2F}) +
+                                    board + "\r\n" + "HDR" + Bytes({22, 1, 7}) + "\r\n" + Bytes({22, 1, 0x0A}) +
+                                    dateLine + Bytes({22, 1, 0x0B}) + "One\r\n" + Bytes({22, 1, 0x0F}) + "\r\n" + "  " +
+                                    Bytes({22, 1, 0x1F}) + "hi" + Bytes({22, 1, 0x0F}) + "\r\n" + "\r\n" +
+                                    Bytes({22, 1, 0x0F, 22, 25, 1, 32, 60}) + signature + "\x03" +
+                                    Bytes({22, 1, 0x0D}) + "More" + Bytes({22, 1, 7}) + "\x01");
+}
+
+TEST_F(CompileTest, ADamagedLineCountAndAMissingBodyStillCompile) {
+    shell::Config.Signature = "";
+    CurrentStyle.TitleBarColour = 0;
+    CurrentStyle.PauseString = "P";
+    SetTemplate("");
+    AddBulletin("Damaged", Today(), {"first"});
+    store::Entry(1).LineCount = 200;  // no more than the body's 22 lines are read
+    AddBulletin("No body", Today(), {"a", "b"});
+    store::Entry(2).DataRecord = 0;  // compiles as two empty lines
+    Compile();
+    std::string lines;
+    for (int k = 2; k <= 22; ++k) lines += "  \r\n";
+    EXPECT_EQ(Read("NEWS.ASC"), "\f\r\n" "\r\n  first\r\n" + lines + "\r\n" + "\r\n  \r\n  \r\n\r\n" + "P\x01");
 }
 
 TEST_F(CompileTest, WithNoFileNamesTheRunPurgesShowsProgressAndWritesNothing) {
