@@ -4,7 +4,7 @@
 
 namespace platform {
 
-[[noreturn]] void RunError(int code, std::source_location where) {
+[[noreturn]] void RunError(int code, SourceLocation where) {
     // There is no code segment on this machine; the source file and line
     // make a stable address that tells the developer where it failed.
     std::uint16_t segment = 0;

@@ -8,6 +8,22 @@
 
 namespace platform {
 
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// clang before 15 has no __builtin_source_location, so libstdc++ leaves
+// std::source_location out; the older builtins give the same two facts.
+struct SourceLocation {
+    const char* File = "";
+    unsigned Line = 0;
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return {file, line};
+    }
+    constexpr const char* file_name() const { return File; }
+    constexpr unsigned line() const { return Line; }
+};
+#endif
+
 struct RunTimeError {
     int Code;
     // Where it was raised, standing in for the PC's segment:offset.
@@ -15,10 +31,10 @@ struct RunTimeError {
     std::uint16_t Offset;
 };
 
-[[noreturn]] void RunError(int code, std::source_location where = std::source_location::current());
+[[noreturn]] void RunError(int code, SourceLocation where = SourceLocation::current());
 
 // Ends the program on any DOS error other than 0.
-inline void CheckIo(int dosError, std::source_location where = std::source_location::current()) {
+inline void CheckIo(int dosError, SourceLocation where = SourceLocation::current()) {
     if (dosError != 0) RunError(dosError, where);
 }
 

@@ -1,0 +1,94 @@
+// Terminal input: the key decoder fed any bytes with any timing.
+//
+// Input: a settings byte (bit 0: a UTF-8 terminal; bits 1-7: the ESC delay
+// in ms), then steps of a control byte and up to 15 bytes: the low four bits
+// say how many bytes arrive, the high four how much time passed since the
+// step before (TimeSteps). A step of no bytes is a poll.
+//
+// Promises checked: keys come whole (the 00h of an extended key always has
+// its scan code behind it, in the same hand-over); the time until a timeout
+// is -1 exactly when nothing waits and never more than the delay; what is
+// pending is never more than one short key sequence; a poll once the delay
+// has passed leaves nothing pending; and the bytes of a step give the same
+// keys whether they arrive together or one at a time.
+#include <string>
+
+#include "fuzz/support.h"
+#include "platform/key_decoder.h"
+
+namespace {
+
+constexpr unsigned long TimeSteps[16] = {0, 0, 1, 2, 5, 10, 24, 25, 26, 40, 100, 500, 1000, 5000, 60000, 3600000};
+
+// Longest key sequence the decoder waits on, with room for a UTF-8 lead.
+constexpr std::size_t MaxPending = 32;
+
+void CheckWholeKeys(const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == '\0') {
+            FUZZ_CHECK(i + 1 < keys.size());
+            ++i;
+        }
+    }
+}
+
+void CheckState(const platform::KeyDecoder& d, unsigned long now) {
+    FUZZ_CHECK(d.Pending.size() <= MaxPending);
+    const int wait = platform::MsUntilKeyTimeout(d, now);
+    if (d.Pending.empty()) {
+        FUZZ_CHECK(wait == -1);
+    } else {
+        FUZZ_CHECK(wait >= 0 && static_cast<unsigned>(wait) <= d.EscDelayMs);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Input in{data, size};
+    const std::uint8_t settings = in.Byte();
+
+    platform::KeyDecoder whole;
+    whole.Utf8 = (settings & 1) != 0;
+    whole.EscDelayMs = settings >> 1;
+    platform::KeyDecoder single = whole;  // the same bytes, one at a time
+
+    std::string wholeKeys, singleKeys;
+    unsigned long now = 0;
+    while (in.Left() > 0) {
+        const std::uint8_t control = in.Byte();
+        now += TimeSteps[control >> 4];
+        const std::string bytes = in.Bytes(control & 0x0F);
+
+        std::string keys;
+        if (bytes.empty()) {
+            keys = platform::PollKeyDecoder(whole, now);
+            CheckWholeKeys(keys);
+            wholeKeys += keys;
+            keys = platform::PollKeyDecoder(single, now);
+            CheckWholeKeys(keys);
+            singleKeys += keys;
+        } else {
+            keys = platform::FeedKeyDecoder(whole, bytes, now);
+            CheckWholeKeys(keys);
+            wholeKeys += keys;
+            for (char c : bytes) {
+                keys = platform::FeedKeyDecoder(single, std::string_view(&c, 1), now);
+                CheckWholeKeys(keys);
+                singleKeys += keys;
+            }
+        }
+        CheckState(whole, now);
+        CheckState(single, now);
+        FUZZ_CHECK(wholeKeys == singleKeys);
+    }
+
+    // The quiet time after the last byte settles everything still pending.
+    now += whole.EscDelayMs;
+    const std::string last = platform::PollKeyDecoder(whole, now);
+    CheckWholeKeys(last);
+    FUZZ_CHECK(whole.Pending.empty());
+    FUZZ_CHECK(platform::MsUntilKeyTimeout(whole, now) == -1);
+    FUZZ_CHECK(wholeKeys + last == singleKeys + platform::PollKeyDecoder(single, now));
+    return 0;
+}

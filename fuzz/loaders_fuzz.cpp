@@ -1,0 +1,143 @@
+// Start-up's file loaders and a compile run over what they loaded: the
+// configuration (the 255-byte record with any bytes, the 1.12 text form, a
+// short or missing file), the style files, the bulletin index and data
+// files, VESTRAN.HDR and the 1.12 style text, all in a scratch home
+// directory; then CompileBulletins, driven by scripted keys.
+//
+// Input (fuzz/README.md has the layout with examples):
+//   flags byte: bits 0-1 the configuration's form: 0 the record (the piece
+//     made exactly 255 bytes), 1 the 1.12 text (padded with 1Ah, its end of
+//     text, to the 256 bytes that mark it), 2 the piece as it is, 3 no file;
+//     bit 2 the style piece goes under the configured name, else
+//     DEFAULT.VSS; bit 3 VESTRAN.HDR there; bit 4 VESTRAN.STL there; bit 5
+//     news files keep only the last component of their names, else the
+//     whole name made relative; bit 6 no VESTRAN.IDX; bit 7 no VESTRAN.DAT.
+//   today: two bytes, days after 1 January 1990.
+//   then pieces of a two-byte length and bytes: the keys typed before the
+//   fixed ones, the configuration, the style, DEFAULT.VSS (not written when
+//   empty), VESTRAN.IDX, VESTRAN.DAT, VESTRAN.HDR, VESTRAN.STL.
+//
+// The keys: each input byte is one key press, 00h and the byte after it one
+// extended key; then "Y" (the 1.12 upgrade question), Esc (leaves the setup
+// menu of a fresh configuration) and Enters for the compile window.
+//
+// A run-time error (an I/O error the program ends on), running out of keys
+// and the upgrade declined are ways the program ends and are fine here;
+// crashes, sanitizer reports, hangs and broken promises are not.
+#include <cstring>
+#include <string>
+
+#include "compiler/compile.h"
+#include "compiler/dates.h"
+#include "compiler/style.h"
+#include "fuzz/support.h"
+#include "platform/process.h"
+#include "platform/runerror.h"
+#include "platform/scripted.h"
+#include "shell/config.h"
+#include "shell/halt.h"
+#include "store/bulletins.h"
+
+namespace {
+
+constexpr compiler::DayNumber FirstOf1990 = 2447893;
+constexpr std::size_t ConfigSize = sizeof(shell::ConfigRecord);
+
+template <std::size_t N>
+void Contain(platform::StrN<N>& name, bool lastOnly) {
+    name = fuzz::ContainedName(name.str(), lastOnly);
+}
+
+// The file names of a configuration record kept inside the scratch directory.
+void ContainNames(shell::ConfigRecord& c, bool lastOnly) {
+    Contain(c.AnsiFileName, lastOnly);
+    Contain(c.AsciiFileName, lastOnly);
+    Contain(c.AvatarFileName, lastOnly);
+    Contain(c.StyleFileName, true);
+}
+
+std::string RecordBytes(std::string piece, bool lastOnly, std::string& styleName) {
+    piece.resize(ConfigSize, '\0');
+    shell::ConfigRecord c;
+    std::memcpy(&c, piece.data(), ConfigSize);
+    ContainNames(c, lastOnly);
+    styleName = compiler::TrimRight(c.StyleFileName.str());
+    return std::string(reinterpret_cast<const char*>(&c), ConfigSize);
+}
+
+void AddKeys(platform::ScriptedFrontEnd& fe, const std::string& keys) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] == '\0' && k + 1 < keys.size()) {
+            fe.AddExtended(static_cast<std::uint8_t>(keys[++k]));
+        } else {
+            fe.AddKey(static_cast<std::uint8_t>(keys[k]));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::ResetProgramState();
+    fuzz::EmptyScratchDirectory();
+    fuzz::Input in{data, size};
+    const std::uint8_t flags = in.Byte();
+    const compiler::CalendarDate today = compiler::DayNumberToDate(FirstOf1990 + in.Word());
+    const std::string keys = in.Chunk();
+    std::string config = in.Chunk();
+    const std::string style = in.Chunk();
+    const std::string defaultStyle = in.Chunk();
+    const std::string index = in.Chunk();
+    const std::string bodies = in.Chunk();
+    const std::string header = in.Chunk();
+    const std::string oldStyle = in.Chunk();
+    const bool lastOnly = flags & 0x20;
+
+    std::string styleName = "DEFAULT.VSS";
+    switch (flags & 3) {
+        case 0:
+            fuzz::WriteScratchFile("VESTRAN.CFG", RecordBytes(config, lastOnly, styleName));
+            break;
+        case 1:
+            if (config.size() <= ConfigSize) config.resize(ConfigSize + 1, '\x1a');
+            fuzz::WriteScratchFile("VESTRAN.CFG", config);
+            styleName = "V112.VSS";
+            break;
+        case 2:
+            if (config.size() == ConfigSize) config = RecordBytes(config, lastOnly, styleName);
+            if (config.size() > ConfigSize) styleName = "V112.VSS";
+            fuzz::WriteScratchFile("VESTRAN.CFG", config);
+            break;
+        default:
+            break;
+    }
+    if (styleName.empty() || !(flags & 4)) styleName = "DEFAULT.VSS";
+    fuzz::WriteScratchFile(styleName, style);
+    if (!defaultStyle.empty()) fuzz::WriteScratchFile("DEFAULT.VSS", defaultStyle);
+    if (!(flags & 0x40)) fuzz::WriteScratchFile("VESTRAN.IDX", index);
+    if (!(flags & 0x80)) fuzz::WriteScratchFile("VESTRAN.DAT", bodies);
+    if (flags & 0x08) fuzz::WriteScratchFile("VESTRAN.HDR", header);
+    if (flags & 0x10) fuzz::WriteScratchFile("VESTRAN.STL", oldStyle);
+
+    platform::ScriptedFrontEnd fe;
+    fe.SetToday({today.Year, today.Month, today.Day, today.DayOfWeek});
+    AddKeys(fe, keys);
+    fe.AddKey('Y');
+    fe.AddKey(27);
+    for (int k = 0; k < 4; ++k) fe.AddKey('\r');
+    platform::process::SetProgramPath(fuzz::ScratchDirectory() + "VESTRAN");
+
+    try {
+        shell::LoadConfiguration();
+        FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
+        for (int k = 1; k <= store::BulletinCount; ++k) FUZZ_CHECK(store::BulletinTable[k] != nullptr);
+        // A 1.12 configuration and the setup menu can name any place.
+        ContainNames(shell::Config, lastOnly);
+        compiler::CompileBulletins();
+        FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
+    } catch (const platform::RunTimeError&) {
+    } catch (const platform::ScriptExhausted&) {
+    } catch (const shell::ProgramHalt&) {
+    }
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "fuzz/support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "compiler/style.h"
+#include "platform/console.h"
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/video.h"
+#include "screen/screen.h"
+#include "shell/config.h"
+#include "store/bulletins.h"
+#include "store/upgrade.h"
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string scratch;
+
+void RemoveScratch() {
+    if (scratch.empty()) return;
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(ignored), ignored);
+    fs::remove_all(scratch, ignored);
+}
+
+}  // namespace
+
+void Fail(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: broken promise: %s\n", file, line, what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+const std::string& ScratchDirectory() {
+    if (!scratch.empty()) return scratch;
+    std::string pattern = (fs::temp_directory_path() / "vestran-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) Fail("a scratch directory can be made", __FILE__, __LINE__);
+    scratch = pattern + "/";
+    // Relative news file names land here too.
+    fs::current_path(pattern);
+    std::atexit(RemoveScratch);
+    return scratch;
+}
+
+void EmptyScratchDirectory() {
+    const fs::path dir = ScratchDirectory();
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
+}
+
+void WriteScratchFile(const std::string& name, std::string_view bytes) {
+    std::ofstream out(ScratchDirectory() + name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) Fail("a scratch file can be written", __FILE__, __LINE__);
+}
+
+bool ReadScratchFile(const std::string& name, std::string& bytes) {
+    std::ifstream in(ScratchDirectory() + name, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+void ResetProgramState() {
+    platform::InstallFrontEnd(nullptr);
+    platform::keyboard::Clear();
+
+    shell::Config = shell::ConfigRecord{};
+    shell::HomeDirectory.clear();
+    shell::FreshConfig = false;
+    shell::UpgradingFrom112 = false;
+    shell::Today = platform::DosDate{};
+    platform::process::SetProgramPath("");
+
+    compiler::CurrentStyle = compiler::StyleRecord{};
+    store::ClearTable();
+    store::CurrentBody = store::BulletinBody{};
+    store::NewestDate = 0;
+    store::ConversionColour = 0x00;
+
+    screen::RestoreScreen();  // empties the save slot a run may have left full
+    std::memset(platform::VideoMemory, 0, sizeof platform::VideoMemory);
+    platform::SetVideoMode(3);
+    platform::console::Reset();
+}
+
+std::string ContainedName(std::string_view name, bool lastOnly) {
+    std::string p(name);
+    for (char& c : p) {
+        if (c == '\\') c = '/';
+    }
+    if (lastOnly) {
+        const std::size_t slash = p.find_last_of('/');
+        if (slash != std::string::npos) p.erase(0, slash + 1);
+    }
+    // "C:/D:x" must not turn into a drive prefix or a root once the first
+    // one is gone.
+    for (bool changed = true; changed;) {
+        changed = false;
+        if (p.size() >= 2 && p[1] == ':') {
+            p.erase(0, 2);
+            changed = true;
+        }
+        while (!p.empty() && p[0] == '/') {
+            p.erase(0, 1);
+            changed = true;
+        }
+    }
+    // Every ".." component becomes "__": nothing may climb out.
+    std::string out;
+    std::size_t pos = 0;
+    while (pos <= p.size()) {
+        std::size_t end = p.find('/', pos);
+        if (end == std::string::npos) end = p.size();
+        std::string component = p.substr(pos, end - pos);
+        if (component == "..") component = "__";
+        out += component;
+        if (end < p.size()) out += '/';
+        pos = end + 1;
+    }
+    return out;
+}
+
+}  // namespace fuzz
