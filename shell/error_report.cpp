@@ -78,7 +78,7 @@ std::string RunTimeErrorMessage(int code) {
     return it == MessageTable().end() ? std::string() : std::string(it->second);
 }
 
-void ReportRunTimeError(const platform::RunTimeError& error) {
+void ErrorReporter(const platform::RunTimeError& error) {
     // Setting the mode again clears the screen and puts blinking back on.
     platform::SetVideoMode(platform::Bios.Mode);
     platform::console::TextAttr = 0x07;

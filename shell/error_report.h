@@ -15,6 +15,6 @@ std::string RunTimeErrorMessage(int code);
 //   (empty line)
 //   Runtime Error (150): Disk is write-protected
 //   Address = 1A2B:0042
-void ReportRunTimeError(const platform::RunTimeError& error);
+void ErrorReporter(const platform::RunTimeError& error);
 
 }  // namespace shell

@@ -163,7 +163,7 @@ int RunVestran() {
         MainMenu();
         CloseProgram();
     } catch (const platform::RunTimeError& error) {
-        ReportRunTimeError(error);
+        ErrorReporter(error);
         // A failed run must not look like a success to the event script
         // that started it: the error number is the exit code.
         exitCode = error.Code;

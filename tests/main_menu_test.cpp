@@ -314,7 +314,7 @@ TEST(ErrorReport, CodeInDecimalMessageInWordsAddressInFourHexDigits) {
         screen::WriteAt(1, 1, "left from the program", 0x4F);
         platform::console::TextAttr = 0x4F;
         platform::console::GotoXY(30, 12);
-        shell::ReportRunTimeError(c.Error);
+        shell::ErrorReporter(c.Error);
         Frame f = fe.CurrentFrame();
         EXPECT_EQ(f.Text(1), std::string(80, ' '));
         EXPECT_EQ(f.Text(2), c.Line1 + std::string(80 - c.Line1.size(), ' '));
