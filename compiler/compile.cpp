@@ -364,6 +364,9 @@ void CompileBulletins() {
 
     PurgeByCount(cfg.MaximumBulletins);
     PurgeByAge(cfg.DaysOld, DateToDayNumber(shell::Today.Year, shell::Today.Month, shell::Today.Day));
+    // A purge may have taken the newest entry itself (dates out of order, as
+    // converted old data can be); the news must not announce a deleted date.
+    store::UpdateNewestDate();
 
     if (store::BulletinCount == 0) {
         // The caller redraws its screen.

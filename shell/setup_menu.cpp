@@ -115,6 +115,13 @@ void DrawForm(int item) {
 }
 
 // The image's own label colours come back through WriteMessage.
+// A style preview can leave a background colour in the console; the labels
+// that WriteMessage puts back must sit on the picture's black.
+void DrawFormScreen() {
+    screen::Show(screens::SetupScreen);
+    platform::console::TextAttr = 0x07;
+}
+
 void Unhighlight(int item) {
     platform::console::GotoXY(LabelColumn, RowOf(item));
     screen::WriteMessage(Labels[item - 1]);
@@ -168,7 +175,7 @@ void EditItem(int item) {
         case 7: EditText(Config.AvatarFileName, 35, true); break;
         case 8:
             compiler::SelectStyle();
-            screen::Show(screens::SetupScreen);
+            DrawFormScreen();
             break;
         case 9: EditText(Config.ExternalEditor, 20, true); break;
         case 10: {
@@ -200,7 +207,7 @@ int PreviousItem(int item) { return item == 1 ? ItemCount : item - 1; }
 }  // namespace
 
 void SetupMenu() {
-    screen::Show(screens::SetupScreen);
+    DrawFormScreen();
     int item = 1;
     for (;;) {
         DrawForm(item);

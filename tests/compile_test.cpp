@@ -511,6 +511,20 @@ TEST_F(CompileTest, APurgeByAgeKeepsABulletinExactlyDaysOldDays) {
     EXPECT_EQ(asc.find("  b\r\n"), std::string::npos);
 }
 
+TEST_F(CompileTest, TheNewsNeverAnnouncesTheDateOfAPurgedBulletin) {
+    // Converted old data can have its newest entry first in the list but
+    // old enough to go; the date line must name what is left.
+    shell::Config.DaysOld = 30;
+    shell::Config.TodaysDatePlacement = 1;
+    AddBulletin("stale", Today() - 40, {"a"});
+    AddBulletin("fresh", Today() - 3, {"b"});
+    store::NewestDate = Today() - 40;  // entry 1's date, as the index gives it
+    Compile();
+    ASSERT_EQ(store::BulletinCount, 1);
+    EXPECT_EQ(store::NewestDate, Today() - 3);
+    EXPECT_NE(Read("NEWS.ASC").find("The newest entry is on Dec19-26."), std::string::npos);
+}
+
 TEST_F(CompileTest, APurgeOfEveryBulletinIsNothingToCompileAndTouchesNoNewsFile) {
     shell::Config.DaysOld = 10;
     WriteAll(dir_ / "NEWS.ASC", "old news");

@@ -447,4 +447,24 @@ TEST_F(SetupMenuTest, StyleItemPicksAStyleAndRedrawsTheForm) {
     EXPECT_EQ(saved[206], 9);
 }
 
+TEST_F(SetupMenuTest, LabelsPutBackAfterAStylePreviewSitOnBlack) {
+    // This style's pause prompt ends on a blue background, which the preview
+    // leaves in the console.
+    compiler::StyleRecord blue = compiler::DefaultStyle();
+    blue.PauseString = std::string{'\0', '\x1E'} + "Press a key";
+    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), blue), 0);
+    Ext(Down, 7);
+    Key(Enter);  // the style list
+    Key(Enter);  // preview DEFAULT.VSS
+    Key(Enter);  // leave the preview
+    Key(Space);  // pick it; the form comes back and moves on to item 9
+    Key(Esc);
+    Run();
+    const Frame& f = fe_.Frames().back();
+    EXPECT_EQ(HighlightedItem(f), 9);
+    for (int column = 14; column <= 32; ++column) EXPECT_EQ(f.At(column, 12).Attr & 0xF0, 0) << "column " << column;
+    EXPECT_EQ(f.At(15, 12).Attr, 0x07);  // "S" of Style
+    EXPECT_EQ(f.At(16, 12).Attr, 0x0F);  // "t"
+}
+
 }  // namespace
