@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/random.h"
 #include "platform/scripted.h"
 #include "platform/video.h"
 #include "screen/helpers.h"
@@ -443,6 +444,28 @@ TEST(Helpers, FileSizeOfFindsTheFileWithoutOpeningIt) {
     EXPECT_EQ(screen::FileSizeOf(base + "/missing.txt"), 0u);
     EXPECT_EQ(screen::FileSizeOf(base + "/nodir/missing.txt"), 0u);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomTest, StaysBelowItsLimitAndRepeatsForASeed) {
+    platform::RandSeed(42);
+    std::vector<int> first;
+    bool sawTop = false;
+    for (int i = 0; i < 200; ++i) {
+        int r = platform::Random(7);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 7);
+        sawTop = sawTop || r == 6;
+        first.push_back(r);
+    }
+    EXPECT_TRUE(sawTop);
+    platform::RandSeed(42);
+    for (int expected : first) EXPECT_EQ(platform::Random(7), expected);
+    EXPECT_EQ(platform::Random(0), 0);
+    EXPECT_EQ(platform::Random(-3), 0);
 }
 
 }  // namespace
