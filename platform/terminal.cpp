@@ -35,7 +35,13 @@ struct TerminalState {
     std::size_t RestoreLength = 0;
     volatile sig_atomic_t Active = 0;    // raw mode and the alternate screen in force
     volatile sig_atomic_t Released = 0;  // a child program has the terminal
-    int WakePipe[2] = {-1, -1};          // SIGWINCH wakes the wait through here
+    // Job control. A SIGTSTP the main loop is to carry out; the terminal
+    // given back for a stop and not taken again yet; a SIGCONT not yet seen
+    // to by the main loop.
+    volatile sig_atomic_t StopSignal = 0;
+    volatile sig_atomic_t Suspended = 0;
+    volatile sig_atomic_t Continued = 0;
+    int WakePipe[2] = {-1, -1};  // the signals wake the wait through here
     bool HandlersInstalled = false;
 };
 
@@ -44,10 +50,16 @@ TerminalState Term;
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
 
-// Async-signal-safe: only write(2) and tcsetattr(3).
+// Async-signal-safe: only write(2), tcsetattr(3) and sigprocmask(2). With
+// SIGTTOU blocked the writes and tcsetattr go through even when a
+// job-control shell has put us in the background.
 void RestoreTerminalNow() {
     if (!Term.Active) return;
     Term.Active = 0;
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
     std::size_t done = 0;
     while (done < Term.RestoreLength) {
         ssize_t n = write(OutputFd, Term.Restore + done, Term.RestoreLength - done);
@@ -56,6 +68,15 @@ void RestoreTerminalNow() {
         else break;
     }
     tcsetattr(InputFd, TCSANOW, &Term.Saved);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// True unless another process group has the terminal (a job-control shell
+// that put us in the background). A terminal that is not our controlling
+// one has no say in it.
+bool InForeground() {
+    pid_t owner = tcgetpgrp(InputFd);
+    return owner < 0 || owner == getpgrp();
 }
 
 [[noreturn]] void HangUp() {
@@ -63,13 +84,65 @@ void RestoreTerminalNow() {
     _exit(128 + SIGHUP);
 }
 
-void OnWindowChange(int) {
-    int savedErrno = errno;
+// Async-signal-safe.
+void Wake() {
     if (Term.WakePipe[1] >= 0) {
         char byte = 'w';
         ssize_t ignored = write(Term.WakePipe[1], &byte, 1);
         (void)ignored;
     }
+}
+
+void OnWindowChange(int) {
+    int savedErrno = errno;
+    Wake();
+    errno = savedErrno;
+}
+
+// Stops the process here and now, as the signal's default action does, and
+// comes back when it is continued. Async-signal-safe, so a handler may call
+// it; inside the handler the signal is blocked, hence the unblocking (the
+// handler's return puts the mask back).
+void StopNow(int sig) {
+    struct sigaction dfl {};
+    struct sigaction ours {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    sigaction(sig, &ours, nullptr);
+}
+
+// SIGTSTP (kill -TSTP: raw mode makes none from keys), SIGTTIN and SIGTTOU
+// (a read or write from the background).
+void OnStopSignal(int sig) {
+    int savedErrno = errno;
+    if (sig == SIGTSTP && Term.Active) {
+        // The main loop waits in poll, which this wakes: it gives the
+        // terminal back and stops there.
+        Term.StopSignal = sig;
+        Wake();
+    } else {
+        // A read or write from the background stays stuck until we stop, so
+        // the stop cannot wait for the main loop. With a child program on
+        // the terminal, or after the end, nothing of ours is on it.
+        if (Term.Active) {
+            RestoreTerminalNow();
+            Term.Suspended = 1;
+        }
+        StopNow(sig);
+    }
+    errno = savedErrno;
+}
+
+void OnContinue(int) {
+    int savedErrno = errno;
+    Term.Continued = 1;
+    Wake();
     errno = savedErrno;
 }
 
@@ -112,6 +185,20 @@ void InstallHandlers() {
     sa.sa_handler = OnWindowChange;
     sa.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &sa, nullptr);
+
+    sa.sa_handler = OnContinue;
+    sigaction(SIGCONT, &sa, nullptr);
+
+    // One stop at a time. A write or read that SIGTTOU or SIGTTIN stopped
+    // is not restarted once we are continued: the terminal may no longer be
+    // ours, and what was to be written goes to a redrawn screen anyway.
+    sa.sa_handler = OnStopSignal;
+    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&sa.sa_mask, sig);
+    sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_flags = 0;
+    sigaction(SIGTTIN, &sa, nullptr);
+    sigaction(SIGTTOU, &sa, nullptr);
+    sigemptyset(&sa.sa_mask);
 
     sa.sa_handler = OnEndSignal;
     sa.sa_flags = 0;
@@ -163,8 +250,10 @@ void WriteAll(std::string_view bytes) {
         ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-        } else if (n < 0 && (errno == EINTR)) {
-            continue;
+        } else if (n < 0 && errno == EINTR) {
+            // Stopped midway and the terminal given back: the rest of the
+            // frame is not for the shell's screen.
+            if (!Term.Active) return;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{OutputFd, POLLOUT, 0};
             poll(&p, 1, 100);
@@ -194,7 +283,11 @@ bool RawMode() {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    return tcsetattr(InputFd, TCSANOW, &raw) == 0;
+    // From the background this stops us (SIGTTOU) until we are brought back.
+    int rc;
+    do rc = tcsetattr(InputFd, TCSANOW, &raw);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 class TerminalFrontEnd : public FrontEnd {
@@ -220,10 +313,11 @@ public:
 
     void WaitForKey() override {
         // After Shutdown nobody is there to type: as with no terminal at all.
-        if (!Term.Active) RunError(162);
+        if (!Term.Active && !Term.Suspended) RunError(162);
         Render();
         PassTime(0, true);
-        while (keyboard::QueueEmpty()) WaitForInput(MsUntilKeyTimeout(decoder_, NowMs()));
+        // Keys typed before a stop wait until the user sees the screen again.
+        while (Term.Suspended || keyboard::QueueEmpty()) WaitForInput(MsUntilKeyTimeout(decoder_, NowMs()));
     }
 
     void PollKeys() override {
@@ -267,6 +361,8 @@ public:
     void ReclaimTerminal() override {
         if (Term.Active || shutDown_) return;
         Term.Released = 0;
+        // A stop while the child ran has been seen to: this redraws anyway.
+        Term.Continued = 0;
         if (!Enter()) HangUp();
     }
 
@@ -274,6 +370,7 @@ public:
         if (shutDown_) return;
         shutDown_ = true;
         Term.Released = 0;
+        Term.Suspended = 0;
         if (!Term.Active) return;
         std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8);
         RestoreTerminalNow();
@@ -318,6 +415,18 @@ private:
     // One wait of at most timeoutMs (-1: until something happens) for input
     // or a resize.
     void WaitForInput(int timeoutMs) {
+        ServiceJobControl();
+        if (Term.Suspended) {
+            // Stopped and continued in the background: the terminal is the
+            // shell's until "fg" continues us again. Now and then look
+            // whether it has become ours without a SIGCONT.
+            pollfd wake{Term.WakePipe[0], POLLIN, 0};
+            poll(&wake, 1, timeoutMs < 0 || timeoutMs > 500 ? 500 : timeoutMs);
+            DrainWakePipe();
+            if (InForeground()) Term.Continued = 1;
+            ServiceJobControl();
+            return;
+        }
         if (!Term.Active) {
             // No terminal to read from (shut down): time just passes.
             if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);
@@ -327,11 +436,62 @@ private:
         int n = poll(fds, 2, timeoutMs);
         if (n > 0 && (fds[1].revents & POLLIN)) {
             DrainWakePipe();
+            ServiceJobControl();
             UpdateSize();
             Render();
         }
-        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
+        if (Term.Active && n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
         PushKeys(PollKeyDecoder(decoder_, NowMs()));
+    }
+
+    // What the job-control signals asked for, done here rather than in the
+    // handlers. Loops, as a signal may come while one is seen to.
+    void ServiceJobControl() {
+        while (!shutDown_ && !Term.Released && (Term.StopSignal || Term.Continued)) {
+            if (int sig = Term.StopSignal) {
+                Term.StopSignal = 0;
+                Stop(sig);
+            }
+            if (Term.Continued) {
+                Term.Continued = 0;
+                Resume();
+            }
+        }
+    }
+
+    // Gives the terminal back as for a child program, but without the
+    // screen (the shell shows its own), and stops for real.
+    void Stop(int sig) {
+        if (Term.Active) {
+            RestoreTerminalNow();
+            Term.Suspended = 1;
+        }
+        Term.Continued = 0;
+        StopNow(sig);
+        // In a process group that no job-control shell looks after (run by
+        // "sh -c", or straight from a terminal emulator), the system drops
+        // a stop signal; the one who sent it still wants us stopped.
+        if (!Term.Continued) raise(SIGSTOP);
+    }
+
+    // Continued: in the foreground the terminal is ours again and every
+    // cell is redrawn, whatever the shell left on it. In the background it
+    // stays the shell's; a SIGSTOP may have left our modes on it, so those
+    // go.
+    void Resume() {
+        if (!InForeground()) {
+            if (Term.Active) {
+                RestoreTerminalNow();
+                Term.Suspended = 1;
+            }
+            return;
+        }
+        if (!Enter()) HangUp();  // as after a child program: the terminal is gone
+        // Put in the background again while taking it (SIGTTOU): the
+        // terminal went back at once, and the next SIGCONT tries again.
+        if (!Term.Active) return;
+        Term.Suspended = 0;
+        Render();
     }
 
     void ReadInput() {

@@ -342,3 +342,92 @@ bbs_view() {
         -e $'s/\x0c/\x1b[2J/g' -e $'s/\x1b\\[2J/\x1b[2J\x1b[H/g' "$file" |
         LC_ALL=C tr -d '\002\003\027' | iconv -f CP437 -t UTF-8
 }
+
+# tmux_child_pid [SECONDS]: the pid of the program that the pane's shell
+# runs (its first child), once there is one.
+tmux_child_pid() {
+    local limit=${1:-10} i pane children
+    pane=$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_pid}')
+    for ((i = 0; i < limit * 20; i++)); do
+        children=$(cat "/proc/$pane/task/$pane/children" 2>/dev/null || true)
+        children=${children# }
+        if [ -n "$children" ]; then
+            echo "${children%% *}"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# process_state PID: the process's state letter (R running, S sleeping, T
+# stopped, ...), "gone" when it has ended.
+process_state() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo gone; return 0; }
+    stat=${stat##*) }
+    echo "${stat%% *}"
+}
+
+# wait_stopped PID [SECONDS] and wait_not_stopped PID [SECONDS]: waits until
+# the process is stopped (state T), or no longer is.
+wait_stopped() {
+    local limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        [ "$(process_state "$1")" = T ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+wait_not_stopped() {
+    local limit=${2:-10} i state
+    for ((i = 0; i < limit * 20; i++)); do
+        state=$(process_state "$1")
+        [ "$state" != T ] && [ "$state" != gone ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# The pane's terminal modes as stty prints them; tmux_tty_mode MODE is true
+# when MODE ("icanon", "-echo", ...) is among them.
+tmux_tty_modes() { stty -a -F "$(tm display-message -p -t "$TMUX_TEST_TARGET" '#{pane_tty}')"; }
+tmux_tty_mode() { tmux_tty_modes | tr ' ;' '\n\n' | grep -qxF -- "$1"; }
+# Raw as a full-screen program has it, and cooked as a shell has it.
+tmux_tty_raw() { tmux_tty_mode -icanon && tmux_tty_mode -echo && tmux_tty_mode -isig; }
+tmux_tty_cooked() { tmux_tty_mode icanon && tmux_tty_mode echo && tmux_tty_mode isig; }
+
+# tmux_wait_screen SCREEN [SECONDS]: waits until the screen, colours
+# included, is SCREEN (a tmux_capture_colours of before).
+tmux_wait_screen() {
+    local want=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        [ "$(tmux_capture_colours)" = "$want" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# eventually COMMAND...: true once COMMAND is (tried for up to 10 seconds,
+# EVENTUALLY_SECONDS).
+eventually() {
+    local i
+    for ((i = 0; i < ${EVENTUALLY_SECONDS:-10} * 20; i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+not() { ! "$@"; }
+
+# tmux_wait_cells CELLS [SECONDS]: waits until the screen looks like CELLS
+# (a tmux_cells of before): the same text and colours wherever they can be
+# seen (a blank's foreground cannot).
+tmux_wait_cells() {
+    local want=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        [ "$(tmux_cells)" = "$want" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}

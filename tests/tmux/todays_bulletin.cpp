@@ -27,8 +27,10 @@ int TemplateRows(const compiler::StyleRecord& style) {
     std::size_t n = compiler::TemplateBytes(style);
     int rows = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (style.Template[i] == 0) ++i;
-        else if (style.Template[i] == 13) ++rows;
+        if (style.Template[i] == 0)
+            ++i;
+        else if (style.Template[i] == 13)
+            ++rows;
     }
     return rows;
 }
@@ -64,7 +66,8 @@ int Run(const std::string& home, const char* styleFile) {
     entry.Date.set(compiler::DateToDayNumber(today.Year, today.Month, today.Day));
     entry.Subject = compiler::CurrentStyle.Title.str();
     store::BulletinBody body{};
-    body.Lines[0] = compiler::Colour(0x0F) + "Today's news, in the style " + compiler::CurrentStyle.Title.str() + ".";
+    body.Lines[0] =
+        compiler::Colour(0x0F) + "Today's news, in the style " + compiler::CurrentStyle.Title.str() + ".";
     body.Lines[1] = compiler::Colour(0x07) + "Its header above is the one the style preview draws.";
     entry.LineCount = 2;
 
