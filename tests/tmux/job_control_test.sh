@@ -14,16 +14,8 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
-vestran=$BUILD_DIR/vestran
-demo=$BUILD_DIR/demo-data
-if [[ ! -x $vestran || ! -f $demo/VESTRAN.CFG ]]; then
-    echo "FAIL: build vestran and demo_data first ($vestran, $demo)"
-    exit 1
-fi
 home=$TMUX_TEST_DIR/home
-mkdir -p "$home"
-cp -r "$demo"/. "$home"/
-ln -s "$vestran" "$home/vestran"
+demo_home "$home"
 
 highlight="97 104"  # 9Fh: a highlighted menu item
 

@@ -29,6 +29,23 @@ unset LC_ALL LC_CTYPE
 
 tm() { tmux -u -L "$TMUX_TEST_SOCKET" "$@"; }
 
+# The real program and the demo data set of the build.
+VESTRAN=$BUILD_DIR/vestran
+DEMO_DATA=$BUILD_DIR/demo-data
+
+# demo_home DIR: a fresh copy of the demo data in DIR, with vestran linked
+# into it: vestran keeps its files in the directory of its own path, so a
+# test starts "$DIR/vestran" (or ./vestran from inside DIR).
+demo_home() {
+    if [[ ! -x $VESTRAN || ! -f $DEMO_DATA/VESTRAN.CFG ]]; then
+        echo "FAIL: build vestran and demo_data first ($VESTRAN, $DEMO_DATA)"
+        exit 1
+    fi
+    mkdir -p "$1"
+    cp -r "$DEMO_DATA"/. "$1"/
+    ln -s "$VESTRAN" "$1/vestran"
+}
+
 tmux_cleanup() {
     tm kill-server >/dev/null 2>&1 || true
     rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$TMUX_TEST_SOCKET"

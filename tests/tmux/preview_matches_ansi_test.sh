@@ -73,9 +73,7 @@ make_wrap_style() {
 check_style() {
     local label=$1 style=${2:-} prepare=${3:-} home rows header_row pause first_row i found line
     home=$TMUX_TEST_DIR/$label
-    mkdir -p "$home"
-    cp -r "$demo"/. "$home"/
-    ln -s "$vestran" "$home/vestran"
+    demo_home "$home"
     [[ -z $prepare ]] || "$prepare" "$home"
     if ! rows=$("$todays_bulletin" "$home" ${style:+"$style"}); then
         tmux_fail "$label: todays_bulletin could not prepare the data"
