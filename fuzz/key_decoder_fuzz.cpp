@@ -9,8 +9,9 @@
 // its scan code behind it, in the same hand-over); the time until a timeout
 // is -1 exactly when nothing waits and never more than the delay; what is
 // pending is never more than one short key sequence; a poll once the delay
-// has passed leaves nothing pending; and the bytes of a step give the same
-// keys whether they arrive together or one at a time.
+// has passed leaves nothing pending; and, with an ESC delay above 0, the
+// bytes of a step give the same keys whether they arrive together or one at
+// a time (with no delay at all, every byte ends the wait of the one before).
 #include <string>
 
 #include "fuzz/support.h"
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckState(whole, now);
         CheckState(single, now);
-        FUZZ_CHECK(wholeKeys == singleKeys);
+        if (whole.EscDelayMs > 0) FUZZ_CHECK(wholeKeys == singleKeys);
     }
 
     // The quiet time after the last byte settles everything still pending.
@@ -89,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckWholeKeys(last);
     FUZZ_CHECK(whole.Pending.empty());
     FUZZ_CHECK(platform::MsUntilKeyTimeout(whole, now) == -1);
-    FUZZ_CHECK(wholeKeys + last == singleKeys + platform::PollKeyDecoder(single, now));
+    const std::string singleLast = platform::PollKeyDecoder(single, now);
+    if (whole.EscDelayMs > 0) FUZZ_CHECK(wholeKeys + last == singleKeys + singleLast);
     return 0;
 }

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
     }
     if (styleName.empty() || !(flags & 4)) styleName = "DEFAULT.VSS";
-    fuzz::WriteScratchFile(styleName, style);
+    fuzz::TryWriteScratchFile(styleName, style);
     if (!defaultStyle.empty()) fuzz::WriteScratchFile("DEFAULT.VSS", defaultStyle);
     if (!(flags & 0x40)) fuzz::WriteScratchFile("VESTRAN.IDX", index);
     if (!(flags & 0x80)) fuzz::WriteScratchFile("VESTRAN.DAT", bodies);
@@ -126,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fe.AddKey(27);
     for (int k = 0; k < 4; ++k) fe.AddKey('\r');
     platform::process::SetProgramPath(fuzz::ScratchDirectory() + "VESTRAN");
+    // The news files have names relative to the current directory.
+    const fuzz::InScratchDirectory here;
 
     try {
         shell::LoadConfiguration();

@@ -31,7 +31,6 @@ std::string scratch;
 void RemoveScratch() {
     if (scratch.empty()) return;
     std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(ignored), ignored);
     fs::remove_all(scratch, ignored);
 }
 
@@ -48,10 +47,20 @@ const std::string& ScratchDirectory() {
     std::string pattern = (fs::temp_directory_path() / "vestran-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) Fail("a scratch directory can be made", __FILE__, __LINE__);
     scratch = pattern + "/";
-    // Relative news file names land here too.
-    fs::current_path(pattern);
     std::atexit(RemoveScratch);
     return scratch;
+}
+
+InScratchDirectory::InScratchDirectory() {
+    std::error_code ec;
+    Previous = fs::current_path(ec).string();
+    fs::current_path(ScratchDirectory(), ec);
+    if (ec) Fail("the scratch directory can be entered", __FILE__, __LINE__);
+}
+
+InScratchDirectory::~InScratchDirectory() {
+    std::error_code ignored;
+    fs::current_path(Previous, ignored);
 }
 
 void EmptyScratchDirectory() {
@@ -60,10 +69,15 @@ void EmptyScratchDirectory() {
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
 }
 
-void WriteScratchFile(const std::string& name, std::string_view bytes) {
+bool TryWriteScratchFile(const std::string& name, std::string_view bytes) {
+    if (name.find('\0') != std::string::npos) return false;
     std::ofstream out(ScratchDirectory() + name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) Fail("a scratch file can be written", __FILE__, __LINE__);
+    return static_cast<bool>(out);
+}
+
+void WriteScratchFile(const std::string& name, std::string_view bytes) {
+    if (!TryWriteScratchFile(name, bytes)) Fail("a scratch file can be written", __FILE__, __LINE__);
 }
 
 bool ReadScratchFile(const std::string& name, std::string& bytes) {

@@ -97,12 +97,24 @@ struct Layout {
 
 #define FUZZ_CHECK(condition) ((condition) ? static_cast<void>(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
 
-// This process's scratch directory, made on first use and removed at exit,
-// and the current directory from then on. Ends in "/".
+// This process's scratch directory, made on first use and removed at exit.
+// Ends in "/".
 const std::string& ScratchDirectory();
+// The scratch directory as the current one for as long as this lives, for
+// the relative names a program resolves against it. libFuzzer's own
+// relative paths (corpus, artifacts) are used between runs, when the
+// previous directory is back.
+struct InScratchDirectory {
+    std::string Previous;
+    InScratchDirectory();
+    ~InScratchDirectory();
+};
 // Removes everything in it.
 void EmptyScratchDirectory();
 void WriteScratchFile(const std::string& name, std::string_view bytes);
+// The same for a name taken from the input, which may name no file at all
+// ("." or a name with a 00h in it): false when nothing could be written.
+bool TryWriteScratchFile(const std::string& name, std::string_view bytes);
 // The file's bytes; false when it is not there.
 bool ReadScratchFile(const std::string& name, std::string& bytes);
 

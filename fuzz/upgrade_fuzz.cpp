@@ -12,7 +12,8 @@
 // of at most 100; at most 50 index entries of at most 62-character subjects
 // and 22 lines, data records 1 to n in order, one 5038-byte body each, no
 // line over 228); the old text is kept whole as VESTRAN.OLD; a converted
-// line is cut between colour changes, never inside one.
+// line is cut between colour changes, never inside one (checked when the old
+// text holds no 00h of its own, which the conversion copies as it is).
 #include <cstring>
 #include <string>
 
@@ -27,9 +28,12 @@ namespace {
 
 constexpr compiler::DayNumber FirstOf1990 = 2447893;
 
+bool wholeUnitsExpected = true;
+
 // A converted line is whole colour changes (00h and an attribute) and
 // characters, never cut after a 00h.
 void CheckWholeColourChanges(const std::string& markup) {
+    if (!wholeUnitsExpected) return;
     for (std::size_t i = 0; i < markup.size(); ++i) {
         if (markup[i] == '\0') {
             FUZZ_CHECK(i + 1 < markup.size());
@@ -82,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const compiler::CalendarDate today = compiler::DayNumberToDate(FirstOf1990 + in.Word());
     const std::string stl = in.Chunk();
     const std::string dat = in.Rest();
+    wholeUnitsExpected = stl.find('\0') == std::string::npos && dat.find('\0') == std::string::npos;
 
     platform::ScriptedFrontEnd fe;
     fe.SetToday({today.Year, today.Month, today.Day, today.DayOfWeek});

@@ -257,13 +257,13 @@ Decoded ControlSequence(KeyDecoder& d, std::string_view buf, bool timedOut) {
     const bool rxvtShift = csi && i < buf.size() && buf[i] == '$' && parametersEnd > 2;
     if (!rxvtShift)
         while (i < buf.size() && IsIntermediateByte(static_cast<unsigned char>(buf[i]))) ++i;
-    if (i >= buf.size()) {
-        if (buf.size() > MaxSequence) {
-            d.SkippingOverlong = true;
-            return Done(buf.size());
-        }
-        return timedOut ? Done(buf.size()) : NeedMore();
+    // Past the longest key sequence the rest is swallowed byte by byte, the
+    // same way whether the sequence came in one read or in many.
+    if (i > MaxSequence) {
+        d.SkippingOverlong = true;
+        return Done(i);
     }
+    if (i >= buf.size()) return timedOut ? Done(buf.size()) : NeedMore();
     auto c = static_cast<unsigned char>(buf[i]);
     if (!rxvtShift && !IsFinalByte(c)) return Done(i);  // broken off: drop what came, decode the rest
     const std::size_t length = i + 1;

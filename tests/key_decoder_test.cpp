@@ -220,6 +220,25 @@ TEST(KeyDecoder, OverlongSequenceSwallowedAcrossReads) {
     EXPECT_EQ(FeedKeyDecoder(d, "~q", 2), "q");
 }
 
+TEST(KeyDecoder, OverlongSequenceGivesTheSameKeysInOneReadOrMany) {
+    // Broken off by a parameter byte after an intermediate one, and with an
+    // rxvt "$" only after the length limit: the bytes of a read must not
+    // decide whether the tail is swallowed or typed.
+    const std::string cases[] = {
+        "\x1b[" + std::string(30, '1') + "&111A" + "x",
+        "\x1b[" + std::string(30, '2') + "$A" + "x",
+        "\x1b\x1b[" + std::string(30, '3') + " 3~" + "x",
+    };
+    for (const std::string& bytes : cases) {
+        KeyDecoder whole, single;
+        std::string wholeKeys = FeedKeyDecoder(whole, bytes, 0);
+        std::string singleKeys;
+        for (char c : bytes) singleKeys += FeedKeyDecoder(single, std::string_view(&c, 1), 0);
+        EXPECT_EQ(Hex(wholeKeys), Hex(singleKeys)) << Hex(bytes);
+        EXPECT_EQ(Hex(wholeKeys), Hex("x")) << Hex(bytes);
+    }
+}
+
 TEST(KeyDecoder, LfLongAfterCrIsItsOwnEnter) {
     KeyDecoder d;
     EXPECT_EQ(FeedKeyDecoder(d, "\r", 0), "\r");
