@@ -103,6 +103,13 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
         }
         cp = (cp << 6) | (byte(pos + i) & 0x3F);
     }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are
+    // malformed too: an overlong NUL must not pass for a 00h byte.
+    static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < Least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++pos;
+        return 0xFFFD;
+    }
     pos += extra + 1;
     return cp;
 }

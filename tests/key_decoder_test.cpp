@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -237,6 +238,28 @@ TEST(KeyDecoder, OverlongSequenceGivesTheSameKeysInOneReadOrMany) {
         EXPECT_EQ(Hex(wholeKeys), Hex(singleKeys)) << Hex(bytes);
         EXPECT_EQ(Hex(wholeKeys), Hex("x")) << Hex(bytes);
     }
+}
+
+TEST(KeyDecoder, MalformedUtf8IsDropped) {
+    // An overlong NUL once came out as a lone 00h, which the keyboard takes
+    // for the start of an extended key: the next byte became its scan code.
+    const char* malformed[] = {
+        "\xf0\x80\x80\x80", "\xe0\x80\x80",  // overlong NUL
+        "\xe0\x81\x81",                       // overlong "A"
+        "\xed\xa0\x80",                       // a UTF-16 surrogate
+        "\xf4\x90\x80\x80",                   // past U+10FFFF
+    };
+    for (const char* bytes : malformed) {
+        EXPECT_EQ(Hex(Decode(std::string(bytes) + "D")), Hex("D")) << Hex(bytes);
+        std::size_t pos = 0;
+        EXPECT_EQ(platform::DecodeUtf8(bytes, pos), U'\xFFFD') << Hex(bytes);
+        EXPECT_EQ(pos, 1u) << Hex(bytes);
+    }
+    // The shortest forms at the edges still decode.
+    EXPECT_EQ(Hex(Decode("\xc2\xa0\xef\xbf\xbd")), Hex("\xff"));
+    std::size_t pos = 0;
+    EXPECT_EQ(platform::DecodeUtf8("\xf4\x8f\xbf\xbf", pos), U'\x10FFFF');
+    EXPECT_EQ(pos, 4u);
 }
 
 TEST(KeyDecoder, LfLongAfterCrIsItsOwnEnter) {
