@@ -18,8 +18,9 @@
 //   empty), VESTRAN.IDX, VESTRAN.DAT, VESTRAN.HDR, VESTRAN.STL.
 //
 // The keys: each input byte is one key press, 00h and the byte after it one
-// extended key; then "Y" (the 1.12 upgrade question), Esc (leaves the setup
-// menu of a fresh configuration) and Enters for the compile window.
+// extended key (at most MaxKeyBytes of them: the scripted front end keeps a
+// frame for every key); then "Y" (the 1.12 upgrade question), Esc (leaves
+// the setup menu of a fresh configuration) and Enters for the compile window.
 //
 // A run-time error (an I/O error the program ends on), running out of keys
 // and the upgrade declined are ways the program ends and are fine here;
@@ -42,6 +43,7 @@ namespace {
 
 constexpr compiler::DayNumber FirstOf1990 = 2447893;
 constexpr std::size_t ConfigSize = sizeof(shell::ConfigRecord);
+constexpr std::size_t MaxKeyBytes = 64;
 
 template <std::size_t N>
 void Contain(platform::StrN<N>& name, bool lastOnly) {
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in{data, size};
     const std::uint8_t flags = in.Byte();
     const compiler::CalendarDate today = compiler::DayNumberToDate(FirstOf1990 + in.Word());
-    const std::string keys = in.Chunk();
+    const std::string keys = in.Chunk().substr(0, MaxKeyBytes);
     std::string config = in.Chunk();
     const std::string style = in.Chunk();
     const std::string defaultStyle = in.Chunk();
@@ -125,9 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fe.AddKey('Y');
     fe.AddKey(27);
     for (int k = 0; k < 4; ++k) fe.AddKey('\r');
-    platform::process::SetProgramPath(fuzz::ScratchDirectory() + "VESTRAN");
-    // The news files have names relative to the current directory.
+    // Started as "./VESTRAN" in the scratch directory: the home directory is
+    // "./", and relative news file names land there too. (An absolute home
+    // is upper-cased, and every lookup would then search its parents.)
     const fuzz::InScratchDirectory here;
+    platform::process::SetProgramPath("./VESTRAN");
 
     try {
         shell::LoadConfiguration();
