@@ -8,14 +8,16 @@
 //   flags byte: bits 0-1 the configuration's form: 0 the record (the piece
 //     made exactly 255 bytes), 1 the 1.12 text (padded with 1Ah, its end of
 //     text, to the 256 bytes that mark it), 2 the piece as it is, 3 no file;
-//     bit 2 the style piece goes under the configured name, else
-//     DEFAULT.VSS; bit 3 VESTRAN.HDR there; bit 4 VESTRAN.STL there; bit 5
+//     bit 2 the style piece goes under the configured name and the second
+//     style piece is DEFAULT.VSS, else the style piece is DEFAULT.VSS and
+//     the second one OTHER.VSS (a list to pick from); bit 3 VESTRAN.HDR
+//     there; bit 4 VESTRAN.STL there; bit 5
 //     news files keep only the last component of their names, else the
 //     whole name made relative; bit 6 no VESTRAN.IDX; bit 7 no VESTRAN.DAT.
 //   today: two bytes, days after 1 January 1990.
 //   then pieces of a two-byte length and bytes: the keys typed before the
-//   fixed ones, the configuration, the style, DEFAULT.VSS (not written when
-//   empty), VESTRAN.IDX, VESTRAN.DAT, VESTRAN.HDR, VESTRAN.STL.
+//   fixed ones, the configuration, the style, the second style (not written
+//   when empty), VESTRAN.IDX, VESTRAN.DAT, VESTRAN.HDR, VESTRAN.STL.
 //
 // The keys: each input byte is one key press, 00h and the byte after it one
 // extended key (at most MaxKeyBytes of them: the scripted front end keeps a
@@ -88,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string keys = in.Chunk().substr(0, MaxKeyBytes);
     std::string config = in.Chunk();
     const std::string style = in.Chunk();
-    const std::string defaultStyle = in.Chunk();
+    const std::string secondStyle = in.Chunk();
     const std::string index = in.Chunk();
     const std::string bodies = in.Chunk();
     const std::string header = in.Chunk();
@@ -113,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default:
             break;
     }
-    if (styleName.empty() || !(flags & 4)) styleName = "DEFAULT.VSS";
-    fuzz::TryWriteScratchFile(styleName, style);
-    if (!defaultStyle.empty()) fuzz::WriteScratchFile("DEFAULT.VSS", defaultStyle);
+    const bool byName = (flags & 4) && !styleName.empty();
+    fuzz::TryWriteScratchFile(byName ? styleName : "DEFAULT.VSS", style);
+    if (!secondStyle.empty()) fuzz::WriteScratchFile(byName ? "DEFAULT.VSS" : "OTHER.VSS", secondStyle);
     if (!(flags & 0x40)) fuzz::WriteScratchFile("VESTRAN.IDX", index);
     if (!(flags & 0x80)) fuzz::WriteScratchFile("VESTRAN.DAT", bodies);
     if (flags & 0x08) fuzz::WriteScratchFile("VESTRAN.HDR", header);

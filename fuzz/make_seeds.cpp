@@ -65,6 +65,12 @@ compiler::StyleRecord StyleFrom(const std::string& bytes) {
 
 std::string Colour(int attr) { return std::string{'\0', static_cast<char>(attr)}; }
 
+// The bytes of a literal that holds 00h bytes (extended keys).
+template <std::size_t N>
+std::string Literal(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
+
 // ---- key_decoder_fuzz ----
 
 constexpr std::uint8_t Now = 0;        // no time passes
@@ -194,12 +200,12 @@ void HeaderSeeds() {
 // ---- loaders_fuzz ----
 
 struct LoaderFiles {
-    std::string Keys, Config, Style, DefaultStyle, Index, Data, Header, OldStyle;
+    std::string Keys, Config, Style, SecondStyle, Index, Data, Header, OldStyle;
 };
 
 std::string Loaders(std::uint8_t flags, std::uint16_t today, const LoaderFiles& f) {
     Layout l;
-    l.Byte(flags).Word(today).Chunk(f.Keys).Chunk(f.Config).Chunk(f.Style).Chunk(f.DefaultStyle);
+    l.Byte(flags).Word(today).Chunk(f.Keys).Chunk(f.Config).Chunk(f.Style).Chunk(f.SecondStyle);
     l.Chunk(f.Index).Chunk(f.Data).Chunk(f.Header).Chunk(f.OldStyle);
     return l.Bytes;
 }
@@ -229,7 +235,7 @@ void LoaderSeeds() {
         demo.Header = "\x1b[2J\x1b[1;36mThe Demo BBS news\x1b[0m\r\n";
         Seed(t, "demo-with-header", Loaders(record | styleByName | header, DemoToday, demo));
         demo.Style = Demo("NEON.VSS").substr(0, 1179);  // one byte short: falls back to DEFAULT.VSS
-        demo.DefaultStyle = Demo("BOXED.VSS");
+        demo.SecondStyle = Demo("BOXED.VSS");
         Seed(t, "demo-short-style", Loaders(record | styleByName, DemoToday, demo));
     }
 
@@ -278,7 +284,11 @@ void LoaderSeeds() {
     Seed(t, "upgrade-declined", Loaders(text, DemoToday, {"N", oldConfig, "", "", "", "", "", ""}));
     // The setup menu of a first start, walked through before leaving it.
     Seed(t, "first-start-setup",
-         Loaders(none, DemoToday, {std::string("\0P\0P\0P\0P\rX\r\0H", 13), "", "", "", "", "", "", ""}));
+         Loaders(none, DemoToday, {Literal("\0P\0P\0P\0P\rX\r\0H"), "", "", "", "", "", "", ""}));
+    // The style item of the setup menu: the list of two, a preview, a pick.
+    const std::string toStyle = Literal("\0P\0P\0P\0P\0P\0P\0P" " \0P\r \0H \x1b");
+    Seed(t, "first-start-select-style",
+         Loaders(none, DemoToday, {toStyle, "", Demo("NEON.VSS"), Demo("BOXED.VSS"), "", "", "", ""}));
 }
 
 // ---- upgrade_fuzz ----
