@@ -12,6 +12,8 @@
 // has passed leaves nothing pending; and, with an ESC delay above 0, the
 // bytes of a step give the same keys whether they arrive together or one at
 // a time (with no delay at all, every byte ends the wait of the one before).
+// The whole input is also read as the ESCDELAY variable's text, which may
+// never ask for more than 10 s.
 #include <string>
 
 #include "fuzz/support.h"
@@ -46,6 +48,9 @@ void CheckState(const platform::KeyDecoder& d, unsigned long now) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string environment(reinterpret_cast<const char*>(data), size);
+    FUZZ_CHECK(platform::EscDelayFromEnv(environment.c_str()) <= 10000);
+
     fuzz::Input in{data, size};
     const std::uint8_t settings = in.Byte();
 

@@ -26,14 +26,20 @@
 //
 // A run-time error (an I/O error the program ends on), running out of keys
 // and the upgrade declined are ways the program ends and are fine here;
-// crashes, sanitizer reports, hangs and broken promises are not.
+// crashes, sanitizer reports, hangs and broken promises are not. Promises
+// checked: at most 50 bulletins in the table; no side file of a news file
+// outlives the compile run; a run that ends in a run-time error leaves the
+// previous news files as they were.
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "compiler/compile.h"
 #include "compiler/dates.h"
 #include "compiler/style.h"
 #include "fuzz/support.h"
+#include "platform/dos.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
@@ -67,6 +73,42 @@ std::string RecordBytes(std::string piece, bool lastOnly, std::string& styleName
     ContainNames(c, lastOnly);
     styleName = compiler::TrimRight(c.StyleFileName.str());
     return std::string(reinterpret_cast<const char*>(&c), ConfigSize);
+}
+
+const std::string PreviousContent = "the news of the run before";
+
+struct NewsFile {
+    std::string HostPath;
+    std::string SideFile;
+    bool Previous;  // made here before the run, with PreviousContent
+};
+
+// The enabled news files. Those that do not exist yet get a previous
+// version, unless two outputs share a file (each would replace it in turn).
+// A name with a 00h in it names what its bytes before the 00h name, as the
+// system calls see it; such names are left out of the checks.
+std::vector<NewsFile> PreviousNewsFiles() {
+    namespace dos = platform::dos;
+    std::vector<NewsFile> files;
+    for (const auto* name : {&shell::Config.AvatarFileName, &shell::Config.AnsiFileName, &shell::Config.AsciiFileName}) {
+        if (name->empty() || name->str().find('\0') != std::string::npos) continue;
+        const std::string host = dos::HostPath(name->str());
+        files.push_back({host, dos::ReplacementPath(host), false});
+    }
+    for (std::size_t a = 0; a < files.size(); ++a) {
+        for (std::size_t b = 0; b < a; ++b) {
+            if (files[a].HostPath == files[b].HostPath) return files;
+        }
+    }
+    const std::string& dir = fuzz::ScratchDirectory();
+    for (NewsFile& f : files) {
+        const bool inScratch = f.HostPath.compare(0, dir.size(), dir) == 0 &&
+                               f.HostPath.find('/', dir.size()) == std::string::npos;
+        if (inScratch && !std::filesystem::exists(f.HostPath)) {
+            f.Previous = fuzz::TryWriteScratchFile(f.HostPath.substr(dir.size()), PreviousContent);
+        }
+    }
+    return files;
 }
 
 void AddKeys(platform::ScriptedFrontEnd& fe, const std::string& keys) {
@@ -137,15 +179,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         shell::LoadConfiguration();
-        FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
-        for (int k = 1; k <= store::BulletinCount; ++k) FUZZ_CHECK(store::BulletinTable[k] != nullptr);
-        // A 1.12 configuration and the setup menu can name any place.
-        ContainNames(shell::Config, lastOnly);
-        compiler::CompileBulletins();
-        FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
     } catch (const platform::RunTimeError&) {
+        return 0;
     } catch (const platform::ScriptExhausted&) {
+        return 0;
     } catch (const shell::ProgramHalt&) {
+        return 0;
+    }
+    FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
+    for (int k = 1; k <= store::BulletinCount; ++k) FUZZ_CHECK(store::BulletinTable[k] != nullptr);
+    // A 1.12 configuration and the setup menu can name any place.
+    ContainNames(shell::Config, lastOnly);
+
+    std::vector<NewsFile> news = PreviousNewsFiles();
+    bool ended = false;
+    try {
+        compiler::CompileBulletins();
+    } catch (const platform::RunTimeError&) {
+        ended = true;
+    } catch (const platform::ScriptExhausted&) {
+    }
+    FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
+    // Side files never outlive the run, and a run that ends the program
+    // leaves the previous news files as they were.
+    for (const NewsFile& f : news) {
+        FUZZ_CHECK(!std::filesystem::exists(f.SideFile));
+        if (ended && f.Previous) {
+            std::string bytes;
+            FUZZ_CHECK(fuzz::ReadScratchFile(f.HostPath.substr(fuzz::ScratchDirectory().size()), bytes));
+            FUZZ_CHECK(bytes == PreviousContent);
+        }
     }
     return 0;
 }
