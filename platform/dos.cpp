@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace platform::dos {
 
@@ -482,11 +483,22 @@ std::string ReplacementPath(const std::string& hostTarget) {
     return Join(ParentOf(hostTarget), side);
 }
 
+namespace {
+// Side files this process is writing. A second replacement of the same target
+// would share the side file with the first and lose one of them, so it is
+// refused, as DOS refuses a file another handle holds.
+std::set<std::string>& SideFilesInUse() {
+    static std::set<std::string> inUse;
+    return inUse;
+}
+}  // namespace
+
 int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize) {
     if (f.IsOpen()) Close(f);
     if (recordSize == 0) return error::InvalidFileAccess;
     std::string target = ReplacementTarget(targetPath);
     std::string side = ReplacementPath(target);
+    if (SideFilesInUse().count(side)) return error::AccessDenied;
 
     struct stat st;
     bool targetExists = stat(target.c_str(), &st) == 0;
@@ -509,6 +521,7 @@ int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize) {
     f.RecordSize = recordSize;
     f.Writable = true;
     f.ReplaceTarget = target;
+    SideFilesInUse().insert(side);
     return error::None;
 }
 
@@ -526,6 +539,7 @@ int CommitReplace(File& f) {
     f.Writable = false;
     std::string target = std::move(f.ReplaceTarget);
     f.ReplaceTarget.clear();
+    SideFilesInUse().erase(f.Path);
 
     if (rc == error::None) {
         if (rename(f.Path.c_str(), target.c_str()) == 0) {
@@ -547,6 +561,7 @@ void AbandonReplace(File& f) {
     if (!f.ReplaceTarget.empty()) {
         unlink(f.Path.c_str());
         f.ReplaceTarget.clear();
+        SideFilesInUse().erase(f.Path);
     }
 }
 

@@ -570,6 +570,18 @@ TEST_F(CompileTest, AnOutputThatCannotBeCreatedLeavesThePreviousNewsFilesWhole) 
     EXPECT_EQ(f.At(24, 14).Attr, 0x74);
 }
 
+TEST_F(CompileTest, TwoOutputsNamingOneFileAreRefusedNotCrashed) {
+    // A slip in the setup: ANSI and ASCII both go to one file. The run says
+    // so and leaves yesterday's news, instead of ending the program.
+    WriteAll(dir_ / "NEWS.ANS", "previous ansi");
+    shell::Config.AsciiFileName = Name("news.ans");
+    AddBulletin("One", Today(), {"x"});
+    Compile();
+    EXPECT_EQ(Read("NEWS.ANS"), "previous ansi");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "VESTRAN.DAT"}));
+    EXPECT_EQ(fe_.LastFrame().Text(13, 24, 17), "Unable to create ");
+}
+
 TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
     WriteAll(dir_ / "NEWS.AVT", "previous avatar");
     WriteAll(dir_ / "NEWS.ANS", "previous ansi");

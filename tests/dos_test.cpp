@@ -366,6 +366,22 @@ TEST_F(DosTest, ReplacementLeavesTheTargetAloneUntilCommitted) {
     EXPECT_FALSE(Exists("STYLE.VSS"));  // the existing name was replaced, no twin made
 }
 
+TEST_F(DosTest, OneTargetTakesOneReplacementAtATime) {
+    Put("news.ans", "old");
+    dos::File first, second;
+    ASSERT_EQ(dos::BeginReplace(first, "NEWS.ANS", 1), 0);
+    EXPECT_EQ(dos::BeginReplace(second, "news.ans", 1), dos::error::AccessDenied);
+    ASSERT_EQ(dos::WriteRecords(first, "new", 3), 0);
+    ASSERT_EQ(dos::CommitReplace(first), 0);
+    EXPECT_EQ(Get("news.ans"), "new");
+    // Once the first is done the name is free again, also after an abandon.
+    ASSERT_EQ(dos::BeginReplace(second, "NEWS.ANS", 1), 0);
+    dos::AbandonReplace(second);
+    ASSERT_EQ(dos::BeginReplace(first, "NEWS.ANS", 1), 0);
+    dos::AbandonReplace(first);
+    EXPECT_EQ(Get("news.ans"), "new");
+}
+
 TEST_F(DosTest, ReplaceWholeFileKeepsModeAndLinks) {
     Put("private.cfg", "old");
     chmod(In("private.cfg").c_str(), 0600);
