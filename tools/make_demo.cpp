@@ -161,12 +161,12 @@ int ColourNumber(const std::string& name) {
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 // "lightcyan", "white on blue" or "1F".
-int Attribute(const std::string& spec, const std::string& where) {
-    if (spec.size() == 2 && IsHex(spec[0]) && IsHex(spec[1])) return std::stoi(spec, nullptr, 16);
-    std::size_t on = spec.find(" on ");
-    int fg = ColourNumber(on == std::string::npos ? spec : spec.substr(0, on));
-    int bg = on == std::string::npos ? 0 : ColourNumber(spec.substr(on + 4));
-    if (fg < 0 || bg < 0) throw SourceError(where + ": unknown colour {" + spec + "}");
+int Attribute(const std::string& code, const std::string& where) {
+    if (code.size() == 2 && IsHex(code[0]) && IsHex(code[1])) return std::stoi(code, nullptr, 16);
+    std::size_t on = code.find(" on ");
+    int fg = ColourNumber(on == std::string::npos ? code : code.substr(0, on));
+    int bg = on == std::string::npos ? 0 : ColourNumber(code.substr(on + 4));
+    if (fg < 0 || bg < 0) throw SourceError(where + ": unknown colour {" + code + "}");
     return bg * 16 + fg;
 }
 
@@ -191,16 +191,16 @@ std::string Markup(std::string_view text, const std::string& where) {
         }
         std::size_t close = text.find('}', i);
         if (close == std::string_view::npos) throw SourceError(where + ": an unclosed {");
-        std::string spec(text.substr(i + 1, close - i - 1));
+        std::string code(text.substr(i + 1, close - i - 1));
         flush();
-        std::size_t star = spec.find('*');
+        std::size_t star = code.find('*');
         if (star != std::string::npos && star > 0) {
-            int count = std::stoi(spec.substr(0, star));
-            std::string ch = ToCp437(spec.substr(star + 1), where);
-            if (ch.size() != 1 || count < 0) throw SourceError(where + ": {" + spec + "} repeats one character");
+            int count = std::stoi(code.substr(0, star));
+            std::string ch = ToCp437(code.substr(star + 1), where);
+            if (ch.size() != 1 || count < 0) throw SourceError(where + ": {" + code + "} repeats one character");
             out += std::string(static_cast<std::size_t>(count), ch[0]);
         } else {
-            out += compiler::Colour(static_cast<std::uint8_t>(Attribute(spec, where)));
+            out += compiler::Colour(static_cast<std::uint8_t>(Attribute(code, where)));
         }
         i = close;
     }
