@@ -327,7 +327,8 @@ void ExpandSeeds() {
         Seed(t, image.Name, l.Bytes);
     }
     Layout every;
-    every.Word(3998).Raw(std::string("\x0f\x14" "A\x18" "B\x19\x05\x1a\x03*\x1b" "C\x1c\x1d\x1e\x1f\x17\x1a", 20));
+    // Every code once, the last one (a character run) without its operands.
+    every.Word(3998).Raw("\x0f\x14" "A\x18" "B\x19\x05\x1a\x03*\x1b" "C\x1c\x1d\x1e\x1f\x17\x1a");
     Seed(t, "every-code-at-the-last-cell", every.Bytes);
     Layout cut;
     cut.Word(0).Raw(std::string("\x19", 1));
