@@ -111,7 +111,7 @@ tmux_keys Enter
 check_taken_again "interactive, fg" "$before"
 
 tmux_keys q
-tmux_check "interactive: the job ends" eventually test "$(process_state "$pid")" = gone
+tmux_check "interactive: the job ends" eventually process_gone "$pid"
 tmux_type 'echo "fg ended: $?"'
 tmux_keys Enter
 tmux_check "interactive: exit code 0" tmux_wait_for "fg ended: 0"

@@ -386,6 +386,9 @@ process_state() {
     echo "${stat%% *}"
 }
 
+# process_gone PID: true once the process has ended and been reaped.
+process_gone() { [ "$(process_state "$1")" = gone ]; }
+
 # wait_stopped PID [SECONDS] and wait_not_stopped PID [SECONDS]: waits until
 # the process is stopped (state T), or no longer is.
 wait_stopped() {
