@@ -152,45 +152,32 @@ tmux_cell_colours() {
         END { if (!found) print "39 49" }'
 }
 
-# tmux_wait_for TEXT [SECONDS]: waits until TEXT is on the screen.
-tmux_wait_for() {
-    local text=$1 limit=${2:-10} i
+# poll SECONDS COMMAND...: true once COMMAND is, trying it 20 times a second.
+poll() {
+    local limit=$1 i
+    shift
     for ((i = 0; i < limit * 20; i++)); do
-        grep -qF -- "$text" <<<"$(tmux_capture)" && return 0
+        "$@" && return 0
         sleep 0.05
     done
     return 1
 }
+# prints WANT COMMAND...: true when COMMAND prints exactly WANT.
+prints() { [ "$("${@:2}")" = "$1" ]; }
+screen_has() { grep -qF -- "$1" <<<"$(tmux_capture)"; }
+row_has() { grep -qF -- "$2" <<<"$(tmux_row "$1")"; }
+
+# tmux_wait_for TEXT [SECONDS]: waits until TEXT is on the screen.
+tmux_wait_for() { poll "${2:-10}" screen_has "$1"; }
 
 # tmux_wait_gone TEXT [SECONDS]: waits until TEXT is no longer on the screen.
-tmux_wait_gone() {
-    local text=$1 limit=${2:-10} i
-    for ((i = 0; i < limit * 20; i++)); do
-        grep -qF -- "$text" <<<"$(tmux_capture)" || return 0
-        sleep 0.05
-    done
-    return 1
-}
+tmux_wait_gone() { poll "${2:-10}" not screen_has "$1"; }
 
 # tmux_wait_row ROW TEXT [SECONDS]: waits until row ROW contains TEXT.
-tmux_wait_row() {
-    local row=$1 text=$2 limit=${3:-10} i
-    for ((i = 0; i < limit * 20; i++)); do
-        grep -qF -- "$text" <<<"$(tmux_row "$row")" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+tmux_wait_row() { poll "${3:-10}" row_has "$1" "$2"; }
 
 # tmux_wait_cell_colours ROW COLUMN "FG BG" [SECONDS]
-tmux_wait_cell_colours() {
-    local row=$1 column=$2 want=$3 limit=${4:-10} i
-    for ((i = 0; i < limit * 20; i++)); do
-        [ "$(tmux_cell_colours "$row" "$column")" = "$want" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+tmux_wait_cell_colours() { poll "${4:-10}" prints "$3" tmux_cell_colours "$1" "$2"; }
 
 # tmux_wait_exit [SECONDS]: waits for the program to end and prints its exit
 # status ("" on a time-out). tmux sometimes misses the SIGCHLD of a pane's
@@ -389,25 +376,16 @@ process_state() {
 # process_gone PID: true once the process has ended and been reaped.
 process_gone() { [ "$(process_state "$1")" = gone ]; }
 
+process_running() {
+    local state
+    state=$(process_state "$1")
+    [ "$state" != T ] && [ "$state" != gone ]
+}
+
 # wait_stopped PID [SECONDS] and wait_not_stopped PID [SECONDS]: waits until
 # the process is stopped (state T), or no longer is.
-wait_stopped() {
-    local limit=${2:-10} i
-    for ((i = 0; i < limit * 20; i++)); do
-        [ "$(process_state "$1")" = T ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-wait_not_stopped() {
-    local limit=${2:-10} i state
-    for ((i = 0; i < limit * 20; i++)); do
-        state=$(process_state "$1")
-        [ "$state" != T ] && [ "$state" != gone ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+wait_stopped() { poll "${2:-10}" prints T process_state "$1"; }
+wait_not_stopped() { poll "${2:-10}" process_running "$1"; }
 
 # The pane's terminal modes as stty prints them; tmux_tty_mode MODE is true
 # when MODE ("icanon", "-echo", ...) is among them.
@@ -419,35 +397,14 @@ tmux_tty_cooked() { tmux_tty_mode icanon && tmux_tty_mode echo && tmux_tty_mode 
 
 # tmux_wait_screen SCREEN [SECONDS]: waits until the screen, colours
 # included, is SCREEN (a tmux_capture_colours of before).
-tmux_wait_screen() {
-    local want=$1 limit=${2:-10} i
-    for ((i = 0; i < limit * 20; i++)); do
-        [ "$(tmux_capture_colours)" = "$want" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+tmux_wait_screen() { poll "${2:-10}" prints "$1" tmux_capture_colours; }
 
 # eventually COMMAND...: true once COMMAND is (tried for up to 10 seconds,
 # EVENTUALLY_SECONDS).
-eventually() {
-    local i
-    for ((i = 0; i < ${EVENTUALLY_SECONDS:-10} * 20; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+eventually() { poll "${EVENTUALLY_SECONDS:-10}" "$@"; }
 not() { ! "$@"; }
 
 # tmux_wait_cells CELLS [SECONDS]: waits until the screen looks like CELLS
 # (a tmux_cells of before): the same text and colours wherever they can be
 # seen (a blank's foreground cannot).
-tmux_wait_cells() {
-    local want=$1 limit=${2:-10} i
-    for ((i = 0; i < limit * 20; i++)); do
-        [ "$(tmux_cells)" = "$want" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+tmux_wait_cells() { poll "${2:-10}" prints "$1" tmux_cells; }
