@@ -133,6 +133,12 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// An open file that is a directory: DOS opens no directory as a file.
+bool IsDirectory(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // DOS tells a missing file (2) from a missing directory (3).
 int PathError(int err, const std::string& hostPath, IoContext context = IoContext::General) {
     if (err == ENOENT && !IsDirectory(ParentOf(hostPath))) return error::PathNotFound;
@@ -186,8 +192,7 @@ int OpenExisting(File& f, const std::string& host) {
         writable = false;
     }
     if (fd < 0) return PathError(errno, host);
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (IsDirectory(fd)) {
         close(fd);
         return error::AccessDenied;
     }
@@ -266,8 +271,7 @@ int StartText(TextFile& t, const std::string& host, int flags, bool forWriting) 
     ResetText(t);
     int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return PathError(errno, host);
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (IsDirectory(fd)) {
         close(fd);
         return error::AccessDenied;
     }

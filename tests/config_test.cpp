@@ -20,6 +20,7 @@
 #include "shell/config.h"
 #include "shell/halt.h"
 #include "store/bulletins.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -80,11 +81,9 @@ bool ScreenHas(const platform::Frame& f, const std::string& text) {
 class ConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
         // Lower-case on disk: the home directory is upper-cased and must
         // still find it.
-        dir_ = fs::temp_directory_path() / ("vcfg-" + std::to_string(rd() % 1000000));
-        fs::create_directories(dir_);
+        dir_ = testsupport::MakeTempDir("vcfg");
         platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
         fe_.SetToday({2000, 1, 1, 6});
         platform::console::Reset();

@@ -17,6 +17,7 @@
 #include "platform/scripted.h"
 #include "shell/config.h"
 #include "shell/setup_menu.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using platform::Frame;
@@ -47,9 +48,7 @@ int HighlightedItem(const Frame& f) {
 class SetupMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vsetup-" + std::to_string(rd() % 1000000));
-        fs::create_directories(dir_);
+        dir_ = testsupport::MakeTempDir("vsetup");
         platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
         shell::HomeDirectory = shell::HomeDirectoryFor(platform::process::ProgramPath());
         fe_.SetToday({2000, 1, 1, 6});
