@@ -33,9 +33,13 @@ Cells MenuLikeScreen(unsigned seed) {
             bool edge = y == 0 || y == 24 || x == 0 || x == 79;
             bool panel = x < 9 || x > 70;
             std::uint8_t shades[] = {0xDB, 0xB2, 0xB1, 0xB0};
-            if (edge) Put(c, x, y, y == 0 || y == 24 ? 0xCD : 0xB3, 0x01);
-            else if (panel) Put(c, x, y, shades[(x + y + seed) % 4], 0x19);
-            else Put(c, x, y, static_cast<std::uint8_t>('a' + next() % 26), static_cast<std::uint8_t>(next() % 3 ? 0x07 : 0x0F));
+            if (edge)
+                Put(c, x, y, y == 0 || y == 24 ? 0xCD : 0xB3, 0x01);
+            else if (panel)
+                Put(c, x, y, shades[(x + y + seed) % 4], 0x19);
+            else
+                Put(c, x, y, static_cast<std::uint8_t>('a' + next() % 26),
+                    static_cast<std::uint8_t>(next() % 3 ? 0x07 : 0x0F));
         }
     }
     return c;
@@ -76,7 +80,8 @@ void RunCase(benchmark::State& state, const Case& c) {
     }
     auto updates = static_cast<double>(state.iterations());
     state.counters["bytes"] = static_cast<double>(sent) / updates;
-    state.counters["least"] = static_cast<double>(LeastBytes(c.A, c.B, true) + LeastBytes(c.B, c.A, true)) / 2.0;
+    state.counters["least"] =
+        static_cast<double>(LeastBytes(c.A, c.B, true) + LeastBytes(c.B, c.A, true)) / 2.0;
 }
 
 void OneChangedCell(benchmark::State& state) {

@@ -87,11 +87,21 @@ void WriteToAll(NewsOutputs& out, std::string_view bytes) {
 
 bool IsFinalByte(std::uint8_t b) {
     switch (b) {
-        case 'A': case 'B': case 'C': case 'D': case 'H': case 'J': case 'K':
-        case 'f': case 'h': case 'l': case 'm': case 'p': case 's': case 'u':
-            return true;
-        default:
-            return false;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'H':
+        case 'J':
+        case 'K':
+        case 'f':
+        case 'h':
+        case 'l':
+        case 'm':
+        case 'p':
+        case 's':
+        case 'u': return true;
+        default: return false;
     }
 }
 
@@ -200,17 +210,41 @@ int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::st
             if (i + 1 >= n) break;
             const auto code = static_cast<std::uint8_t>(line[i + 1]);
             int count = -1;
-            if (i + 3 < n && line[i + 2] >= '0' && line[i + 2] <= '9' && line[i + 3] >= '0' && line[i + 3] <= '9') {
+            if (i + 3 < n && line[i + 2] >= '0' && line[i + 2] <= '9' && line[i + 3] >= '0' &&
+                line[i + 3] <= '9') {
                 count = (line[i + 2] - '0') * 10 + (line[i + 3] - '0');
             }
             switch (code) {
-                case 'D': case 'N': case 'd': case 'n': width += dateWidth; i += 2; break;
-                case 'L': case 'R': case 'l': case 'r': width += subjectWidth; i += 2; break;
-                case 'S': case 's': i += 2; break;
-                case 'V': case 'v': width += 4; i += 2; break;
-                case 'B': case 'b': width += static_cast<int>(bbsName.size()); i += 2; break;
-                case 'F': case 'f':
-                case 'H': case 'h':
+                case 'D':
+                case 'N':
+                case 'd':
+                case 'n':
+                    width += dateWidth;
+                    i += 2;
+                    break;
+                case 'L':
+                case 'R':
+                case 'l':
+                case 'r':
+                    width += subjectWidth;
+                    i += 2;
+                    break;
+                case 'S':
+                case 's': i += 2; break;
+                case 'V':
+                case 'v':
+                    width += 4;
+                    i += 2;
+                    break;
+                case 'B':
+                case 'b':
+                    width += static_cast<int>(bbsName.size());
+                    i += 2;
+                    break;
+                case 'F':
+                case 'f':
+                case 'H':
+                case 'h':
                     if (count < 0) {
                         // Not a run: the bar shows nothing, the letter is text.
                         i += 1;
@@ -240,7 +274,8 @@ void WriteWrapFixUp(NewsOutputs& out) {
         WriteRaw(out, out.Ansi, " \x1b[A\r\n");
         WriteRaw(out, out.Avatar, std::string{22, 3, 13, 10});
     } else {
-        WriteRaw(out, out.Ansi, std::string(" \x1b[40m\x1b[A\r\n\x1b[K\x1b[4") + AnsiColourDigits[background % 8] + "m");
+        WriteRaw(out, out.Ansi,
+                 std::string(" \x1b[40m\x1b[A\r\n\x1b[K\x1b[4") + AnsiColourDigits[background % 8] + "m");
         WriteRaw(out, out.Avatar,
                  std::string{22, 1, 0, 22, 7, 22, 3, 13, 10, 22, 1, static_cast<char>(out.CurrentAttr)});
     }

@@ -23,9 +23,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
-std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
-    return a - FloorDiv(a, b) * b;
-}
+std::int64_t FloorMod(std::int64_t a, std::int64_t b) { return a - FloorDiv(a, b) * b; }
 
 std::string Cut(std::string text) {
     if (text.size() > MaxText) text.resize(MaxText);
@@ -150,10 +148,9 @@ std::string RepeatChar(char ch, int count) {
 bool FileExists(std::string_view path) {
     namespace dos = platform::dos;
     dos::SearchRec rec;
-    return dos::FindFirst(
-               path,
-               dos::attr::ReadOnly | dos::attr::Hidden | dos::attr::System | dos::attr::Archive,
-               rec) == dos::error::None;
+    return dos::FindFirst(path,
+                          dos::attr::ReadOnly | dos::attr::Hidden | dos::attr::System | dos::attr::Archive,
+                          rec) == dos::error::None;
 }
 
 }  // namespace compiler

@@ -18,8 +18,8 @@ struct CalendarDate {
     int DayOfWeek;  // 0 = Sunday
 };
 
-extern const char* const WeekdayNames[7];   // "Sun" .. "Sat"
-extern const char* const MonthNames[13];    // [1] = "Jan" .. [12] = "Dec"
+extern const char* const WeekdayNames[7];  // "Sun" .. "Sat"
+extern const char* const MonthNames[13];   // [1] = "Jan" .. [12] = "Dec"
 
 DayNumber DateToDayNumber(int year, int month, int day);
 CalendarDate DayNumberToDate(DayNumber n);

@@ -17,9 +17,7 @@ namespace {
 
 constexpr char DefaultStyleName[] = "DEFAULT.VSS";
 
-std::string StylePath(const std::string& name) {
-    return shell::HomeDirectory + TrimRight(name);
-}
+std::string StylePath(const std::string& name) { return shell::HomeDirectory + TrimRight(name); }
 
 }  // namespace
 

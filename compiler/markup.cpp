@@ -36,7 +36,9 @@ void Collect(NewsOutput& o, std::string_view bytes) {
     if (o.Enabled) o.Pending.append(bytes);
 }
 
-std::string SubjectOf(const NewsOutputs& out) { return out.Bulletin ? out.Bulletin->Subject.str() : std::string{}; }
+std::string SubjectOf(const NewsOutputs& out) {
+    return out.Bulletin ? out.Bulletin->Subject.str() : std::string{};
+}
 
 DayNumber DateOf(const NewsOutputs& out) { return out.Bulletin ? out.Bulletin->Date.get() : out.Newest; }
 

@@ -42,9 +42,7 @@ Key ReadFullKey() {
     return key;
 }
 
-void WaitForAnyKey() {
-    ReadFullKey();
-}
+void WaitForAnyKey() { ReadFullKey(); }
 
 // Name order with letters folded to upper case, compared character by
 // character; true when a belongs after b.
@@ -168,8 +166,7 @@ void PreviewStyle(const StyleRecord& style) {
     con::WriteLn();
 
     const platform::DosDate& today = shell::Today;
-    PreviewTemplate(style, TrimRight(style.Title.str()),
-                    DateToDayNumber(today.Year, today.Month, today.Day));
+    PreviewTemplate(style, TrimRight(style.Title.str()), DateToDayNumber(today.Year, today.Month, today.Day));
 
     if (screen::TestFlag(style.StyleFlags, WackyStart)) {
         screen::WriteMessage("  Sample Text For This Style.||");
@@ -213,38 +210,23 @@ void PreviewTemplate(const StyleRecord& style, std::string_view subject, DayNumb
             std::uint8_t code = t[i + 1];
             i += 2;
             switch (code) {
-                case 'B':
-                    con::Write(shell::Config.BbsName.str());
-                    break;
-                case 'D':
-                    con::Write(Expand(style, date));
-                    break;
+                case 'B': con::Write(shell::Config.BbsName.str()); break;
+                case 'D': con::Write(Expand(style, date)); break;
                 case 'F':
                     if (i + 1 >= n) {
                         i = n;  // its operand lies beyond the end
                     } else if (std::isdigit(t[i]) && std::isdigit(t[i + 1])) {
-                        con::Write(std::string(
-                            static_cast<std::size_t>((t[i] - '0') * 10 + (t[i + 1] - '0')), ' '));
+                        con::Write(
+                            std::string(static_cast<std::size_t>((t[i] - '0') * 10 + (t[i + 1] - '0')), ' '));
                         i += 2;
                     }
                     break;
-                case 'L':
-                    con::Write(PadRight(subject, width));
-                    break;
-                case 'N':
-                    con::Write(Expand(style, store::NewestDate));
-                    break;
-                case 'R':
-                    con::Write(PadLeft(subject, width));
-                    break;
-                case 'S':
-                    con::Write(subject);
-                    break;
-                case 'V':
-                    con::Write(ProgramVersion);
-                    break;
-                default:
-                    break;
+                case 'L': con::Write(PadRight(subject, width)); break;
+                case 'N': con::Write(Expand(style, store::NewestDate)); break;
+                case 'R': con::Write(PadLeft(subject, width)); break;
+                case 'S': con::Write(subject); break;
+                case 'V': con::Write(ProgramVersion); break;
+                default: break;
             }
         } else {
             con::WriteChar(b);

@@ -12,9 +12,7 @@ StyleRecord CurrentStyle{};
 namespace {
 
 // Markup pieces of the default record.
-std::string Attr(std::uint8_t a) {
-    return std::string{'\0', static_cast<char>(a)};
-}
+std::string Attr(std::uint8_t a) { return std::string{'\0', static_cast<char>(a)}; }
 
 std::string DefaultPauseString() {
     return Attr(5) + "Press " + Attr(14) + "[" + Attr(13) + "ENTER" + Attr(14) + "] " + Attr(5) +

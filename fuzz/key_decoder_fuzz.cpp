@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr unsigned long TimeSteps[16] = {0, 0, 1, 2, 5, 10, 24, 25, 26, 40, 100, 500, 1000, 5000, 60000, 3600000};
+constexpr unsigned long TimeSteps[16] = {0,  0,  1,   2,   5,    10,   24,    25,
+                                         26, 40, 100, 500, 1000, 5000, 60000, 3600000};
 
 // Longest key sequence the decoder waits on, with room for a UTF-8 lead.
 constexpr std::size_t MaxPending = 32;

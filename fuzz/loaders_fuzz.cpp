@@ -90,7 +90,8 @@ struct NewsFile {
 std::vector<NewsFile> PreviousNewsFiles() {
     namespace dos = platform::dos;
     std::vector<NewsFile> files;
-    for (const auto* name : {&shell::Config.AvatarFileName, &shell::Config.AnsiFileName, &shell::Config.AsciiFileName}) {
+    for (const auto* name :
+         {&shell::Config.AvatarFileName, &shell::Config.AnsiFileName, &shell::Config.AsciiFileName}) {
         if (name->empty() || name->str().find('\0') != std::string::npos) continue;
         const std::string host = dos::HostPath(name->str());
         files.push_back({host, dos::ReplacementPath(host), false});
@@ -141,9 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string styleName = "DEFAULT.VSS";
     switch (flags & 3) {
-        case 0:
-            fuzz::WriteScratchFile("VESTRAN.CFG", RecordBytes(config, lastOnly, styleName));
-            break;
+        case 0: fuzz::WriteScratchFile("VESTRAN.CFG", RecordBytes(config, lastOnly, styleName)); break;
         case 1:
             if (config.size() <= ConfigSize) config.resize(ConfigSize + 1, '\x1a');
             fuzz::WriteScratchFile("VESTRAN.CFG", config);
@@ -154,8 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (config.size() > ConfigSize) styleName = "V112.VSS";
             fuzz::WriteScratchFile("VESTRAN.CFG", config);
             break;
-        default:
-            break;
+        default: break;
     }
     const bool byName = (flags & 4) && !styleName.empty();
     fuzz::TryWriteScratchFile(byName ? styleName : "DEFAULT.VSS", style);
@@ -197,8 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         compiler::CompileBulletins();
     } catch (const platform::RunTimeError&) {
         ended = true;
-    } catch (const platform::ScriptExhausted&) {
-    }
+    } catch (const platform::ScriptExhausted&) {}
     FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
     // Side files never outlive the run, and a run that ends the program
     // leaves the previous news files as they were.

@@ -73,7 +73,7 @@ std::string Literal(const char (&bytes)[N]) {
 
 // ---- key_decoder_fuzz ----
 
-constexpr std::uint8_t Now = 0;        // no time passes
+constexpr std::uint8_t Now = 0;         // no time passes
 constexpr std::uint8_t JustBefore = 6;  // 24 ms
 constexpr std::uint8_t JustAfter = 8;   // 26 ms
 constexpr std::uint8_t Long = 12;       // 1 s
@@ -97,25 +97,73 @@ std::string Keys(bool utf8, std::initializer_list<std::pair<std::uint8_t, std::s
 
 void KeyDecoderSeeds() {
     const std::string t = "key_decoder_fuzz";
-    Seed(t, "xterm-arrows", Keys(true, {{Long, "\x1b[A"}, {Long, "\x1b[B"}, {Long, "\x1bOC"}, {Long, "\x1b[1;5D"},
-                                        {Long, "\x1b[H"}, {Long, "\x1b[F"}, {Long, "\x1b[1;3A"}}));
-    Seed(t, "tilde-keys", Keys(true, {{Long, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}, {Long, "\x1b[15~\x1b[24~"},
-                                      {Long, "\x1b[3;5~"}, {Long, "\x1b[7^\x1b[2$\x1b[3@"}, {Long, "\x1b[1~\x1b[4~"}}));
-    Seed(t, "function-keys", Keys(true, {{Long, "\x1bOP\x1bOS"}, {Long, "\x1b[[A\x1b[[E"}, {Long, "\x1b[11~"},
-                                         {Long, "\x1bOt\x1bOx"}, {Long, "\x1b[@\x1b[K\x1b[Z"}, {Long, "\x1bOa\x1bOM"}}));
-    Seed(t, "lone-esc", Keys(true, {{Long, "\x1b"}, {JustBefore, ""}, {JustAfter, ""}, {Long, "\x1b"},
-                                    {JustAfter, "x"}, {Long, "\x1b\x1b"}, {JustAfter, ""}, {Long, "\x1b\x1b[A"}}));
-    Seed(t, "esc-split", Keys(true, {{Long, "\x1b"}, {JustBefore, "["}, {JustBefore, "1;5"}, {JustBefore, "C"},
-                                     {Long, "\x1b["}, {JustAfter, ""}, {Long, "\x1bO"}, {JustAfter, ""}}));
-    Seed(t, "alt-keys", Keys(true, {{Long, "\x1bx"}, {Long, "\x1b" "1"}, {Long, "\x1b-\x1b="}, {Long, "\x1b[A"}}));
+    Seed(t, "xterm-arrows",
+         Keys(true, {{Long, "\x1b[A"},
+                     {Long, "\x1b[B"},
+                     {Long, "\x1bOC"},
+                     {Long, "\x1b[1;5D"},
+                     {Long, "\x1b[H"},
+                     {Long, "\x1b[F"},
+                     {Long, "\x1b[1;3A"}}));
+    Seed(t, "tilde-keys",
+         Keys(true, {{Long, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~"},
+                     {Long, "\x1b[15~\x1b[24~"},
+                     {Long, "\x1b[3;5~"},
+                     {Long, "\x1b[7^\x1b[2$\x1b[3@"},
+                     {Long, "\x1b[1~\x1b[4~"}}));
+    Seed(t, "function-keys",
+         Keys(true, {{Long, "\x1bOP\x1bOS"},
+                     {Long, "\x1b[[A\x1b[[E"},
+                     {Long, "\x1b[11~"},
+                     {Long, "\x1bOt\x1bOx"},
+                     {Long, "\x1b[@\x1b[K\x1b[Z"},
+                     {Long, "\x1bOa\x1bOM"}}));
+    Seed(t, "lone-esc",
+         Keys(true, {{Long, "\x1b"},
+                     {JustBefore, ""},
+                     {JustAfter, ""},
+                     {Long, "\x1b"},
+                     {JustAfter, "x"},
+                     {Long, "\x1b\x1b"},
+                     {JustAfter, ""},
+                     {Long, "\x1b\x1b[A"}}));
+    Seed(t, "esc-split",
+         Keys(true, {{Long, "\x1b"},
+                     {JustBefore, "["},
+                     {JustBefore, "1;5"},
+                     {JustBefore, "C"},
+                     {Long, "\x1b["},
+                     {JustAfter, ""},
+                     {Long, "\x1bO"},
+                     {JustAfter, ""}}));
+    Seed(t, "alt-keys",
+         Keys(true, {{Long, "\x1bx"},
+                     {Long,
+                      "\x1b"
+                      "1"},
+                     {Long, "\x1b-\x1b="},
+                     {Long, "\x1b[A"}}));
     Seed(t, "meta-keys", Keys(true, {{Long, "\xe1"}, {JustAfter, ""}, {Long, "\xb1\xff"}, {JustAfter, ""}}));
-    Seed(t, "utf8-text", Keys(true, {{Long, "h\xc3\xa9llo \xe2\x98\xba \xe2\x82\xac"}, {Long, "\xe2\x94"},
-                                     {JustBefore, "\x80"}, {Long, "\xf0\x9f\x98"}, {JustAfter, ""}}));
+    Seed(t, "utf8-text",
+         Keys(true, {{Long, "h\xc3\xa9llo \xe2\x98\xba \xe2\x82\xac"},
+                     {Long, "\xe2\x94"},
+                     {JustBefore, "\x80"},
+                     {Long, "\xf0\x9f\x98"},
+                     {JustAfter, ""}}));
     Seed(t, "raw-cp437", Keys(false, {{Long, "\x80\x81\xb0\xdb\xfe"}, {Long, "\x1b\xe1"}, {JustAfter, ""}}));
-    Seed(t, "overlong", Keys(true, {{Long, "\x1b[" + std::string(30, '1') + "A"}, {Long, "x"},
-                                    {Long, "\x1b[" + std::string(25, '2')}, {Now, "$A"}, {Long, "\x1b[?1;2c"}}));
-    Seed(t, "enter-forms", Keys(true, {{Long, "\r\n"}, {Long, "\r"}, {Now, std::string(1, '\0')}, {Long, "\n"},
-                                       {Long, "\x7f\x08\t"}, {Long, std::string(1, '\0')}}));
+    Seed(t, "overlong",
+         Keys(true, {{Long, "\x1b[" + std::string(30, '1') + "A"},
+                     {Long, "x"},
+                     {Long, "\x1b[" + std::string(25, '2')},
+                     {Now, "$A"},
+                     {Long, "\x1b[?1;2c"}}));
+    Seed(t, "enter-forms",
+         Keys(true, {{Long, "\r\n"},
+                     {Long, "\r"},
+                     {Now, std::string(1, '\0')},
+                     {Long, "\n"},
+                     {Long, "\x7f\x08\t"},
+                     {Long, std::string(1, '\0')}}));
 }
 
 // ---- markup_fuzz ----
@@ -141,11 +189,13 @@ void MarkupSeeds() {
     Seed(t, "default-header", Markup(all | templ | header, 0, def, subject, ""));
     Seed(t, "pause-string", Markup(all, 0x07, def, subject, def.PauseString.str() + "\x01\r\n"));
     Seed(t, "plain-text", Markup(all, 0x07, def, subject, "Plain text, the same in all three.\r\n"));
-    Seed(t, "body-line", Markup(all, 0x07, def, subject,
-                                Colour(0x1F) + "  White on blue" + Colour(0x1F) + "|F12" + Colour(0x0E) +
-                                    "|F95 yellow |Fx7 |H16 |S |" + Colour(0x4C) + "end" + Colour(7) + "\r\n"));
-    Seed(t, "placeholders", Markup(all | templ, 0x07, def, subject,
-                                   "|B |D |L |N |R |S |V |b |d |l |z !-@ " + Colour(9) + "|F05|h03\r"));
+    Seed(t, "body-line",
+         Markup(all, 0x07, def, subject,
+                Colour(0x1F) + "  White on blue" + Colour(0x1F) + "|F12" + Colour(0x0E) +
+                    "|F95 yellow |Fx7 |H16 |S |" + Colour(0x4C) + "end" + Colour(7) + "\r\n"));
+    Seed(t, "placeholders",
+         Markup(all | templ, 0x07, def, subject,
+                "|B |D |L |N |R |S |V |b |d |l |z !-@ " + Colour(9) + "|F05|h03\r"));
     Seed(t, "eighty-columns", Markup(all | templ | fixUp, 0x17, def, subject, std::string(80, '\xcd')));
     Seed(t, "cut-codes", Markup(all | templ, 0x07, def, subject, "text |F1"));
     Seed(t, "no-bulletin", Markup(all | templ | 0x10 | 0x20 | header, 0x07, def, "", "|L|R|S!x@y"));
@@ -185,15 +235,21 @@ void PreviewSeeds() {
 void HeaderSeeds() {
     const std::string t = "header_fuzz";
     const std::string esc = "\x1b";
-    Seed(t, "screen-controls", "\x07" + esc + "[2J" + esc + "[?7h" + esc + "[255D" + esc + "[1;33mNews" + esc +
-                                   "[0m\r\n");
-    Seed(t, "drawing-up-and-over", "\x07" "First line" + esc + "[A\rover it" + esc + "[5Cafter\r\n\x0c" + esc +
-                                       "[3Cthree" + esc + "[xC" + esc + "[s" + esc + "[u\r\n");
+    Seed(t, "screen-controls",
+         "\x07" + esc + "[2J" + esc + "[?7h" + esc + "[255D" + esc + "[1;33mNews" + esc + "[0m\r\n");
+    Seed(t, "drawing-up-and-over",
+         "\x07"
+         "First line" +
+             esc + "[A\rover it" + esc + "[5Cafter\r\n\x0c" + esc + "[3Cthree" + esc + "[xC" + esc + "[s" +
+             esc + "[u\r\n");
     Seed(t, "long-text", "\x07" + std::string(450, 'x') + "\r\n");
     std::string big = "\x07";
     for (int k = 0; k < 200; ++k) big += esc + "[" + std::to_string(30 + k % 8) + "m\xdb\xdb" + esc + "[3C";
     Seed(t, "big-drawing", big);
-    Seed(t, "open-sequence-at-end", "\x07" "text" + esc + "[1;3");
+    Seed(t, "open-sequence-at-end",
+         "\x07"
+         "text" +
+             esc + "[1;3");
     Seed(t, "ascii-only", std::string("\x01", 1) + "only the ASCII output " + esc + "[31mred\r\n");
 }
 
@@ -229,8 +285,9 @@ void LoaderSeeds() {
     Seed(t, "first-start", Loaders(none, DemoToday, {}));
 
     if (!Demo("VESTRAN.CFG").empty()) {
-        LoaderFiles demo{"", Demo("VESTRAN.CFG"), Demo("DEFAULT.VSS"), "", Demo("VESTRAN.IDX"), Demo("VESTRAN.DAT"),
-                         "", ""};
+        LoaderFiles demo{
+            "", Demo("VESTRAN.CFG"), Demo("DEFAULT.VSS"), "", Demo("VESTRAN.IDX"), Demo("VESTRAN.DAT"), "",
+            ""};
         Seed(t, "demo", Loaders(record | styleByName, DemoToday, demo));
         demo.Header = "\x1b[2J\x1b[1;36mThe Demo BBS news\x1b[0m\r\n";
         Seed(t, "demo-with-header", Loaders(record | styleByName | header, DemoToday, demo));
@@ -270,23 +327,29 @@ void LoaderSeeds() {
     body.Lines[0] = Colour(0x1F) + "A line on blue|F10" + Colour(7);
     for (auto& line : body.Lines) line.Len = line.Len ? line.Len : 250;
     const std::string def = Bytes(compiler::DefaultStyle());
-    Seed(t, "damaged-index", Loaders(record, DemoToday, {"", Bytes(c), def, "", index, Bytes(body) + Bytes(body), "", ""}));
+    Seed(t, "damaged-index",
+         Loaders(record, DemoToday, {"", Bytes(c), def, "", index, Bytes(body) + Bytes(body), "", ""}));
     Seed(t, "damaged-index-short-data",
          Loaders(record, DemoToday, {"", Bytes(c), def, "", index, Bytes(body).substr(0, 4000), "", ""}));
 
     // Version 1.12: the text configuration, its style text and its bulletins.
     const std::string oldConfig =
         "Orvel Kastamir\r\nOld Board BBS\r\n\r\nThe SysOp\r\nTXT\r\nNEWS\r\n0\r\n\r\n1\r\nEDIT\r\n";
-    const std::string stl = "x9\r\n40\r\n`E0Press a key`X0...\r\n4\r\n`90\xc9\xcd\xcd|L\xcd\xcd\xbb\r\n`B0|D\r\n";
-    const std::string oldData = ":First bulletin\r\nJan05-96\r\n`F1Hello`XX there\r\n^\r\n--- The SysOp\r\n"
-                                ":Second\r\nbad date\r\nline\r\n";
-    Seed(t, "upgrade-112", Loaders(text | oldStyle | noIndex, DemoToday, {"", oldConfig, "", "", "", oldData, "", stl}));
+    const std::string stl =
+        "x9\r\n40\r\n`E0Press a key`X0...\r\n4\r\n`90\xc9\xcd\xcd|L\xcd\xcd\xbb\r\n`B0|D\r\n";
+    const std::string oldData =
+        ":First bulletin\r\nJan05-96\r\n`F1Hello`XX there\r\n^\r\n--- The SysOp\r\n"
+        ":Second\r\nbad date\r\nline\r\n";
+    Seed(t, "upgrade-112",
+         Loaders(text | oldStyle | noIndex, DemoToday, {"", oldConfig, "", "", "", oldData, "", stl}));
     Seed(t, "upgrade-declined", Loaders(text, DemoToday, {"N", oldConfig, "", "", "", "", "", ""}));
     // The setup menu of a first start, walked through before leaving it.
     Seed(t, "first-start-setup",
          Loaders(none, DemoToday, {Literal("\0P\0P\0P\0P\rX\r\0H"), "", "", "", "", "", "", ""}));
     // The style item of the setup menu: the list of two, a preview, a pick.
-    const std::string toStyle = Literal("\0P\0P\0P\0P\0P\0P\0P" " \0P\r \0H \x1b");
+    const std::string toStyle = Literal(
+        "\0P\0P\0P\0P\0P\0P\0P"
+        " \0P\r \0H \x1b");
     Seed(t, "first-start-select-style",
          Loaders(none, DemoToday, {toStyle, "", Demo("NEON.VSS"), Demo("BOXED.VSS"), "", "", "", ""}));
 }
@@ -301,18 +364,23 @@ std::string Upgrade(std::uint8_t flags, const std::string& stl, const std::strin
 
 void UpgradeSeeds() {
     const std::string t = "upgrade_fuzz";
-    const std::string stl = "x9\r\n40\r\n`E0Press `XXa key`X0...\r\n4\r\n`90\xc9\xcd\xcd|L\xcd\xcd\xbb\r\n`B0|D\r\n";
+    const std::string stl =
+        "x9\r\n40\r\n`E0Press `XXa key`X0...\r\n4\r\n`90\xc9\xcd\xcd|L\xcd\xcd\xbb\r\n`B0|D\r\n";
     std::string dat = ":First bulletin\r\nJan05-96\r\n`F1Hello`XX there\r\n^\r\n--- The SysOp\r\n";
     dat += ":A subject much longer than the sixty-two characters that the index keeps of it\r\njan05-96\r\n";
-    for (int k = 1; k <= 25; ++k) dat += "line " + std::to_string(k) + " `a4" + std::string(240, '-') + "\r\n";
+    for (int k = 1; k <= 25; ++k)
+        dat += "line " + std::to_string(k) + " `a4" + std::string(240, '-') + "\r\n";
     dat += ":Third\nDec31-99\n\nlone LF lines\rand a lone CR\n\x1a after the end";
     Seed(t, "style-and-bulletins", Upgrade(3, stl, dat));
     Seed(t, "old-file-left", Upgrade(7, "", ":Only\r\nFeb29-96\r\n"));
     std::string bigTemplate;
-    for (int k = 0; k < 20; ++k) bigTemplate += "`" + std::string(1, "0123456789ABCDEF"[k % 16]) + "0" + std::string(70, '\xcd') + "\r\n";
+    for (int k = 0; k < 20; ++k)
+        bigTemplate +=
+            "`" + std::string(1, "0123456789ABCDEF"[k % 16]) + "0" + std::string(70, '\xcd') + "\r\n";
     Seed(t, "template-too-long", Upgrade(1, "x9\r\n62\r\n\r\n0\r\n" + bigTemplate, ""));
     std::string many;
-    for (int k = 1; k <= 55; ++k) many += ":Bulletin " + std::to_string(k) + "\r\nMar0" + std::to_string(k % 10) + "-95\r\ntext\r\n";
+    for (int k = 1; k <= 55; ++k)
+        many += ":Bulletin " + std::to_string(k) + "\r\nMar0" + std::to_string(k % 10) + "-95\r\ntext\r\n";
     Seed(t, "more-than-fifty", Upgrade(2, "", many));
 }
 
@@ -323,12 +391,17 @@ void ExpandSeeds() {
     for (std::size_t k = 0; k < screens::AllImageCount; ++k) {
         const screens::CrunchedImage& image = *screens::AllImages[k];
         Layout l;
-        l.Word(static_cast<std::uint16_t>(image.Offset)).Raw(std::string_view(reinterpret_cast<const char*>(image.Bytes), image.Size));
+        l.Word(static_cast<std::uint16_t>(image.Offset))
+            .Raw(std::string_view(reinterpret_cast<const char*>(image.Bytes), image.Size));
         Seed(t, image.Name, l.Bytes);
     }
     Layout every;
     // Every code once, the last one (a character run) without its operands.
-    every.Word(3998).Raw("\x0f\x14" "A\x18" "B\x19\x05\x1a\x03*\x1b" "C\x1c\x1d\x1e\x1f\x17\x1a");
+    every.Word(3998).Raw(
+        "\x0f\x14"
+        "A\x18"
+        "B\x19\x05\x1a\x03*\x1b"
+        "C\x1c\x1d\x1e\x1f\x17\x1a");
     Seed(t, "every-code-at-the-last-cell", every.Bytes);
     Layout cut;
     cut.Word(0).Raw(std::string("\x19", 1));

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.Fill(style.DatePicture);
     style.TemplateLength.set(in.Word());
     const std::string templateBytes = in.Chunk();
-    std::memcpy(style.Template, templateBytes.data(), std::min(templateBytes.size(), compiler::TemplateCapacity));
+    std::memcpy(style.Template, templateBytes.data(),
+                std::min(templateBytes.size(), compiler::TemplateCapacity));
     const store::IndexEntry entry = in.Record<store::IndexEntry>();
     const auto newest = static_cast<compiler::DayNumber>(in.Long());
     const std::string bbsName = in.Chunk8();
@@ -66,12 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Output outputs[] = {{out.Ascii, "OUT.ASC"}, {out.Ansi, "OUT.ANS"}, {out.Avatar, "OUT.AVT"}};
     for (int k = 0; k < 3; ++k) {
         outputs[k].Stream.Enabled = (flags >> (1 + k)) & 1;
-        if (outputs[k].Stream.Enabled) FUZZ_CHECK(dos::Rewrite(outputs[k].Stream.File, dir + outputs[k].Name, 1) == 0);
+        if (outputs[k].Stream.Enabled)
+            FUZZ_CHECK(dos::Rewrite(outputs[k].Stream.File, dir + outputs[k].Name, 1) == 0);
     }
 
     compiler::WriteMarkup(out, markup, templateMode);
     bool plain = markup.find('\0') == std::string::npos && markup.find('|') == std::string::npos;
-    if (templateMode) plain = plain && markup.find('!') == std::string::npos && markup.find('@') == std::string::npos;
+    if (templateMode)
+        plain = plain && markup.find('!') == std::string::npos && markup.find('@') == std::string::npos;
     if (flags & 0x40) {
         compiler::WriteTemplateHeader(out);
         plain = false;

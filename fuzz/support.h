@@ -73,14 +73,22 @@ struct Layout {
         Bytes += static_cast<char>(b);
         return *this;
     }
-    Layout& Word(std::uint16_t w) { return Byte(static_cast<std::uint8_t>(w)).Byte(static_cast<std::uint8_t>(w >> 8)); }
-    Layout& Long(std::uint32_t v) { return Word(static_cast<std::uint16_t>(v)).Word(static_cast<std::uint16_t>(v >> 16)); }
+    Layout& Word(std::uint16_t w) {
+        return Byte(static_cast<std::uint8_t>(w)).Byte(static_cast<std::uint8_t>(w >> 8));
+    }
+    Layout& Long(std::uint32_t v) {
+        return Word(static_cast<std::uint16_t>(v)).Word(static_cast<std::uint16_t>(v >> 16));
+    }
     Layout& Raw(std::string_view s) {
         Bytes.append(s);
         return *this;
     }
-    Layout& Chunk8(std::string_view s) { return Byte(static_cast<std::uint8_t>(s.size())).Raw(s.substr(0, 255)); }
-    Layout& Chunk(std::string_view s) { return Word(static_cast<std::uint16_t>(s.size())).Raw(s.substr(0, 65535)); }
+    Layout& Chunk8(std::string_view s) {
+        return Byte(static_cast<std::uint8_t>(s.size())).Raw(s.substr(0, 255));
+    }
+    Layout& Chunk(std::string_view s) {
+        return Word(static_cast<std::uint16_t>(s.size())).Raw(s.substr(0, 65535));
+    }
     template <typename T>
     Layout& Record(const T& value) {
         return Raw(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
@@ -95,7 +103,8 @@ struct Layout {
 // fails its test.
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 
-#define FUZZ_CHECK(condition) ((condition) ? static_cast<void>(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) \
+    ((condition) ? static_cast<void>(0) : ::fuzz::Fail(#condition, __FILE__, __LINE__))
 
 // This process's scratch directory, made on first use and removed at exit.
 // Ends in "/".

@@ -112,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK((dataRc == 0) == ((flags & 2) != 0));
     if (dataRc == 0) {
         std::string index, bodies, old;
-        FUZZ_CHECK(fuzz::ReadScratchFile("VESTRAN.IDX", index) && fuzz::ReadScratchFile("VESTRAN.DAT", bodies) &&
-                   fuzz::ReadScratchFile("VESTRAN.OLD", old));
+        FUZZ_CHECK(fuzz::ReadScratchFile("VESTRAN.IDX", index) &&
+                   fuzz::ReadScratchFile("VESTRAN.DAT", bodies) && fuzz::ReadScratchFile("VESTRAN.OLD", old));
         FUZZ_CHECK(old == dat);
         CheckData(index, bodies);
     }

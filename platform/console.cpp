@@ -36,7 +36,9 @@ void GotoXY(int column, int row) {
 int WhereX() { return Bios.CursorColumn + 1; }
 int WhereY() { return Bios.CursorRow + 1; }
 
-void TextColor(std::uint8_t colour) { TextAttr = static_cast<std::uint8_t>((TextAttr & 0x70) | (colour & 0x0F)); }
+void TextColor(std::uint8_t colour) {
+    TextAttr = static_cast<std::uint8_t>((TextAttr & 0x70) | (colour & 0x0F));
+}
 
 void TextBackground(std::uint8_t colour) {
     TextAttr = static_cast<std::uint8_t>((TextAttr & 0x8F) | ((colour & 0x07) << 4));
@@ -44,18 +46,12 @@ void TextBackground(std::uint8_t colour) {
 
 void WriteChar(std::uint8_t ch) {
     switch (ch) {
-        case 0x07:
-            ActiveFrontEnd().Bell();
-            return;
+        case 0x07: ActiveFrontEnd().Bell(); return;
         case 0x08:
             if (Bios.CursorColumn > 0) --Bios.CursorColumn;
             return;
-        case 0x0D:
-            Bios.CursorColumn = 0;
-            return;
-        case 0x0A:
-            LineFeed();
-            return;
+        case 0x0D: Bios.CursorColumn = 0; return;
+        case 0x0A: LineFeed(); return;
         default:
             PutCell(Bios.CursorColumn, Bios.CursorRow, ch, TextAttr);
             if (++Bios.CursorColumn >= ScreenColumns) {
@@ -79,7 +75,8 @@ void ClearWindow(int left, int top, int right, int bottom) {
     // A window reaching off the screen is clipped: column 0 would be the
     // last cell of the row above.
     for (int y = std::max(top, 1) - 1; y <= bottom - 1 && y < ScreenRows; ++y)
-        for (int x = std::max(left, 1) - 1; x <= right - 1 && x < ScreenColumns; ++x) PutCell(x, y, ' ', TextAttr);
+        for (int x = std::max(left, 1) - 1; x <= right - 1 && x < ScreenColumns; ++x)
+            PutCell(x, y, ' ', TextAttr);
 }
 
 void ClrScr() {

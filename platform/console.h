@@ -26,8 +26,8 @@ void Write(std::string_view bytes);
 void WriteChar(std::uint8_t ch);
 void WriteLn(std::string_view bytes = {});  // the text, then CR LF
 
-void ClrScr();                                           // blanks in TextAttr, cursor home
-void ClrEol();                                           // rest of the row
+void ClrScr();                                               // blanks in TextAttr, cursor home
+void ClrEol();                                               // rest of the row
 void ClearWindow(int left, int top, int right, int bottom);  // from 1, inclusive
 
 // Back to the state of a freshly started program (attribute 07h, cursor home).

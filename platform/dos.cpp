@@ -70,8 +70,7 @@ constexpr ErrnoEntry kUnknownErrno = {-1, error::HardwareFailure, error::DiskRea
 // ---- host paths ----
 
 bool IsDrivePrefix(std::string_view p) {
-    return p.size() >= 2 && p[1] == ':' &&
-           ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
+    return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
 }
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -240,8 +239,10 @@ bool PeekText(TextFile& t, std::uint8_t& c) {
         ssize_t n;
         do n = read(t.Fd, t.Buffer.data(), kTextBlock);
         while (n < 0 && errno == EINTR);
-        if (n < 0) t.PendingError = ErrorFromErrno(errno, IoContext::Read);
-        else got = static_cast<std::size_t>(n);
+        if (n < 0)
+            t.PendingError = ErrorFromErrno(errno, IoContext::Read);
+        else
+            got = static_cast<std::size_t>(n);
         t.Buffer.resize(got);
         t.BufferPos = 0;
         if (got == 0) return false;
@@ -318,9 +319,12 @@ bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
 
 std::uint8_t EntryAttributes(const std::string& full, std::string_view name, const struct stat& st) {
     std::uint8_t a = 0;
-    if (S_ISDIR(st.st_mode)) a |= attr::Directory;
-    else if (S_ISREG(st.st_mode)) a |= attr::Archive;
-    else a |= attr::System;  // devices, pipes, sockets: nothing to open as a file
+    if (S_ISDIR(st.st_mode))
+        a |= attr::Directory;
+    else if (S_ISREG(st.st_mode))
+        a |= attr::Archive;
+    else
+        a |= attr::System;  // devices, pipes, sockets: nothing to open as a file
     if (!name.empty() && name[0] == '.' && !IsDotEntry(name)) a |= attr::Hidden;
     if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, full.c_str(), W_OK, AT_EACCESS) != 0)
         a |= attr::ReadOnly;
@@ -377,8 +381,10 @@ std::string HostPath(std::string_view dosPath) {
             struct stat st;
             if (lstat(next.c_str(), &st) != 0) {
                 std::string found = FindIgnoringCase(result, component);
-                if (found.empty()) searching = false;  // nothing below a missing name exists
-                else next = Join(result, found);
+                if (found.empty())
+                    searching = false;  // nothing below a missing name exists
+                else
+                    next = Join(result, found);
             }
         }
         result = std::move(next);
@@ -439,8 +445,8 @@ int RecordPosition(const File& f, long& position) {
 
 int Seek(File& f, long record) {
     if (!f.IsOpen()) return error::FileNotOpen;
-    if (record < 0 ||
-        static_cast<unsigned long>(record) > static_cast<unsigned long>(std::numeric_limits<off_t>::max()) / f.RecordSize)
+    if (record < 0 || static_cast<unsigned long>(record) >
+                          static_cast<unsigned long>(std::numeric_limits<off_t>::max()) / f.RecordSize)
         return error::SeekError;
     if (lseek(f.Fd, static_cast<off_t>(record) * static_cast<off_t>(f.RecordSize), SEEK_SET) < 0)
         return ErrorFromErrno(errno);
@@ -590,9 +596,7 @@ int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t 
 
 // ---- text files ----
 
-int OpenText(TextFile& t, std::string_view path) {
-    return StartText(t, HostPath(path), O_RDONLY, false);
-}
+int OpenText(TextFile& t, std::string_view path) { return StartText(t, HostPath(path), O_RDONLY, false); }
 
 int CreateText(TextFile& t, std::string_view path) {
     return StartText(t, HostPath(path), O_WRONLY | O_CREAT | O_TRUNC, true);
@@ -782,10 +786,9 @@ int FindNext(SearchRec& rec) {
         struct stat st;
         if (stat(full.c_str(), &st) != 0) continue;  // gone since the search began
         rec.Attr = EntryAttributes(full, name, st);
-        rec.Size = S_ISDIR(st.st_mode) ? 0
-                   : st.st_size > static_cast<off_t>(UINT32_MAX)
-                       ? UINT32_MAX
-                       : static_cast<std::uint32_t>(st.st_size);
+        rec.Size = S_ISDIR(st.st_mode)                           ? 0
+                   : st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX
+                                                                 : static_cast<std::uint32_t>(st.st_size);
         rec.Name = std::move(name);
         return error::None;
     }

@@ -60,7 +60,7 @@ std::string HostPath(std::string_view dosPath);
 struct File {
     int Fd = -1;
     std::size_t RecordSize = 128;
-    std::string Path;        // host path
+    std::string Path;  // host path
     bool Writable = false;
     std::string ReplaceTarget;  // host path of the target while a replacement is written
     bool IsOpen() const { return Fd >= 0; }
@@ -149,8 +149,8 @@ int Rename(std::string_view oldPath, std::string_view newPath);
 int Erase(std::string_view path);
 
 namespace attr {
-constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08,
-                       Directory = 0x10, Archive = 0x20, AnyFile = 0x3F;
+constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08, Directory = 0x10,
+                       Archive = 0x20, AnyFile = 0x3F;
 }
 
 struct SearchRec {

@@ -18,7 +18,7 @@ DosDate HostToday() {
 // Used until a real front end is installed (and by tools that never read a
 // key): there is nobody to type, so waiting for a key is an error.
 class HeadlessFrontEnd : public FrontEnd {
-public:
+  public:
     void WaitForKey() override { RunError(162); }
     void PollKeys() override {}
     void Wait(unsigned) override {}

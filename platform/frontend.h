@@ -10,7 +10,7 @@
 namespace platform {
 
 class FrontEnd {
-public:
+  public:
     virtual ~FrontEnd() = default;
 
     // Show the screen and block until at least one key byte is queued.

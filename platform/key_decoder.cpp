@@ -126,10 +126,12 @@ bool ParseParameters(std::string_view text, std::vector<int>& numbers) {
 // The key numbers of "CSI n ~" (and rxvt's "CSI n ^", "$", "@").
 std::uint8_t TildeKey(int number) {
     switch (number) {
-        case 1: case 7: return scan::Home;  // 1: tmux, screen, Linux console; 7: rxvt
+        case 1:
+        case 7: return scan::Home;  // 1: tmux, screen, Linux console; 7: rxvt
         case 2: return scan::Ins;
         case 3: return scan::Del;
-        case 4: case 8: return scan::End;
+        case 4:
+        case 8: return scan::End;
         case 5: return scan::PgUp;
         case 6: return scan::PgDn;
         case 11: return scan::F1;
@@ -169,8 +171,10 @@ std::uint8_t LetterKey(char final) {
 // forms put them in the only one ("CSI 5 C", "SS3 5 P").
 int LetterModifiers(const std::vector<int>& numbers) {
     int m = 1;
-    if (numbers.size() >= 2) m = numbers[1];
-    else if (numbers.size() == 1 && numbers[0] > 1) m = numbers[0];
+    if (numbers.size() >= 2)
+        m = numbers[1];
+    else if (numbers.size() == 1 && numbers[0] > 1)
+        m = numbers[0];
     return m > 1 ? m - 1 : 0;
 }
 
@@ -216,7 +220,8 @@ std::string Ss3Key(const std::vector<int>& numbers, char final) {
         case 'b': return Extended(0x91);
         case 'c': return Extended(scan::CtrlRight);
         case 'd': return Extended(scan::CtrlLeft);
-        case 'M': return "\r";  // keypad Enter in application mode
+        case 'M':
+            return "\r";  // keypad Enter in application mode
         // F5-F10 as SyncTERM sends them.
         case 't': return Extended(scan::F5);
         case 'u': return Extended(scan::F6);
@@ -296,8 +301,10 @@ std::string MetaKey(unsigned char c) { return WithAlt(PlainKey(c & 0x7F)); }
 
 Decoded Utf8Character(std::string_view buf, bool timedOut) {
     auto lead = static_cast<unsigned char>(buf[0]);
-    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
     if (length == 0) return Done(1, MetaKey(lead));  // not a lead byte: no UTF-8 can start here
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= buf.size()) {

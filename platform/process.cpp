@@ -107,8 +107,7 @@ std::optional<std::string> GetEnv(std::string_view name) {
 
 std::string CommandInterpreter() {
     if (auto comspec = GetEnv("COMSPEC"); comspec && !comspec->empty()) return *comspec;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_shell && pw->pw_shell[0])
-        return pw->pw_shell;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_shell && pw->pw_shell[0]) return pw->pw_shell;
     return "/bin/sh";
 }
 
@@ -152,7 +151,8 @@ ExecResult Exec(std::string_view program, std::string_view commandLine) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    struct sigaction oldInt {}, oldQuit {};
+    struct sigaction oldInt {
+    }, oldQuit{};
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
     sigset_t childMask, oldMask;
@@ -195,8 +195,10 @@ ExecResult Exec(std::string_view program, std::string_view commandLine) {
         if (n == static_cast<ssize_t>(sizeof err)) {
             result.DosError = ExecError(err);
         } else if (w == pid) {
-            if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
-            else if (WIFSIGNALED(status)) result.ExitCode = 128 + WTERMSIG(status);
+            if (WIFEXITED(status))
+                result.ExitCode = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                result.ExitCode = 128 + WTERMSIG(status);
         }
     }
     close(report[0]);

@@ -13,10 +13,10 @@ constexpr int CellCount = ScreenColumns * ScreenRows;
 // Printable stand-ins for the bytes a raw CP437 terminal takes as controls.
 // High bytes are fine there: they are the code page's own glyphs.
 constexpr unsigned char RawControlGlyph[32] = {
-    ' ',  'o',  'O',  '*',  '*',  '*',  '*',  0xF9,  // 00-07: blank, faces, suits, bullet
-    0xDB, 'o',  0xDB, 'o',  'o',  'd',  'd',  '*',   // 08-0F: inverse bullet/circle, signs, notes, sun
-    '>',  '<',  '|',  '!',  'P',  'S',  0xDC, '|',   // 10-17: triangles, arrows, pilcrow, section, bar
-    '^',  'v',  '>',  '<',  0xC0, '-',  '^',  'v',   // 18-1F: arrows, right angle, triangles
+    ' ',  'o', 'O',  '*', '*',  '*', '*',  0xF9,  // 00-07: blank, faces, suits, bullet
+    0xDB, 'o', 0xDB, 'o', 'o',  'd', 'd',  '*',   // 08-0F: inverse bullet/circle, signs, notes, sun
+    '>',  '<', '|',  '!', 'P',  'S', 0xDC, '|',   // 10-17: triangles, arrows, pilcrow, section, bar
+    '^',  'v', '>',  '<', 0xC0, '-', '^',  'v',   // 18-1F: arrows, right angle, triangles
 };
 constexpr unsigned char RawDeleteGlyph = '^';  // 7Fh, the house
 
@@ -117,9 +117,12 @@ const std::string& Shorter(const std::string& a, const std::string& b) { return 
 std::string RelativeMove(int fromRow, int fromColumn, int row, int column) {
     std::string vertical;
     int dr = row - fromRow;
-    if (dr > 0) vertical = Shorter(std::string(static_cast<std::size_t>(dr), '\n'), Csi(dr, 'B'));
-    else if (dr == -1) vertical = "\x1bM";  // reverse index; never at the top row here
-    else if (dr < 0) vertical = Csi(-dr, 'A');
+    if (dr > 0)
+        vertical = Shorter(std::string(static_cast<std::size_t>(dr), '\n'), Csi(dr, 'B'));
+    else if (dr == -1)
+        vertical = "\x1bM";  // reverse index; never at the top row here
+    else if (dr < 0)
+        vertical = Csi(-dr, 'A');
 
     std::string horizontal;
     int dc = column - fromColumn;
@@ -128,8 +131,9 @@ std::string RelativeMove(int fromRow, int fromColumn, int row, int column) {
             horizontal = "\r";
         } else {
             std::string absolute = Csi(column + 1, 'G');
-            std::string relative = dc > 0 ? Csi(dc, 'C')
-                                          : Shorter(std::string(static_cast<std::size_t>(-dc), '\b'), Csi(-dc, 'D'));
+            std::string relative =
+                dc > 0 ? Csi(dc, 'C')
+                       : Shorter(std::string(static_cast<std::size_t>(-dc), '\b'), Csi(-dc, 'D'));
             std::string fromStart = "\r";
             fromStart += Csi(column, 'C');
             horizontal = Shorter(Shorter(relative, absolute), fromStart);
@@ -161,8 +165,10 @@ struct Frame {
                 bool fits = true;
                 for (int x = R.CursorColumn; x < column && fits; ++x) {
                     std::uint32_t look = R.Shadow[row * ScreenColumns + x];
-                    if ((look >> SgrShift) != R.Sgr) fits = false;
-                    else gap += Glyph(look);
+                    if ((look >> SgrShift) != R.Sgr)
+                        fits = false;
+                    else
+                        gap += Glyph(look);
                     if (gap.size() > move.size()) fits = false;
                 }
                 if (fits) move = gap;
@@ -189,8 +195,10 @@ struct Frame {
         int column = index % ScreenColumns;
         // After the last column the cursor's place depends on how the
         // terminal wraps: take it as unknown.
-        if (column == ScreenColumns - 1) R.CursorKnown = false;
-        else R.CursorColumn = column + 1;
+        if (column == ScreenColumns - 1)
+            R.CursorKnown = false;
+        else
+            R.CursorColumn = column + 1;
     }
 
     // The bottom-right cell of a terminal exactly 80 x 25 is written one
@@ -303,8 +311,9 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
 
     if (shown) {
         int row = bios.CursorRow < 0 ? 0 : bios.CursorRow >= ScreenRows ? ScreenRows - 1 : bios.CursorRow;
-        int column = bios.CursorColumn < 0 ? 0
-                     : bios.CursorColumn >= ScreenColumns ? ScreenColumns - 1 : bios.CursorColumn;
+        int column = bios.CursorColumn < 0                ? 0
+                     : bios.CursorColumn >= ScreenColumns ? ScreenColumns - 1
+                                                          : bios.CursorColumn;
         f.MoveTo(row, column);
         int shape = DecscusrShape(bios);
         if (r.CursorShapes && r.CursorShape != shape) {

@@ -16,7 +16,8 @@ using SourceLocation = std::source_location;
 struct SourceLocation {
     const char* File = "";
     unsigned Line = 0;
-    static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            unsigned line = __builtin_LINE()) {
         return {file, line};
     }
     constexpr const char* file_name() const { return File; }

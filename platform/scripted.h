@@ -40,12 +40,12 @@ struct ScriptExhausted {
 };
 
 struct ToneEvent {
-    unsigned Hertz;         // 0 = silence, 7 = the console bell
-    unsigned long AtMs;     // virtual time
+    unsigned Hertz;      // 0 = silence, 7 = the console bell
+    unsigned long AtMs;  // virtual time
 };
 
 class ScriptedFrontEnd : public FrontEnd {
-public:
+  public:
     ScriptedFrontEnd();
     ~ScriptedFrontEnd() override;
 
@@ -86,7 +86,7 @@ public:
     void ReclaimTerminal() override {}
     void Shutdown() override { shutDown_ = true; }
 
-private:
+  private:
     std::vector<std::string> steps_;
     std::size_t nextStep_ = 0;
     std::string typeAhead_;

@@ -50,8 +50,8 @@ struct LE16 {
 struct LE32 {
     std::uint8_t Bytes[4] = {};
     std::int32_t get() const {
-        std::uint32_t v = Bytes[0] | (Bytes[1] << 8) | (Bytes[2] << 16) |
-                          (static_cast<std::uint32_t>(Bytes[3]) << 24);
+        std::uint32_t v =
+            Bytes[0] | (Bytes[1] << 8) | (Bytes[2] << 16) | (static_cast<std::uint32_t>(Bytes[3]) << 24);
         return static_cast<std::int32_t>(v);
     }
     void set(std::int32_t value) {

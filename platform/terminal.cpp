@@ -63,9 +63,12 @@ void RestoreTerminalNow() {
     std::size_t done = 0;
     while (done < Term.RestoreLength) {
         ssize_t n = write(OutputFd, Term.Restore + done, Term.RestoreLength - done);
-        if (n > 0) done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else break;
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
     }
     tcsetattr(InputFd, TCSANOW, &Term.Saved);
     sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -275,7 +278,8 @@ void PushKeys(const std::string& keys) {
 
 bool RawMode() {
     termios raw = Term.Saved;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     // No output processing: the renderer's LF is a pure line feed.
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -291,7 +295,7 @@ bool RawMode() {
 }
 
 class TerminalFrontEnd : public FrontEnd {
-public:
+  public:
     TerminalFrontEnd(bool utf8, bool cursorShapes, unsigned escDelayMs) {
         renderer_.Utf8 = utf8;
         renderer_.CursorShapes = cursorShapes;
@@ -379,7 +383,7 @@ public:
 
     void ShowScreen() { Render(); }
 
-private:
+  private:
     void Render() {
         if (!Term.Active) return;
         RenderFrame(renderer_, VideoMemory, Bios, [](std::string_view bytes) { WriteAll(bytes); });
@@ -394,8 +398,7 @@ private:
 
     void DrainWakePipe() {
         char buf[64];
-        while (read(Term.WakePipe[0], buf, sizeof buf) > 0) {
-        }
+        while (read(Term.WakePipe[0], buf, sizeof buf) > 0) {}
     }
 
     // Lets the time pass (or, with forKey, just takes what is there now)

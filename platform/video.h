@@ -18,12 +18,12 @@ constexpr std::size_t VisibleScreenBytes = ScreenColumns * ScreenRows * 2;  // 4
 extern std::uint8_t VideoMemory[VideoPageSize * VideoPageCount];
 
 struct BiosVideoState {
-    std::uint8_t Mode = 3;          // BIOS data area 40h:49h; 3 = 80x25 colour text
-    std::uint16_t Columns = 80;     // BIOS data area 40h:4Ah
-    std::uint8_t CursorStart = 6;   // cursor shape scan lines; start > end hides it
+    std::uint8_t Mode = 3;         // BIOS data area 40h:49h; 3 = 80x25 colour text
+    std::uint16_t Columns = 80;    // BIOS data area 40h:4Ah
+    std::uint8_t CursorStart = 6;  // cursor shape scan lines; start > end hides it
     std::uint8_t CursorEnd = 7;
-    bool Blink = true;              // attribute bit 7 blinks (true) or is a bright background
-    int CursorColumn = 0;           // page 0 cursor, from 0
+    bool Blink = true;     // attribute bit 7 blinks (true) or is a bright background
+    int CursorColumn = 0;  // page 0 cursor, from 0
     int CursorRow = 0;
 };
 

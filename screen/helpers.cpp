@@ -5,8 +5,12 @@
 
 namespace screen {
 
-void IncludeFlag(std::uint8_t& flags, int bit) { flags = static_cast<std::uint8_t>(flags | (1u << (bit & 7))); }
-void ExcludeFlag(std::uint8_t& flags, int bit) { flags = static_cast<std::uint8_t>(flags & ~(1u << (bit & 7))); }
+void IncludeFlag(std::uint8_t& flags, int bit) {
+    flags = static_cast<std::uint8_t>(flags | (1u << (bit & 7)));
+}
+void ExcludeFlag(std::uint8_t& flags, int bit) {
+    flags = static_cast<std::uint8_t>(flags & ~(1u << (bit & 7)));
+}
 int TestFlag(std::uint8_t flags, int bit) { return (flags >> (bit & 7)) & 1; }
 
 unsigned BeepHertz = 700;
@@ -20,7 +24,8 @@ void Beep() {
 std::uint32_t FileSizeOf(std::string_view path) {
     // A search, not an open: it also works for a file that is open elsewhere.
     platform::dos::SearchRec rec;
-    if (platform::dos::FindFirst(path, platform::dos::attr::Archive, rec) != platform::dos::error::None) return 0;
+    if (platform::dos::FindFirst(path, platform::dos::attr::Archive, rec) != platform::dos::error::None)
+        return 0;
     return rec.Size;
 }
 

@@ -49,12 +49,15 @@ void Finish(const Field& field, const std::string& text, std::uint8_t keptAttr) 
     std::string_view shown = text;
     // A text kept from entry can be longer than the field; the field never
     // spills over its neighbours.
-    if (shown.size() > static_cast<std::size_t>(field.Width)) shown = shown.substr(0, static_cast<std::size_t>(field.Width));
+    if (shown.size() > static_cast<std::size_t>(field.Width))
+        shown = shown.substr(0, static_cast<std::size_t>(field.Width));
     console::Write(shown);
     for (int i = static_cast<int>(shown.size()); i < field.Width; ++i) console::WriteChar(' ');
 }
 
-std::uint8_t ToUpper(std::uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 32) : ch; }
+std::uint8_t ToUpper(std::uint8_t ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 32) : ch;
+}
 
 }  // namespace
 
@@ -93,14 +96,9 @@ int LineInput(std::string& text, int width, std::string_view filter) {
                         RedrawAfterDelete(field, text, position);
                     }
                     break;
-                case platform::scan::Home:
-                    position = 1;
-                    break;
-                case platform::scan::End:
-                    position = std::min(length() + 1, width);
-                    break;
-                default:
-                    break;
+                case platform::scan::Home: position = 1; break;
+                case platform::scan::End: position = std::min(length() + 1, width); break;
+                default: break;
             }
             field.CursorTo(position);
             continue;

@@ -87,7 +87,8 @@ void Show(const screens::CrunchedImage& image) { ExpandImage(image.Bytes, image.
 void WriteAt(int column, int row, std::string_view text, std::uint8_t attr) {
     if (text.empty() || column < 1 || row < 1) return;
     std::size_t offset =
-        (static_cast<std::size_t>(row - 1) * platform::Bios.Columns + static_cast<std::size_t>(column - 1)) * 2;
+        (static_cast<std::size_t>(row - 1) * platform::Bios.Columns + static_cast<std::size_t>(column - 1)) *
+        2;
     for (char c : text) {
         PutCell(offset, static_cast<std::uint8_t>(c), attr);
         offset += 2;
@@ -102,7 +103,8 @@ CellValue ReadCell(int column, int row) {
 }
 
 void DeleteCell(int firstColumn, int firstRow, int lastColumn, int lastRow) {
-    if (!InScreen(firstColumn, firstRow) || !InScreen(lastColumn, lastRow) || firstColumn > lastColumn) return;
+    if (!InScreen(firstColumn, firstRow) || !InScreen(lastColumn, lastRow) || firstColumn > lastColumn)
+        return;
     for (int y = firstRow; y <= lastRow; ++y) {
         std::uint8_t* first = CellAddress(firstColumn, y);
         std::uint8_t* last = CellAddress(lastColumn, y);
@@ -113,7 +115,8 @@ void DeleteCell(int firstColumn, int firstRow, int lastColumn, int lastRow) {
 }
 
 void InsertCell(int firstColumn, int firstRow, int lastColumn, int lastRow) {
-    if (!InScreen(firstColumn, firstRow) || !InScreen(lastColumn, lastRow) || firstColumn > lastColumn) return;
+    if (!InScreen(firstColumn, firstRow) || !InScreen(lastColumn, lastRow) || firstColumn > lastColumn)
+        return;
     for (int y = firstRow; y <= lastRow; ++y) {
         std::uint8_t* first = CellAddress(firstColumn, y);
         std::uint8_t* last = CellAddress(lastColumn, y);
@@ -131,19 +134,22 @@ void ScrollRegion(int left, int top, int right, int bottom, int lines) {
 }
 
 void SaveScreen(int page) {
-    if (page < 0 || static_cast<std::size_t>(page) * platform::VideoPageSize + SaveSlotSize > VideoBytes) return;
+    if (page < 0 || static_cast<std::size_t>(page) * platform::VideoPageSize + SaveSlotSize > VideoBytes)
+        return;
     // Saves are never nested; a second save simply replaces the first.
     SaveSlot = std::make_unique<std::uint8_t[]>(SaveSlotSize);
-    std::memcpy(SaveSlot.get(), platform::VideoMemory + static_cast<std::size_t>(page) * platform::VideoPageSize,
+    std::memcpy(SaveSlot.get(),
+                platform::VideoMemory + static_cast<std::size_t>(page) * platform::VideoPageSize,
                 SaveSlotSize);
 }
 
 void RestoreScreen(int page) {
     // Nothing saved, nothing to put back: never copy from an empty slot.
     if (!SaveSlot) return;
-    if (page < 0 || static_cast<std::size_t>(page) * platform::VideoPageSize + SaveSlotSize > VideoBytes) return;
-    std::memcpy(platform::VideoMemory + static_cast<std::size_t>(page) * platform::VideoPageSize, SaveSlot.get(),
-                SaveSlotSize);
+    if (page < 0 || static_cast<std::size_t>(page) * platform::VideoPageSize + SaveSlotSize > VideoBytes)
+        return;
+    std::memcpy(platform::VideoMemory + static_cast<std::size_t>(page) * platform::VideoPageSize,
+                SaveSlot.get(), SaveSlotSize);
     SaveSlot.reset();
 }
 

@@ -51,12 +51,19 @@ void Unhighlight(int item) {
 // The item a choosing key selects, or 0.
 int ItemForKey(std::uint8_t key) {
     switch (key) {
-        case '1': case 'A': return 1;
-        case '2': case 'E': return 2;
-        case '3': case 'V': return 3;
-        case '4': case 'S': return 4;
-        case '5': case 'C': return 5;
-        case '6': case 'Q': case Esc: return 6;
+        case '1':
+        case 'A': return 1;
+        case '2':
+        case 'E': return 2;
+        case '3':
+        case 'V': return 3;
+        case '4':
+        case 'S': return 4;
+        case '5':
+        case 'C': return 5;
+        case '6':
+        case 'Q':
+        case Esc: return 6;
         default: return 0;
     }
 }

@@ -29,10 +29,9 @@ constexpr std::uint8_t UnsetAttr = 0x02;
 constexpr std::uint8_t HelpAttr = 0x09;
 
 constexpr const char* Labels[ItemCount] = {
-    " SysOp's Name      ",    " BBS Name          ",    " Signature         ",
-    " Pause Code        ",    " ANSI File Name    ",    " ASCII File Name   ",
-    " AVATAR File Name  ",    " Style             ",    " External Editor   ",
-    " Days Old          ",    " Maximum Bulletins ",    " Allow <S> Aborting   ",
+    " SysOp's Name      ",    " BBS Name          ",    " Signature         ",    " Pause Code        ",
+    " ANSI File Name    ",    " ASCII File Name   ",    " AVATAR File Name  ",    " Style             ",
+    " External Editor   ",    " Days Old          ",    " Maximum Bulletins ",    " Allow <S> Aborting   ",
     " Display Today's Date ", " Prompt For Enter     ", " Clear Screen         ",
 };
 
@@ -192,8 +191,9 @@ void EditItem(int item) {
         }
         case 12: FlipFlag(AllowAbort); break;
         case 13:
-            Config.TodaysDatePlacement =
-                Config.TodaysDatePlacement >= 2 ? 0 : static_cast<std::uint8_t>(Config.TodaysDatePlacement + 1);
+            Config.TodaysDatePlacement = Config.TodaysDatePlacement >= 2
+                                             ? 0
+                                             : static_cast<std::uint8_t>(Config.TodaysDatePlacement + 1);
             break;
         case 14: FlipFlag(PromptForEnter); break;
         case 15: FlipFlag(ClearScreen); break;

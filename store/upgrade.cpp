@@ -131,8 +131,8 @@ void CheckClosingText(dos::TextFile& t, int dosError) {
 struct PendingBulletin {
     IndexEntry Entry{};
     BulletinBody Body{};
-    int LinesRead = 0;         // body lines of the old text, also those that do not fit
-    std::string LastLine;      // the last of them, converted
+    int LinesRead = 0;     // body lines of the old text, also those that do not fit
+    std::string LastLine;  // the last of them, converted
 };
 
 void Finish(PendingBulletin& b) {

@@ -4,8 +4,8 @@
 // 1.12 is under way.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 // The bulletin index and data files: loading, storing, the record move of a
 // deletion, and the invariant that the data file never has holes.
+#include "store/bulletins.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +18,6 @@
 #include "platform/runerror.h"
 #include "platform/scripted.h"
 #include "shell/config.h"
-#include "store/bulletins.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ using testsupport::ReadAll;
 using testsupport::WriteAll;
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vestran-store-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -93,7 +94,8 @@ protected:
 
     std::vector<std::pair<std::string, int>> Table() const {
         std::vector<std::pair<std::string, int>> entries;
-        for (int i = 1; i <= BulletinCount; ++i) entries.emplace_back(Entry(i).Subject.str(), Entry(i).DataRecord);
+        for (int i = 1; i <= BulletinCount; ++i)
+            entries.emplace_back(Entry(i).Subject.str(), Entry(i).DataRecord);
         return entries;
     }
 
@@ -202,12 +204,15 @@ TEST_F(StoreTest, AnEntryWithoutAStoredBodyReadsAsEmpty) {
 
 TEST_F(StoreTest, DeletingTheLastEntryEmptiesTheDataFileEvenWithoutABodyOfItsOwn) {
     // The run stored the body but ended before the index knew its record.
-    WriteAll(File("VESTRAN.IDX"), Bytes(MakeEntry("kept", 1, 2460000)) + Bytes(MakeEntry("lost", 0, 2460000)));
-    WriteAll(File("VESTRAN.DAT"), std::string(sizeof(BulletinBody), 'k') + std::string(sizeof(BulletinBody), 'x'));
+    WriteAll(File("VESTRAN.IDX"),
+             Bytes(MakeEntry("kept", 1, 2460000)) + Bytes(MakeEntry("lost", 0, 2460000)));
+    WriteAll(File("VESTRAN.DAT"),
+             std::string(sizeof(BulletinBody), 'k') + std::string(sizeof(BulletinBody), 'x'));
     LoadIndex();
     DeleteBulletin(2);
     EXPECT_EQ(Table(), (Entries{{"kept", 1}}));
-    EXPECT_EQ(ReadAll(File("VESTRAN.DAT")).substr(0, sizeof(BulletinBody)), std::string(sizeof(BulletinBody), 'k'));
+    EXPECT_EQ(ReadAll(File("VESTRAN.DAT")).substr(0, sizeof(BulletinBody)),
+              std::string(sizeof(BulletinBody), 'k'));
 
     WriteAll(File("VESTRAN.IDX"), Bytes(MakeEntry("lost", 0, 2460000)));
     WriteAll(File("VESTRAN.DAT"), std::string(sizeof(BulletinBody), 'x'));
@@ -218,7 +223,7 @@ TEST_F(StoreTest, DeletingTheLastEntryEmptiesTheDataFileEvenWithoutABodyOfItsOwn
 }
 
 class DeleteTest : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         StoreTest::SetUp();
         LoadIndex();

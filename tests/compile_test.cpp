@@ -1,6 +1,8 @@
 // The compile run: template lines and their measure, the 80-column fix-up,
 // the header file filter, the purges, the title block, what happens when an
 // output cannot be written, and a whole run checked byte for byte.
+#include "compiler/compile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile.h"
 #include "compiler/dates.h"
 #include "compiler/markup.h"
 #include "compiler/style.h"
@@ -32,9 +33,9 @@ using namespace std::string_literals;
 
 namespace {
 
+using testsupport::Bytes;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
-using testsupport::Bytes;
 
 const std::string Esc = "\x1b";
 
@@ -57,7 +58,8 @@ std::string DecodeEscapes(const std::string& text, const std::string& where) {
                     ++close;
                 }
             }
-            if (star == std::string::npos || close >= text.size()) throw std::runtime_error("bad repeat: " + where);
+            if (star == std::string::npos || close >= text.size())
+                throw std::runtime_error("bad repeat: " + where);
             const int count = std::stoi(text.substr(i + 1, star - i - 1));
             const std::string unit = DecodeEscapes(text.substr(star + 1, close - star - 1), where);
             for (int k = 0; k < count; ++k) out += unit;
@@ -70,7 +72,9 @@ std::string DecodeEscapes(const std::string& text, const std::string& where) {
                 case 'r': out += '\r'; break;
                 case 'n': out += '\n'; break;
                 case 'f': out += '\f'; break;
-                case '\\': case '{': case '}': out += e; break;
+                case '\\':
+                case '{':
+                case '}': out += e; break;
                 case 'x':
                     if (i + 2 >= text.size()) throw std::runtime_error("short \\x: " + where);
                     out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
@@ -122,7 +126,7 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 // ---- A real directory for a compile run ----
 
 class CompileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Short: the news file names must fit their 35 characters.
         char pattern[] = "/tmp/vcXXXXXX";
@@ -185,7 +189,8 @@ protected:
     // Files the run may have left beside the news files.
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -213,19 +218,21 @@ TEST_F(CompileTest, MeasureCountsTheVisibleColumnsOfATemplateLine) {
     const Case cases[] = {
         {"", 0},
         {"abc \xCD\xB3", 6},
-        {"\0\x1F"s + "ab" + "\0\x0D"s, 2},   // colour changes take no room
+        {"\0\x1F"s + "ab" + "\0\x0D"s, 2},  // colour changes take no room
         {"!=", 0},
         {"@ ", 40},
-        {"[!-@ ]", 42},                      // the two repeats make the subject width
+        {"[!-@ ]", 42},  // the two repeats make the subject width
         {"|L|R", 80},
         {"|S", 0},
         {"|D", 14},
         {"|N", 14},
         {"v|V", 5},
         {"|F12x", 13},
-        {"|Fxy", 3},                         // no run: F, x and y are text
-        {"`\x01\x02" "ab", 2},               // a colour code of 1.12 data
-        {"|B", 13},                          // what the writer puts there: the board name
+        {"|Fxy", 3},  // no run: F, x and y are text
+        {"`\x01\x02"
+         "ab",
+         2},         // a colour code of 1.12 data
+        {"|B", 13},  // what the writer puts there: the board name
         {"|l", 40},
         {"a|Qb", 2},
         {"abcd|H02", 2},
@@ -237,7 +244,7 @@ TEST_F(CompileTest, MeasureCountsTheVisibleColumnsOfATemplateLine) {
 // ---- The header template ----
 
 class HeaderTest : public CompileTest {
-protected:
+  protected:
     void SetUp() override {
         CompileTest::SetUp();
         out_ = NewsOutputs{};
@@ -297,7 +304,8 @@ TEST_F(HeaderTest, An80ColumnLineOnAColouredBackgroundRepaintsAfterTheFixUp) {
     WriteTemplateHeader(out_);
     const std::string line = std::string(60, '-') + "*****" + std::string(15, '.');
     EXPECT_EQ(Ascii(), line);
-    EXPECT_EQ(Ansi(), Esc + "[1;33;41m" + line + " " + Esc + "[40m" + Esc + "[A\r\n" + Esc + "[K" + Esc + "[41m");
+    EXPECT_EQ(Ansi(),
+              Esc + "[1;33;41m" + line + " " + Esc + "[40m" + Esc + "[A\r\n" + Esc + "[K" + Esc + "[41m");
     EXPECT_EQ(Avt(), Bytes({22, 1, 0x4E}) + line + Bytes({22, 1, 0, 22, 7, 22, 3, 13, 10, 22, 1, 0x4E}));
 }
 
@@ -321,19 +329,21 @@ TEST_F(HeaderTest, TheHeaderFileFilter) {
         {"screen clear, wrap mode and far left are dropped",
          Esc + "[2J" + Esc + "[?7h" + Esc + "[255D" + "Hi", "Hi", "Hi", "Hi"},
         {"a plain D is kept", "a" + Esc + "[2Db", "ab", "a" + Esc + "[2Db", "a" + Esc + "[2Db"},
-        {"colours pass to ANSI and AVATAR only",
-         Esc + "[1;31mRed" + Esc + "[0m", "Red", Esc + "[1;31mRed" + Esc + "[0m", Esc + "[1;31mRed" + Esc + "[0m"},
-        {"cursor forward is blanks for ASCII", "X" + Esc + "[5CY", "X     Y", "X" + Esc + "[5CY", "X" + Esc + "[5CY"},
-        {"cursor forward without a number is nothing", "X" + Esc + "[CY", "XY", "X" + Esc + "[CY", "X" + Esc + "[CY"},
-        {"up at a line end leaves ASCII out until a cursor forward",
-         "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF",
+        {"colours pass to ANSI and AVATAR only", Esc + "[1;31mRed" + Esc + "[0m", "Red",
+         Esc + "[1;31mRed" + Esc + "[0m", Esc + "[1;31mRed" + Esc + "[0m"},
+        {"cursor forward is blanks for ASCII", "X" + Esc + "[5CY", "X     Y", "X" + Esc + "[5CY",
+         "X" + Esc + "[5CY"},
+        {"cursor forward without a number is nothing", "X" + Esc + "[CY", "XY", "X" + Esc + "[CY",
+         "X" + Esc + "[CY"},
+        {"up at a line end leaves ASCII out until a cursor forward", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF",
          "ABEF", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF"},
-        {"up without a CR after it changes nothing", "AB" + Esc + "[AC", "ABC", "AB" + Esc + "[AC", "AB" + Esc + "[AC"},
+        {"up without a CR after it changes nothing", "AB" + Esc + "[AC", "ABC", "AB" + Esc + "[AC",
+         "AB" + Esc + "[AC"},
         {"form feeds are skipped", "a\fb", "ab", "ab", "ab"},
         {"an open sequence at the end is not written", "ab" + Esc + "[1;3", "ab", "ab", "ab"},
         // A long text is written at the next byte, even a form feed.
-        {"long text", std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb",
-         std::string(201, 'a') + "\fb"},
+        {"long text", std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb",
+         std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb"},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -382,12 +392,15 @@ TEST_F(CompileTest, ASmallCompileWritesExactlyTheExpectedFiles) {
     EXPECT_EQ(ans, LoadFixture("small.ans.txt")) << FirstDifference(ans, LoadFixture("small.ans.txt"));
     EXPECT_EQ(avt, LoadFixture("small.avt.txt")) << FirstDifference(avt, LoadFixture("small.avt.txt"));
     // The side files are gone once the news files are in place.
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT", "VESTRAN.HDR"}));
+    EXPECT_EQ(Listing(),
+              (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT", "VESTRAN.HDR"}));
 
     // The closing window: full bar, 100 %, the closing text.
     const platform::Frame& f = fe_.LastFrame();
-    EXPECT_NE(f.Text(11, 22, 38).find("\xC4\xC4\xC4\xC4\xCD\xCD\xCD\xB5 Compile Bulletins \xC6\xCD\xCD\xCD\xC4\xC4\xC4\xC4"),
-              std::string::npos);
+    EXPECT_NE(
+        f.Text(11, 22, 38)
+            .find("\xC4\xC4\xC4\xC4\xCD\xCD\xCD\xB5 Compile Bulletins \xC6\xCD\xCD\xCD\xC4\xC4\xC4\xC4"),
+        std::string::npos);
     EXPECT_EQ(f.Text(13, 25, 27), "All done!  Press any key...");
     EXPECT_EQ(f.At(25, 13).Attr, 0x71);
     EXPECT_EQ(f.Text(15, 24, 35), std::string(35, '\xDB'));
@@ -418,11 +431,16 @@ TEST_F(CompileTest, NoTitleBarAndNoDateLineLeaveOnlyTheAbortByteAndALineEnd) {
     // First bytes, abort off, CR LF; then per bulletin the separator, the
     // body and an empty line; abort on after the first (no reading delay);
     // the trailer's pause string, colour 7 and pause code.
-    EXPECT_EQ(Read("NEWS.ASC"), "\f\x02\r\n" "\r\n  x\r\n\r\n\x03" "\r\n  y\r\n\r\n" "Key\x01");
-    EXPECT_EQ(Read("NEWS.ANS"), Esc + "[2J\x02\r\n" + Esc + "[1;37m\r\n  x\r\n\r\n\x03" + "\r\n  y\r\n\r\n" + Esc +
-                                    "[0;35mKey" + Esc + "[37m\x01");
-    EXPECT_EQ(Read("NEWS.AVT"), "\f\x02\r\n" + Bytes({22, 1, 15}) + "\r\n  x\r\n\r\n\x03" + Bytes({22, 1, 15}) +
-                                    "\r\n  y\r\n\r\n" + Bytes({22, 1, 5}) + "Key" + Bytes({22, 1, 7}) + "\x01");
+    EXPECT_EQ(Read("NEWS.ASC"),
+              "\f\x02\r\n"
+              "\r\n  x\r\n\r\n\x03"
+              "\r\n  y\r\n\r\n"
+              "Key\x01");
+    EXPECT_EQ(Read("NEWS.ANS"), Esc + "[2J\x02\r\n" + Esc + "[1;37m\r\n  x\r\n\r\n\x03" + "\r\n  y\r\n\r\n" +
+                                    Esc + "[0;35mKey" + Esc + "[37m\x01");
+    EXPECT_EQ(Read("NEWS.AVT"), "\f\x02\r\n" + Bytes({22, 1, 15}) + "\r\n  x\r\n\r\n\x03" +
+                                    Bytes({22, 1, 15}) + "\r\n  y\r\n\r\n" + Bytes({22, 1, 5}) + "Key" +
+                                    Bytes({22, 1, 7}) + "\x01");
 }
 
 TEST_F(CompileTest, TheDateLineBelowTheHeaderHasAnEmptyLineAfterIt) {
@@ -446,20 +464,21 @@ TEST_F(CompileTest, TheDateLineBelowTheHeaderHasAnEmptyLineAfterIt) {
     // back to 0Fh before its end, abort on after the first bulletin, then
     // the pause string in 0Dh, colour 7 and the pause code.
     EXPECT_EQ(Read("NEWS.ASC"), "\f\x02" + bar1 + bar2 + bar3 + bar2 + board + "\r\n" + "HDR\r\n" + dateLine +
-                                    "One\r\n" + "\r\n" + "  hi\r\n" + "\r\n" + std::string(60, ' ') + signature +
-                                    "\x03" + "More\x01");
-    EXPECT_EQ(Read("NEWS.ANS"), Esc + "[2J\x02" + Esc + "[1;37;42m" + bar1 + Esc + "[32m" + bar2 + Esc + "[37m" + bar3 +
-                                    Esc + "[32m" + bar2 + Esc + "[37m" + board + "\r\n" + "HDR" + Esc + "[0m\r\n" +
-                                    Esc + "[1;32m" + dateLine + Esc + "[36mOne\r\n" + Esc + "[37m\r\n" + "  " + Esc +
-                                    "[44mhi" + Esc + "[40m\r\n" + "\r\n" + Esc + "[60C" + signature + "\x03" + Esc +
+                                    "One\r\n" + "\r\n" + "  hi\r\n" + "\r\n" + std::string(60, ' ') +
+                                    signature + "\x03" + "More\x01");
+    EXPECT_EQ(Read("NEWS.ANS"), Esc + "[2J\x02" + Esc + "[1;37;42m" + bar1 + Esc + "[32m" + bar2 + Esc +
+                                    "[37m" + bar3 + Esc + "[32m" + bar2 + Esc + "[37m" + board + "\r\n" +
+                                    "HDR" + Esc + "[0m\r\n" + Esc + "[1;32m" + dateLine + Esc +
+                                    "[36mOne\r\n" + Esc + "[37m\r\n" + "  " + Esc + "[44mhi" + Esc +
+                                    "[40m\r\n" + "\r\n" + Esc + "[60C" + signature + "\x03" + Esc +
                                     "[35mMore" + Esc + "[0m\x01");
-    EXPECT_EQ(Read("NEWS.AVT"), "\f\x02" + Bytes({22, 1, 0x2F}) + bar1 + Bytes({22, 1, 0x2A}) + bar2 +
-                                    Bytes({22, 1, 0x2F}) + bar3 + Bytes({22, 1, 0x2A}) + bar2 + Bytes({22, 1, 0x2F}) +
-                                    board + "\r\n" + "HDR" + Bytes({22, 1, 7}) + "\r\n" + Bytes({22, 1, 0x0A}) +
-                                    dateLine + Bytes({22, 1, 0x0B}) + "One\r\n" + Bytes({22, 1, 0x0F}) + "\r\n" + "  " +
-                                    Bytes({22, 1, 0x1F}) + "hi" + Bytes({22, 1, 0x0F}) + "\r\n" + "\r\n" +
-                                    Bytes({22, 1, 0x0F, 22, 25, 1, 32, 60}) + signature + "\x03" +
-                                    Bytes({22, 1, 0x0D}) + "More" + Bytes({22, 1, 7}) + "\x01");
+    EXPECT_EQ(Read("NEWS.AVT"),
+              "\f\x02" + Bytes({22, 1, 0x2F}) + bar1 + Bytes({22, 1, 0x2A}) + bar2 + Bytes({22, 1, 0x2F}) +
+                  bar3 + Bytes({22, 1, 0x2A}) + bar2 + Bytes({22, 1, 0x2F}) + board + "\r\n" + "HDR" +
+                  Bytes({22, 1, 7}) + "\r\n" + Bytes({22, 1, 0x0A}) + dateLine + Bytes({22, 1, 0x0B}) +
+                  "One\r\n" + Bytes({22, 1, 0x0F}) + "\r\n" + "  " + Bytes({22, 1, 0x1F}) + "hi" +
+                  Bytes({22, 1, 0x0F}) + "\r\n" + "\r\n" + Bytes({22, 1, 0x0F, 22, 25, 1, 32, 60}) +
+                  signature + "\x03" + Bytes({22, 1, 0x0D}) + "More" + Bytes({22, 1, 7}) + "\x01");
 }
 
 TEST_F(CompileTest, ADamagedLineCountAndAMissingBodyStillCompile) {
@@ -474,7 +493,10 @@ TEST_F(CompileTest, ADamagedLineCountAndAMissingBodyStillCompile) {
     Compile();
     std::string lines;
     for (int k = 2; k <= 22; ++k) lines += "  \r\n";
-    EXPECT_EQ(Read("NEWS.ASC"), "\f\r\n" "\r\n  first\r\n" + lines + "\r\n" + "\r\n  \r\n  \r\n\r\n" + "P\x01");
+    EXPECT_EQ(Read("NEWS.ASC"),
+              "\f\r\n"
+              "\r\n  first\r\n" +
+                  lines + "\r\n" + "\r\n  \r\n  \r\n\r\n" + "P\x01");
 }
 
 TEST_F(CompileTest, WithNoFileNamesTheRunPurgesShowsProgressAndWritesNothing) {

@@ -1,6 +1,8 @@
 // VESTRAN.CFG: which file sizes take which road at start-up, the first-run
 // road through the setup form, the version 1.12 text conversion, and the
 // home directory taken from the program's own path.
+#include "shell/config.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,7 +19,6 @@
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "platform/scripted.h"
-#include "shell/config.h"
 #include "shell/halt.h"
 #include "store/bulletins.h"
 #include "tests/support/test_files.h"
@@ -79,7 +80,7 @@ bool ScreenHas(const platform::Frame& f, const std::string& text) {
 }
 
 class ConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Lower-case on disk: the home directory is upper-cased and must
         // still find it.
@@ -309,7 +310,8 @@ TEST_P(OldConfigTest, TextLinesBecomeTheRecord) {
 
     ASSERT_EQ(fe_.Frames().size(), 2u);
     const platform::Frame& asked = fe_.Frames()[0];
-    EXPECT_EQ(asked.Text(1, 1, 74), "Vestran.Cfg is from a previous version of Vestran.  Are you upgrading from");
+    EXPECT_EQ(asked.Text(1, 1, 74),
+              "Vestran.Cfg is from a previous version of Vestran.  Are you upgrading from");
     EXPECT_EQ(asked.Text(2, 1, 20), "version 1.12 (Y/N)? ");
     EXPECT_TRUE(asked.CursorVisible());
     EXPECT_EQ(fe_.CurrentFrame().Text(2, 21, 1), "Y");
@@ -339,25 +341,48 @@ const std::string Long40(40, 'N');
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, OldConfigTest,
-    ::testing::Values(
-        OldConfigCase{"AllTen",
-                      {"Jane Doe", "The Board", "", "Jane", "c:\\bbs\\txt", "news", "0", "", "1",
-                       "c:\\dos\\edit.exe"},
-                      "Jane Doe", "The Board", "Jane", "C:\\BBS\\TXT\\NEWS.ANS", "C:\\BBS\\TXT\\NEWS.ASC",
-                      "C:\\BBS\\TXT\\NEWS.AVT", 0x05, "C:\\DOS\\EDIT.EXE"},
-        OldConfigCase{"AbortOffPromptOff",
-                      {"A", "B", "", "S", "d:\\out\\", "n", "1", "", "0", ""},
-                      "A", "B", "S", "D:\\OUT\\N.ANS", "D:\\OUT\\N.ASC", "D:\\OUT\\N.AVT", 0x00, ""},
-        OldConfigCase{"OnlyThreeLines",
-                      {"Jane Doe", "The Board", ""},
-                      "Jane Doe", "The Board", "SysOp", "C:\\RA\\TXTFILES\\NEWS.ANS",
-                      "C:\\RA\\TXTFILES\\NEWS.ASC", "C:\\RA\\TXTFILES\\NEWS.AVT", 0x00, ""},
-        OldConfigCase{"LongLinesAreCut",
-                      {Long40, Long40, "", Long40, "c:\\a-rather-long-directory\\x", "longbasename", "7", "",
-                       "1", "c:\\editors\\a-long-editor.exe"},
-                      "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNNNNNNNNNNNNNNNNNNNNNN", "NNNNNNNNNNNNNN",
-                      "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA", "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA",
-                      "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA", 0x05, "C:\\EDITORS\\A-LONG-ED"}),
+    ::testing::Values(OldConfigCase{"AllTen",
+                                    {"Jane Doe", "The Board", "", "Jane", "c:\\bbs\\txt", "news", "0", "",
+                                     "1", "c:\\dos\\edit.exe"},
+                                    "Jane Doe",
+                                    "The Board",
+                                    "Jane",
+                                    "C:\\BBS\\TXT\\NEWS.ANS",
+                                    "C:\\BBS\\TXT\\NEWS.ASC",
+                                    "C:\\BBS\\TXT\\NEWS.AVT",
+                                    0x05,
+                                    "C:\\DOS\\EDIT.EXE"},
+                      OldConfigCase{"AbortOffPromptOff",
+                                    {"A", "B", "", "S", "d:\\out\\", "n", "1", "", "0", ""},
+                                    "A",
+                                    "B",
+                                    "S",
+                                    "D:\\OUT\\N.ANS",
+                                    "D:\\OUT\\N.ASC",
+                                    "D:\\OUT\\N.AVT",
+                                    0x00,
+                                    ""},
+                      OldConfigCase{"OnlyThreeLines",
+                                    {"Jane Doe", "The Board", ""},
+                                    "Jane Doe",
+                                    "The Board",
+                                    "SysOp",
+                                    "C:\\RA\\TXTFILES\\NEWS.ANS",
+                                    "C:\\RA\\TXTFILES\\NEWS.ASC",
+                                    "C:\\RA\\TXTFILES\\NEWS.AVT",
+                                    0x00,
+                                    ""},
+                      OldConfigCase{"LongLinesAreCut",
+                                    {Long40, Long40, "", Long40, "c:\\a-rather-long-directory\\x",
+                                     "longbasename", "7", "", "1", "c:\\editors\\a-long-editor.exe"},
+                                    "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN",
+                                    "NNNNNNNNNNNNNNNNNNNNNNNN",
+                                    "NNNNNNNNNNNNNN",
+                                    "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA",
+                                    "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA",
+                                    "C:\\A-RATHER-LONG-DIRECTORY\\X\\LONGBA",
+                                    0x05,
+                                    "C:\\EDITORS\\A-LONG-ED"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigTest, UpgradeConvertsTheOldStyleAndBulletinsToo) {
@@ -392,7 +417,8 @@ TEST_F(ConfigTest, DecliningTheUpgradeEndsWithCodeOneAndKeepsTheFile) {
     const platform::Frame now = fe_.CurrentFrame();
     EXPECT_EQ(now.Text(2, 21, 1), "N");
     EXPECT_EQ(now.Text(3), Row(""));
-    EXPECT_EQ(now.Text(4), Row("If you are upgrading from a version previous to v1.12, please run UPCONFIG.EXE"));
+    EXPECT_EQ(now.Text(4),
+              Row("If you are upgrading from a version previous to v1.12, please run UPCONFIG.EXE"));
     EXPECT_EQ(now.Text(5), Row("before attempting to run Vestran."));
     EXPECT_EQ(now.CursorRow, 6);
     EXPECT_FALSE(fs::exists(dir_ / "VESTRAN.IDX"));

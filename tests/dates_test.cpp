@@ -21,14 +21,13 @@ struct KnownDate {
 
 TEST(DayNumbers, KnownDates) {
     const KnownDate cases[] = {
-        {2000, 1, 1, 2451545, 6},   // the epoch of the day count, a Saturday
-        {1996, 2, 29, 2450143, 4},  // leap day counts
+        {2000, 1, 1, 2451545, 6},                               // the epoch of the day count, a Saturday
+        {1996, 2, 29, 2450143, 4},                              // leap day counts
         {1996, 3, 1, 2450144, 5},  {1995, 12, 31, 2450083, 0},  // a Sunday
         {1980, 1, 1, 2444240, 2},  {2099, 12, 31, 2488069, 4},
     };
     for (const KnownDate& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" +
-                     std::to_string(c.Day));
+        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" + std::to_string(c.Day));
         EXPECT_EQ(DateToDayNumber(c.Year, c.Month, c.Day), c.Number);
         CalendarDate d = DayNumberToDate(c.Number);
         EXPECT_EQ(d.Year, c.Year);

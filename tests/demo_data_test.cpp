@@ -37,7 +37,7 @@ Record ReadRecord(const fs::path& p) {
 }
 
 class DemoDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(Template() / "VESTRAN.CFG")) << "the demo_data target has not run";
         char pattern[] = "/tmp/vestran-demo-XXXXXX";
@@ -77,7 +77,8 @@ TEST_F(DemoDataTest, ConfigurationNamesTheDemoBoardAndWritesNewsBesideIt) {
 
 TEST_F(DemoDataTest, DefaultStyleIsExactlyTheProgramsDefault) {
     compiler::StyleRecord expected = compiler::DefaultStyle();
-    EXPECT_EQ(ReadAll(dir_ / "DEFAULT.VSS"), std::string(reinterpret_cast<const char*>(&expected), sizeof expected));
+    EXPECT_EQ(ReadAll(dir_ / "DEFAULT.VSS"),
+              std::string(reinterpret_cast<const char*>(&expected), sizeof expected));
 }
 
 TEST_F(DemoDataTest, EveryStyleIsOneRecordWhoseHeaderLinesFitTheScreen) {
@@ -166,7 +167,8 @@ TEST_F(DemoDataTest, CompilesIntoTheThreeNewsFilesInItsDirectory) {
 
     EXPECT_EQ(store::BulletinCount, count);  // nothing purged
     std::string ascii = ReadAll(dir_ / "NEWS.ASC");
-    for (int i = 1; i <= count; ++i) EXPECT_NE(ascii.find(store::Entry(i).Subject.str()), std::string::npos) << i;
+    for (int i = 1; i <= count; ++i)
+        EXPECT_NE(ascii.find(store::Entry(i).Subject.str()), std::string::npos) << i;
     EXPECT_FALSE(ReadAll(dir_ / "NEWS.ANS").empty());
     EXPECT_FALSE(ReadAll(dir_ / "NEWS.AVT").empty());
 }

@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,15 +17,13 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace dos = platform::dos;
 namespace fs = std::filesystem;
 
 namespace {
 
 class DosTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/dostestXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -94,15 +93,15 @@ TEST_F(DosTest, HostPathFindsNamesIgnoringCase) {
         std::string host;
     };
     const Case cases[] = {
-        {DosDir() + "\\DATA\\NEWS.ANS", In("Data/News.ANS")},   // drive, backslashes, case
-        {dir_ + "/data/news.ans", In("Data/News.ANS")},         // host separators
-        {"DATA\\news.ans", In("Data/News.ANS")},                // relative to the current directory
-        {"C:data/NEWS.ans", In("Data/News.ANS")},               // drive-relative
-        {"data\\\\NEWS.ANS", In("Data/News.ANS")},              // doubled separator
-        {"dup.txt", In("dup.txt")},                             // exact match wins...
+        {DosDir() + "\\DATA\\NEWS.ANS", In("Data/News.ANS")},  // drive, backslashes, case
+        {dir_ + "/data/news.ans", In("Data/News.ANS")},        // host separators
+        {"DATA\\news.ans", In("Data/News.ANS")},               // relative to the current directory
+        {"C:data/NEWS.ans", In("Data/News.ANS")},              // drive-relative
+        {"data\\\\NEWS.ANS", In("Data/News.ANS")},             // doubled separator
+        {"dup.txt", In("dup.txt")},                            // exact match wins...
         {"DUP.TXT", In("DUP.TXT")},
-        {"Dup.Txt", In("DUP.TXT")},                             // ...else the first in byte order
-        {"DATA\\NEW\\FILE.TXT", In("Data/NEW/FILE.TXT")},       // missing names kept as given
+        {"Dup.Txt", In("DUP.TXT")},                        // ...else the first in byte order
+        {"DATA\\NEW\\FILE.TXT", In("Data/NEW/FILE.TXT")},  // missing names kept as given
         {"data\\", In("Data/")},
         {"", dir_},
         {"C:", dir_},
@@ -121,31 +120,20 @@ TEST(DosErrors, ErrnoTable) {
         int dos;
     };
     const Case cases[] = {
-        {0, IoContext::General, 0},
-        {ENOENT, IoContext::General, 2},
-        {ENOTDIR, IoContext::General, 3},
-        {EMFILE, IoContext::General, 4},
-        {ENFILE, IoContext::General, 4},
-        {EACCES, IoContext::General, 5},
-        {EPERM, IoContext::General, 5},
-        {EISDIR, IoContext::General, 5},
-        {EEXIST, IoContext::General, 5},
-        {EBADF, IoContext::General, 6},
-        {ENOMEM, IoContext::General, 8},
-        {EXDEV, IoContext::General, 17},
-        {EROFS, IoContext::General, 150},
-        {EROFS, IoContext::Write, 150},
-        {ENOSPC, IoContext::Write, 101},
-        {EDQUOT, IoContext::Write, 101},
-        {EIO, IoContext::Read, 100},
-        {EIO, IoContext::Write, 101},
-        {EIO, IoContext::General, 162},
-        {ENXIO, IoContext::General, 152},
+        {0, IoContext::General, 0},           {ENOENT, IoContext::General, 2},
+        {ENOTDIR, IoContext::General, 3},     {EMFILE, IoContext::General, 4},
+        {ENFILE, IoContext::General, 4},      {EACCES, IoContext::General, 5},
+        {EPERM, IoContext::General, 5},       {EISDIR, IoContext::General, 5},
+        {EEXIST, IoContext::General, 5},      {EBADF, IoContext::General, 6},
+        {ENOMEM, IoContext::General, 8},      {EXDEV, IoContext::General, 17},
+        {EROFS, IoContext::General, 150},     {EROFS, IoContext::Write, 150},
+        {ENOSPC, IoContext::Write, 101},      {EDQUOT, IoContext::Write, 101},
+        {EIO, IoContext::Read, 100},          {EIO, IoContext::Write, 101},
+        {EIO, IoContext::General, 162},       {ENXIO, IoContext::General, 152},
         {EHWPOISON, IoContext::General, 162},  // unknown: a hardware failure
         {EHWPOISON, IoContext::Read, 100},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(dos::ErrorFromErrno(c.err, c.context), c.dos) << "errno " << c.err;
+    for (const Case& c : cases) EXPECT_EQ(dos::ErrorFromErrno(c.err, c.context), c.dos) << "errno " << c.err;
 }
 
 TEST_F(DosTest, OpenErrorsTellFileFromPath) {
@@ -276,9 +264,11 @@ TEST_F(DosTest, TextLineEnds) {
         {"a\nb", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
-        {"a\n\rb", {"a", "", "b"}},           // LF then CR: two line ends
-        {"a\r\n\x1a", {"a"}},                 // Eof just before the final 1Ah
-        {"a\x1a" "b\r\nc\r\n", {"a"}},        // 1Ah ends the text
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+        {"a\r\n\x1a", {"a"}},        // Eof just before the final 1Ah
+        {"a\x1a"
+         "b\r\nc\r\n",
+         {"a"}},  // 1Ah ends the text
         {"\r\n", {""}},
         {"", {}},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
@@ -464,7 +454,7 @@ TEST_F(DosTest, RenameNeverReplacesAndTheUpgradeDanceWorks) {
 // ---- find ----
 
 class FindTest : public DosTest {
-protected:
+  protected:
     void SetUp() override {
         DosTest::SetUp();
         Put("b.VSS", "12345");

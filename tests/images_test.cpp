@@ -1,5 +1,7 @@
 // Every crunched image expands to exactly its picture, at its place, and
 // touches nothing else; and the pictures hold what the programs write over.
+#include "screens/images.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "platform/cp437.h"
 #include "platform/video.h"
 #include "screen/screen.h"
-#include "screens/images.h"
 #include "tools/crunch/crunch.h"
 #include "tools/crunch/picture.h"
 
@@ -24,7 +25,8 @@ namespace console = platform::console;
 
 std::vector<picture::Picture> ReadAllPictures() {
     std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VESTRAN_SOURCE_DIR) + "/screens"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VESTRAN_SOURCE_DIR) + "/screens"))
         if (entry.path().extension() == ".pic") paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
     std::vector<picture::Picture> pictures;
@@ -45,7 +47,8 @@ const screens::CrunchedImage* FindImage(const std::string& name) {
 
 // A pattern no picture uses, so that a cell the image misses shows up.
 void FillWithPattern() {
-    for (std::size_t i = 0; i < sizeof VideoMemory; ++i) VideoMemory[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 7));
+    for (std::size_t i = 0; i < sizeof VideoMemory; ++i)
+        VideoMemory[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 7));
 }
 
 TEST(Images, EveryPictureHasItsImageAndEveryImageItsPicture) {
@@ -77,9 +80,10 @@ TEST(Images, EachImageExpandsToItsPictureAndNothingElse) {
                 std::uint8_t wantChar = inside ? pic.CharAt(px, py) : before[at];
                 std::uint8_t wantAttr = inside ? pic.AttrAt(px, py) : before[at + 1];
                 if ((VideoMemory[at] != wantChar || VideoMemory[at + 1] != wantAttr) && ++wrong <= 5)
-                    ADD_FAILURE() << "cell column " << x + 1 << " row " << y + 1 << ": got " << int(VideoMemory[at])
-                                  << "/" << std::hex << int(VideoMemory[at + 1]) << ", want " << std::dec
-                                  << int(wantChar) << "/" << std::hex << int(wantAttr);
+                    ADD_FAILURE() << "cell column " << x + 1 << " row " << y + 1 << ": got "
+                                  << int(VideoMemory[at]) << "/" << std::hex << int(VideoMemory[at + 1])
+                                  << ", want " << std::dec << int(wantChar) << "/" << std::hex
+                                  << int(wantAttr);
             }
         }
         EXPECT_EQ(wrong, 0);
@@ -133,16 +137,16 @@ TEST(Crunch, FullWidthRunsCrossRows) {
 TEST(Crunch, FaultyPicturesAreRefused) {
     const std::string head = "image Bad\nat 1 1\nsize 3 1\ncolour a 07\n";
     const std::string cases[] = {
-        head + "picture\nabc\nattributes\nab?\n",             // colour not in the legend
-        head + "picture\nabc\nattributes\naa\n",              // attribute row too short
-        head + "picture\nabcd\nattributes\naaa\n",            // picture row too wide
-        head + "picture\nabc\n",                                // no attributes
-        head + "attributes\naaa\n",                             // no picture
-        head + "picture\nab\u4e00\nattributes\naaa\n",          // not in code page 437
+        head + "picture\nabc\nattributes\nab?\n",       // colour not in the legend
+        head + "picture\nabc\nattributes\naa\n",        // attribute row too short
+        head + "picture\nabcd\nattributes\naaa\n",      // picture row too wide
+        head + "picture\nabc\n",                        // no attributes
+        head + "attributes\naaa\n",                     // no picture
+        head + "picture\nab\u4e00\nattributes\naaa\n",  // not in code page 437
         "image Bad\nat 1 1\nsize 3 1\ncolour a 7G\npicture\nabc\nattributes\naaa\n",
         "image 3d\nat 1 1\nsize 3 1\ncolour a 07\npicture\nabc\nattributes\naaa\n",
         "image Bad\nat 25 79\nsize 3 1\ncolour a 07\npicture\nabc\nattributes\naaa\n",  // off the screen
-        "image Bad\nat 1 1\nsize 3 2\ncolour a 07\npicture\nabc\n",  // rows missing
+        "image Bad\nat 1 1\nsize 3 2\ncolour a 07\npicture\nabc\n",                     // rows missing
     };
     for (const auto& text : cases) {
         picture::Picture pic;
@@ -155,7 +159,7 @@ TEST(Crunch, FaultyPicturesAreRefused) {
 // ---- What the programs write over, and what the pictures must show ----
 
 class Pictures : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetVideoMode(3);
         console::Reset();
@@ -190,7 +194,8 @@ protected:
     // item puts back exactly the picture.
     static void ExpectMessageColours(int column, int row, std::string_view label) {
         std::vector<screen::CellValue> before;
-        for (std::size_t i = 0; i < label.size(); ++i) before.push_back(screen::ReadCell(column + static_cast<int>(i), row));
+        for (std::size_t i = 0; i < label.size(); ++i)
+            before.push_back(screen::ReadCell(column + static_cast<int>(i), row));
         console::TextAttr = 0x07;
         console::GotoXY(column, row);
         screen::WriteMessage(label);
@@ -208,7 +213,8 @@ protected:
             int want = text[i] == '[' || text[i] == ']' ? 0x78 : inKey ? 0x7F : 0x70;
             if (text[i] == '[') inKey = true;
             if (text[i] == ']') inKey = false;
-            EXPECT_EQ(screen::ReadCell(column + static_cast<int>(i), row).Attr, want) << "column " << column + i;
+            EXPECT_EQ(screen::ReadCell(column + static_cast<int>(i), row).Attr, want)
+                << "column " << column + i;
         }
     }
     // A title line: the lines in one colour, the words in another.
@@ -232,10 +238,11 @@ protected:
             }
             for (int column : {2, 3, 4, 5, 6, 7, 8, 9, 72, 73, 74, 75, 76, 77, 78, 79}) {
                 auto cell = screen::ReadCell(column, row);
-                EXPECT_TRUE(cell.Char == 0xDB || cell.Char == 0xB2 || cell.Char == 0xB1 || cell.Char == 0xB0 ||
-                            cell.Char == ' ')
+                EXPECT_TRUE(cell.Char == 0xDB || cell.Char == 0xB2 || cell.Char == 0xB1 ||
+                            cell.Char == 0xB0 || cell.Char == ' ')
                     << "panel column " << column << " row " << row;
-                EXPECT_TRUE(cell.Attr == 0x19 || cell.Attr == 0x01) << "panel column " << column << " row " << row;
+                EXPECT_TRUE(cell.Attr == 0x19 || cell.Attr == 0x01)
+                    << "panel column " << column << " row " << row;
             }
         }
     }
@@ -265,9 +272,9 @@ TEST_F(Pictures, MainScreen) {
 TEST_F(Pictures, MainHelpBox) {
     Draw(screens::MainHelpBox);
     ExpectTitle(21, 8, "──────═════╡", " Main Menu Help ", "╞═════──────", 0x17, 0x1F);
-    const char* const lines[] = {"A  Add a new bulletin", "E  Edit previously entered bulletins",
-                                 "V  View bulletin design", "S  Modify your setup", "C  Compile bulletins",
-                                 "Q  Quit to DOS"};
+    const char* const lines[] = {"A  Add a new bulletin",   "E  Edit previously entered bulletins",
+                                 "V  View bulletin design", "S  Modify your setup",
+                                 "C  Compile bulletins",    "Q  Quit to DOS"};
     for (int i = 0; i < 6; ++i) {
         ExpectText(24, 10 + i, std::string(lines[i], 1), 0x7F);
         ExpectText(25, 10 + i, lines[i] + 1, 0x70);
@@ -302,11 +309,11 @@ TEST_F(Pictures, SetupScreen) {
         ExpectText(columns[i], 3, std::string(1, letters[i]), -1);
         EXPECT_EQ(screen::ReadCell(columns[i], 3).Attr, i % 2 == 0 ? 0x0D : 0x05) << letters[i];
     }
-    const char* const labels[] = {" SysOp's Name      ", " BBS Name          ", " Signature         ",
-                                  " Pause Code        ", " ANSI File Name    ", " ASCII File Name   ",
-                                  " AVATAR File Name  ", " Style             ", " External Editor   ",
-                                  " Days Old          ", " Maximum Bulletins ", " Allow <S> Aborting   ",
-                                  " Display Today's Date ", " Prompt For Enter     ", " Clear Screen         "};
+    const char* const labels[] = {
+        " SysOp's Name      ",    " BBS Name          ",    " Signature         ",   " Pause Code        ",
+        " ANSI File Name    ",    " ASCII File Name   ",    " AVATAR File Name  ",   " Style             ",
+        " External Editor   ",    " Days Old          ",    " Maximum Bulletins ",   " Allow <S> Aborting   ",
+        " Display Today's Date ", " Prompt For Enter     ", " Clear Screen         "};
     for (int n = 1; n <= 15; ++n) {
         SCOPED_TRACE(n);
         ExpectText(14, n + 4, labels[n - 1], -1);

@@ -99,11 +99,23 @@ const Case Cases[] = {
     {"alt F12", "\x1b[24;3~", Ext(0x8C)},
     {"shift tab", "\x1b[Z", Ext(scan::ShiftTab)},
     // Alt by ESC prefix.
-    {"alt a", "\x1b" "a", Ext(scan::AltA)},
-    {"alt D upper", "\x1b" "D", Ext(scan::AltD)},
+    {"alt a",
+     "\x1b"
+     "a",
+     Ext(scan::AltA)},
+    {"alt D upper",
+     "\x1b"
+     "D",
+     Ext(scan::AltD)},
     {"alt m", "\x1bm", Ext(scan::AltM)},
-    {"alt 1", "\x1b" "1", Ext(120)},
-    {"alt 0", "\x1b" "0", Ext(129)},
+    {"alt 1",
+     "\x1b"
+     "1",
+     Ext(120)},
+    {"alt 0",
+     "\x1b"
+     "0",
+     Ext(129)},
     {"alt minus", "\x1b-", Ext(0x82)},
     {"alt punctuation is the key", "\x1b,", ","},
     {"alt backspace is backspace", "\x1b\x7f", "\b"},
@@ -130,11 +142,23 @@ const Case Cases[] = {
     {"utf8 e acute", "\xc3\xa9", "\x82"},
     {"utf8 box corner", "\xe2\x95\x94", "\xc9"},
     {"utf8 smiley is 01h", "\xe2\x98\xba", "\x01"},
-    {"utf8 outside the code page dropped", "a\xe2\x82\xac" "b", "ab"},  // euro sign
+    {"utf8 outside the code page dropped",
+     "a\xe2\x82\xac"
+     "b",
+     "ab"},  // euro sign
     {"utf8 emoji dropped", "\xf0\x9f\x98\x80", ""},
-    {"bytes that start no UTF-8 are meta keys", "\xc0\xaf" "x", "@/x"},  // meta '@' (no Alt code), meta '/'
-    {"utf8 surrogate dropped", "\xed\xa0\x80" "x", "x"},
-    {"8-bit meta a", "\xe1" "x", Ext(scan::AltA) + "x"},  // E1 not followed by a continuation
+    {"bytes that start no UTF-8 are meta keys",
+     "\xc0\xaf"
+     "x",
+     "@/x"},  // meta '@' (no Alt code), meta '/'
+    {"utf8 surrogate dropped",
+     "\xed\xa0\x80"
+     "x",
+     "x"},
+    {"8-bit meta a",
+     "\xe1"
+     "x",
+     Ext(scan::AltA) + "x"},  // E1 not followed by a continuation
     {"8-bit meta lone", "\xe4", Ext(scan::AltD)},
     {"8-bit meta continuation byte", "\xb1", Ext(120)},  // B1 & 7F = '1'
     // Unknown sequences vanish whole.
@@ -201,7 +225,8 @@ TEST(KeyDecoder, EscThenKeyAfterTheDelayIsTwoKeys) {
     KeyDecoder d;
     EXPECT_EQ(FeedKeyDecoder(d, "\x1b", 0), "");
     // The caller did not poll in between: the late byte still ends the ESC.
-    EXPECT_EQ(Hex(FeedKeyDecoder(d, "a", 200)), Hex("\x1b" "a"));
+    EXPECT_EQ(Hex(FeedKeyDecoder(d, "a", 200)), Hex("\x1b"
+                                                    "a"));
     EXPECT_EQ(FeedKeyDecoder(d, "\x1b", 300), "");
     EXPECT_EQ(Hex(FeedKeyDecoder(d, "[A", 400)), Hex("\x1b[A"));  // Esc, then "[" and "A" typed
 }
@@ -245,9 +270,9 @@ TEST(KeyDecoder, MalformedUtf8IsDropped) {
     // for the start of an extended key: the next byte became its scan code.
     const char* malformed[] = {
         "\xf0\x80\x80\x80", "\xe0\x80\x80",  // overlong NUL
-        "\xe0\x81\x81",                       // overlong "A"
-        "\xed\xa0\x80",                       // a UTF-16 surrogate
-        "\xf4\x90\x80\x80",                   // past U+10FFFF
+        "\xe0\x81\x81",                      // overlong "A"
+        "\xed\xa0\x80",                      // a UTF-16 surrogate
+        "\xf4\x90\x80\x80",                  // past U+10FFFF
     };
     for (const char* bytes : malformed) {
         EXPECT_EQ(Hex(Decode(std::string(bytes) + "D")), Hex("D")) << Hex(bytes);

@@ -1,4 +1,6 @@
 // LineInput and NumberInput, driven key by key through the scripted front end.
+#include "screen/lineinput.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/keyboard.h"
 #include "platform/scripted.h"
 #include "platform/video.h"
-#include "screen/lineinput.h"
 #include "screen/screen.h"
 
 namespace {
@@ -42,7 +43,7 @@ const std::vector<Key> Enter{{13, 0}};
 const std::vector<Key> Esc{{27, 0}};
 
 class LineInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetVideoMode(3);
         console::Reset();
@@ -106,41 +107,52 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LineInputEdits,
     ::testing::Values(
         EditCase{"TypingInsertsAtTheCursor", "", 10, "", Typed("abc") + Enter, 13, "abc", 4},
-        EditCase{"InsertInTheMiddle", "ac", 10, "", std::vector<Key>{Ext(Left)} + Typed("b") + Enter, 13, "abc", 3},
+        EditCase{"InsertInTheMiddle", "ac", 10, "", std::vector<Key>{Ext(Left)} + Typed("b") + Enter, 13,
+                 "abc", 3},
         EditCase{"EscGivesBackTheTextOnEntry", "hello", 10, "", Typed("xyz") + Esc, 27, "hello", 9},
         EditCase{"TextLongerThanTheWidthIsCut", "abcdefgh", 5, "", Enter, 13, "abcde", 5},
         EditCase{"EscGivesBackEvenALongerText", "abcdefgh", 5, "", Typed("x") + Esc, 27, "abcdefgh", 5},
-        EditCase{"FullFieldCursorOnTheLastCharacterPushesItOut", "abcde", 5, "", Typed("XY") + Enter, 13, "abcdY", 5},
-        EditCase{"TypingIntoAFullFieldFromTheMiddle", "abcde", 5, "", std::vector<Key>{Ext(Home)} + Typed("X") + Enter,
-                 13, "Xabcd", 2},
-        EditCase{"BackspaceOnTheLastCharacterDeletesIt", "abcde", 5, "", std::vector<Key>{{8, 0}} + Enter, 13, "abcd", 5},
+        EditCase{"FullFieldCursorOnTheLastCharacterPushesItOut", "abcde", 5, "", Typed("XY") + Enter, 13,
+                 "abcdY", 5},
+        EditCase{"TypingIntoAFullFieldFromTheMiddle", "abcde", 5, "",
+                 std::vector<Key>{Ext(Home)} + Typed("X") + Enter, 13, "Xabcd", 2},
+        EditCase{"BackspaceOnTheLastCharacterDeletesIt", "abcde", 5, "", std::vector<Key>{{8, 0}} + Enter, 13,
+                 "abcd", 5},
         EditCase{"BackspaceOnTheLastCharacterOfAShortText", "abc", 10, "",
                  std::vector<Key>{Ext(Left), {8, 0}} + Enter, 13, "ab", 3},
-        EditCase{"BackspaceAfterTheTextDeletesTheOneBefore", "abc", 10, "", std::vector<Key>{{8, 0}} + Enter, 13, "ab",
-                 3},
+        EditCase{"BackspaceAfterTheTextDeletesTheOneBefore", "abc", 10, "", std::vector<Key>{{8, 0}} + Enter,
+                 13, "ab", 3},
         EditCase{"BackspaceInTheMiddleDeletesTheOneBefore", "abcd", 10, "",
                  std::vector<Key>{Ext(Left), Ext(Left), {8, 0}} + Enter, 13, "acd", 2},
-        EditCase{"BackspaceAtTheStartDoesNothing", "abc", 10, "", std::vector<Key>{Ext(Home), {8, 0}} + Enter, 13,
-                 "abc", 1},
+        EditCase{"BackspaceAtTheStartDoesNothing", "abc", 10, "", std::vector<Key>{Ext(Home), {8, 0}} + Enter,
+                 13, "abc", 1},
         EditCase{"DelRemovesTheCharacterUnderTheCursor", "abc", 10, "",
                  std::vector<Key>{Ext(Home), Ext(Del), Ext(Right)} + Typed("X") + Enter, 13, "bXc", 3},
-        EditCase{"DelAfterTheTextDoesNothing", "abc", 10, "", std::vector<Key>{Ext(Del)} + Enter, 13, "abc", 4},
-        EditCase{"RightStopsOneCellAfterTheText", "ab", 10, "",
-                 std::vector<Key>{Ext(Home), Ext(Right), Ext(Right), Ext(Right), Ext(Right)} + Typed("X") + Enter, 13,
-                 "abX", 4},
-        EditCase{"RightStopsAtTheWidth", "abc", 3, "", std::vector<Key>{Ext(Right)} + Typed("X") + Enter, 13, "abX", 3},
-        EditCase{"LeftStopsAtTheStart", "ab", 10, "", std::vector<Key>{Ext(Left), Ext(Left), Ext(Left)} + Typed("X") + Enter,
-                 13, "Xab", 2},
-        EditCase{"EndGoesAfterTheText", "abc", 10, "", std::vector<Key>{Ext(Home), Ext(End)} + Typed("X") + Enter, 13,
-                 "abcX", 5},
-        EditCase{"EndInAFullFieldGoesToTheLastCell", "abc", 3, "", std::vector<Key>{Ext(Home), Ext(End)} + Enter, 13,
-                 "abc", 3},
+        EditCase{"DelAfterTheTextDoesNothing", "abc", 10, "", std::vector<Key>{Ext(Del)} + Enter, 13, "abc",
+                 4},
+        EditCase{
+            "RightStopsOneCellAfterTheText", "ab", 10, "",
+            std::vector<Key>{Ext(Home), Ext(Right), Ext(Right), Ext(Right), Ext(Right)} + Typed("X") + Enter,
+            13, "abX", 4},
+        EditCase{"RightStopsAtTheWidth", "abc", 3, "", std::vector<Key>{Ext(Right)} + Typed("X") + Enter, 13,
+                 "abX", 3},
+        EditCase{"LeftStopsAtTheStart", "ab", 10, "",
+                 std::vector<Key>{Ext(Left), Ext(Left), Ext(Left)} + Typed("X") + Enter, 13, "Xab", 2},
+        EditCase{"EndGoesAfterTheText", "abc", 10, "",
+                 std::vector<Key>{Ext(Home), Ext(End)} + Typed("X") + Enter, 13, "abcX", 5},
+        EditCase{"EndInAFullFieldGoesToTheLastCell", "abc", 3, "",
+                 std::vector<Key>{Ext(Home), Ext(End)} + Enter, 13, "abc", 3},
         EditCase{"DigitFilterIgnoresLetters", "", 5, "0123456789", Typed("1a2B3") + Enter, 13, "123", 4},
         EditCase{"CapitalFilterTakesSmallLetters", "", 3, "YN", Typed("yxn") + Enter, 13, "YN", 3},
-        EditCase{"FFhIsNeverInserted", "", 5, "", Typed("a\xFF" "b") + Enter, 13, "ab", 3},
+        EditCase{"FFhIsNeverInserted", "", 5, "",
+                 Typed("a\xFF"
+                       "b") +
+                     Enter,
+                 13, "ab", 3},
         EditCase{"FEhIsInserted", "", 5, "", Typed("\xFE") + Enter, 13, "\xFE", 2},
         EditCase{"OtherControlAndExtendedKeysAreIgnored", "ab", 10, "",
-                 std::vector<Key>{{9, 0}, {1, 0}, Ext(platform::scan::F1), Ext(platform::scan::Up)} + Enter, 13, "ab", 3},
+                 std::vector<Key>{{9, 0}, {1, 0}, Ext(platform::scan::F1), Ext(platform::scan::Up)} + Enter,
+                 13, "ab", 3},
         EditCase{"WidthOneField", "", 1, "", Typed("ab") + Enter, 13, "b", 1}));
 
 TEST_F(LineInputTest, FieldIsWhiteOnBlueWithLightBlueShadesAndTheCursorOn) {
@@ -162,7 +174,8 @@ TEST_F(LineInputTest, FieldIsWhiteOnBlueWithLightBlueShadesAndTheCursorOn) {
 
 TEST_F(LineInputTest, DeletingLeavesAShadeOnTheFreedCell) {
     std::string text = "abcd";
-    Run(text, 6, screen::AnyCharacter, std::vector<Key>{Ext(Home), Ext(Del), {8, 0}, Ext(End), {8, 0}} + Enter);
+    Run(text, 6, screen::AnyCharacter,
+        std::vector<Key>{Ext(Home), Ext(Del), {8, 0}, Ext(End), {8, 0}} + Enter);
     const auto& afterDel = fe.Frames()[2];
     EXPECT_EQ(FieldCell(afterDel, 1).Char, 'b');
     EXPECT_EQ(FieldCell(afterDel, 3).Char, 'd');
@@ -231,13 +244,14 @@ TEST_P(NumberInputs, GiveThisValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberInputs,
-    ::testing::Values(NumberCase{"DeletingAllDigitsKeepsTheValue", 45, std::vector<Key>{{8, 0}, {8, 0}} + Enter, 45},
-                      NumberCase{"TypingZeroStoresZero", 45, std::vector<Key>{{8, 0}, {8, 0}} + Typed("0") + Enter, 0},
-                      NumberCase{"TypingFromZero", 0, Typed("12") + Enter, 12},
-                      NumberCase{"LettersAreIgnored", 7, Typed("x3") + Enter, 73},
-                      NumberCase{"EscKeepsTheValue", 45, std::vector<Key>{{8, 0}} + Typed("9") + Esc, 45},
-                      NumberCase{"EnterOnAnEmptyZeroStaysZero", 0, Enter, 0},
-                      NumberCase{"TheWidthLimitsTheDigits", 0, Typed("123") + Enter, 13}));
+    ::testing::Values(
+        NumberCase{"DeletingAllDigitsKeepsTheValue", 45, std::vector<Key>{{8, 0}, {8, 0}} + Enter, 45},
+        NumberCase{"TypingZeroStoresZero", 45, std::vector<Key>{{8, 0}, {8, 0}} + Typed("0") + Enter, 0},
+        NumberCase{"TypingFromZero", 0, Typed("12") + Enter, 12},
+        NumberCase{"LettersAreIgnored", 7, Typed("x3") + Enter, 73},
+        NumberCase{"EscKeepsTheValue", 45, std::vector<Key>{{8, 0}} + Typed("9") + Esc, 45},
+        NumberCase{"EnterOnAnEmptyZeroStaysZero", 0, Enter, 0},
+        NumberCase{"TheWidthLimitsTheDigits", 0, Typed("123") + Enter, 13}));
 
 TEST_F(LineInputTest, NumberInputShowsZeroAsAnEmptyField) {
     std::int32_t value = 0;

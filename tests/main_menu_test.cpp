@@ -1,5 +1,7 @@
 // The main menu driven end to end: start-up in a real directory, keys in,
 // screens and exit codes checked.
+#include "shell/main_menu.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "screen/screen.h"
 #include "shell/config.h"
 #include "shell/error_report.h"
-#include "shell/main_menu.h"
 #include "shell/shell_to_dos.h"
 
 namespace {
@@ -30,7 +31,7 @@ using platform::ScriptedFrontEnd;
 namespace scan = platform::scan;
 
 class MainMenuTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vestran-menu-XXXXXX";
         dir_ = mkdtemp(pattern);
@@ -77,7 +78,9 @@ TEST_F(MainMenuTest, DrawsTheMainScreenWithTheFirstItemHighlighted) {
     EXPECT_EQ(f.Text(13, 34, 4), "Edit");
     EXPECT_EQ(AttrAt(f, 34, 13), 0x07);
     EXPECT_EQ(AttrAt(f, 35, 13), 0x0F);
-    EXPECT_EQ(f.Text(12, 29, 3), "\xDD" "1\xDE");
+    EXPECT_EQ(f.Text(12, 29, 3),
+              "\xDD"
+              "1\xDE");
     EXPECT_FALSE(f.CursorVisible());
     EXPECT_FALSE(f.Blink);
 }
@@ -116,7 +119,7 @@ TEST_F(MainMenuTest, ArrowsMoveTheHighlightAndWrapAround) {
         int Expected;
     };
     // From item 1: Up and Left go to 6, Down and Right to 2; from 6 onwards to 1.
-    const Case steps[] = {{scan::Up, 6}, {scan::Down, 1}, {scan::Left, 6}, {scan::Right, 1},
+    const Case steps[] = {{scan::Up, 6},   {scan::Down, 1},  {scan::Left, 6}, {scan::Right, 1},
                           {scan::Down, 2}, {scan::Right, 3}, {scan::Up, 2}};
     ScriptedFrontEnd fe;
     for (const Case& c : steps) fe.AddExtended(c.Key);
@@ -167,7 +170,8 @@ TEST_F(MainMenuTest, LabelsPutBackAfterAnActionSitOnBlack) {
     ASSERT_EQ(fe.Frames().size(), 4u);
     const Frame& f = fe.Frames()[3];
     EXPECT_EQ(HighlightedItem(f), 4);
-    for (int column = 33; column <= 53; ++column) EXPECT_EQ(AttrAt(f, column, 14) & 0xF0, 0) << "column " << column;
+    for (int column = 33; column <= 53; ++column)
+        EXPECT_EQ(AttrAt(f, column, 14) & 0xF0, 0) << "column " << column;
     EXPECT_EQ(AttrAt(f, 34, 14), 0x07);  // "V" of View
     EXPECT_EQ(AttrAt(f, 35, 14), 0x0F);  // "i"
 }
@@ -242,7 +246,7 @@ TEST_F(MainMenuTest, ShellComesBackToTheSameScreen) {
 
 // The scripted front end sees the screen the command interpreter takes over.
 class ShellWatcher : public ScriptedFrontEnd {
-public:
+  public:
     void ReleaseTerminal() override {
         atChild.push_back(CurrentFrame());
         ScriptedFrontEnd::ReleaseTerminal();

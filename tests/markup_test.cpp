@@ -1,6 +1,8 @@
 // The colour markup writers: the bytes each news output gets per element,
 // the ANSI colour sequences, the template placeholders and repeats, the
 // per-call buffering, and the screen renderer.
+#include "compiler/markup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "compiler/dates.h"
-#include "compiler/markup.h"
 #include "compiler/style.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -24,8 +25,8 @@ using namespace std::string_literals;
 
 namespace {
 
-using testsupport::ReadAll;
 using testsupport::Bytes;
+using testsupport::ReadAll;
 
 const std::string Esc = "\x1b";
 
@@ -34,7 +35,7 @@ std::string Avatar(std::uint8_t attr) { return Bytes({22, 1, attr}); }
 // Three real output files in a temp directory; each test opens the ones it
 // wants enabled.
 class WriterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vestran-markup-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -88,20 +89,18 @@ TEST(SgrSequence, BuildsTheShortestChangeFromTheCurrentAttribute) {
         const char* Expected;
     };
     const Case cases[] = {
-        {0x00, 0x0F, "[1;37m"},     // bold and the colour
-        {0x0F, 0x07, "[0m"},        // the reset alone gives grey on black
-        {0x1F, 0x17, "[0;44m"},     // the reset takes the background too: set it again
-        {0x07, 0x17, "[44m"},       // background only
-        {0x09, 0x0C, "[31m"},       // both bright: colour only (PC red is ANSI 1)
-        {0x0C, 0x04, "[0;31m"},     // reset, then the colour again
-        {0x08, 0x00, "[0;30m"},     // dark grey to black
-        {0x06, 0x0E, "[1m"},        // brown to yellow is the same colour made bold
-        {0x1F, 0x07, "[0;40m"},     // a changed background is always named
-        {0x07, 0x9F, "[1;44m"},     // bright background: the colour of its low bits
-        {0x4E, 0x1E, "[44m"},
-        {0x00, 0x07, "[37m"},
-        {0x00, 0x3B, "[1;36;46m"},  // PC cyan is ANSI 6
-        {0x07, 0x62, "[32;43m"},    // PC brown is ANSI 3, green 2
+        {0x00, 0x0F, "[1;37m"},  // bold and the colour
+        {0x0F, 0x07, "[0m"},     // the reset alone gives grey on black
+        {0x1F, 0x17, "[0;44m"},  // the reset takes the background too: set it again
+        {0x07, 0x17, "[44m"},    // background only
+        {0x09, 0x0C, "[31m"},    // both bright: colour only (PC red is ANSI 1)
+        {0x0C, 0x04, "[0;31m"},  // reset, then the colour again
+        {0x08, 0x00, "[0;30m"},  // dark grey to black
+        {0x06, 0x0E, "[1m"},     // brown to yellow is the same colour made bold
+        {0x1F, 0x07, "[0;40m"},  // a changed background is always named
+        {0x07, 0x9F, "[1;44m"},  // bright background: the colour of its low bits
+        {0x4E, 0x1E, "[44m"},    {0x00, 0x07, "[37m"}, {0x00, 0x3B, "[1;36;46m"},  // PC cyan is ANSI 6
+        {0x07, 0x62, "[32;43m"},  // PC brown is ANSI 3, green 2
         {0x07, 0x05, "[35m"},
     };
     for (const Case& c : cases) {
@@ -182,8 +181,8 @@ TEST_F(WriterTest, PlaceholdersAndRepeatsInAndOutOfTemplateMode) {
         {"|D", "Jan01-00", "|D"},
         {"|n", "Dec22-26", "|n"},
         {"v|V", "v1.20", "v|V"},
-        {"a|Xb", "ab", "a|Xb"},   // not a placeholder: nothing
-        {"a|", "a", "a|"},        // cut off
+        {"a|Xb", "ab", "a|Xb"},  // not a placeholder: nothing
+        {"a|", "a", "a|"},       // cut off
         {"!-@ ", std::string(10, '-') + std::string(52, ' '), "!-@ "},
         {"x!", "x", "x!"},
     };
@@ -208,9 +207,14 @@ TEST_F(WriterTest, APaddingRepeatForASubjectLongerThanTheStyleAllowsRepeatsNothi
 }
 
 TEST_F(WriterTest, MarkupWithoutColoursIsTheSameInAllThreeOutputs) {
-    const std::string markup = "\x02 Line \xC4\xCD\xB3 with |H02controls\x0B" "J\x17\r\n!@|S|\x03";
+    const std::string markup =
+        "\x02 Line \xC4\xCD\xB3 with |H02controls\x0B"
+        "J\x17\r\n!@|S|\x03";
     WriteMarkup(out_, markup, false);
-    const std::string expected = "\x02 Line \xC4\xCD\xB3 with \x08 \x08\x08 \x08" "controls\x0B" "J\x17\r\n!@|S|\x03";
+    const std::string expected =
+        "\x02 Line \xC4\xCD\xB3 with \x08 \x08\x08 \x08"
+        "controls\x0B"
+        "J\x17\r\n!@|S|\x03";
     EXPECT_EQ(Ascii(), expected);
     EXPECT_EQ(Ansi(), expected);
     EXPECT_EQ(Avt(), expected);
@@ -274,7 +278,7 @@ TEST_F(WriterTest, AColourChangeCutOffByTheEndWritesNothingForIt) {
 // ---- DrawMarkupLine ----
 
 class DrawTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::console::Reset();
         platform::console::ClrScr();
@@ -307,14 +311,9 @@ TEST_F(DrawTest, OtherCodesDrawNothingAndTheRepeatsAreText) {
         std::string Markup, Shown;
     };
     const Case cases[] = {
-        {"a|Sb|Lc", "abc"},
-        {"|f03x", "03x"},     // lower case is no code here: the bar and f go
-        {"|Fxy!", "xy!"},      // not digits: the two characters as text
-        {"!-@ |B", "!-@ "},
-        {"ab\0"s, "ab"},
-        {"ab|", "ab"},
-        {"ab|F1", "ab"},
-        {"ab|F", "ab"},
+        {"a|Sb|Lc", "abc"}, {"|f03x", "03x"},  // lower case is no code here: the bar and f go
+        {"|Fxy!", "xy!"},                      // not digits: the two characters as text
+        {"!-@ |B", "!-@ "}, {"ab\0"s, "ab"},  {"ab|", "ab"}, {"ab|F1", "ab"}, {"ab|F", "ab"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,8 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/frontend.h"
 #include "platform/scripted.h"
@@ -28,7 +27,7 @@ namespace {
 volatile sig_atomic_t interruptsSeen = 0;
 
 class ProcessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/proctestXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -144,7 +143,8 @@ TEST_F(ProcessTest, CurrentDirectoryIsInheritedButNotChangedBack) {
 
 TEST_F(ProcessTest, SignalsWhileTheChildRuns) {
     // Our own SIGINT handling is back afterwards.
-    struct sigaction mine {}, seen {}, old {};
+    struct sigaction mine {
+    }, seen{}, old{};
     mine.sa_handler = [](int) { interruptsSeen = interruptsSeen + 1; };
     sigemptyset(&mine.sa_mask);
     sigaction(SIGINT, &mine, &old);

@@ -82,14 +82,19 @@ struct Terminal {
     std::vector<std::string> Errors;
 
     Terminal(int cols = Columns, int rows = Rows, bool utf8 = true, bool deferredWrap = true)
-        : Cols(cols), RowCount(rows), Utf8(utf8), DeferredWrap(deferredWrap),
+        : Cols(cols),
+          RowCount(rows),
+          Utf8(utf8),
+          DeferredWrap(deferredWrap),
           Grid(static_cast<std::size_t>(cols * rows)) {}
 
     Cell& At(int x, int y) { return Grid[static_cast<std::size_t>(y * Cols + x)]; }
 
     void LineFeed() {
-        if (Row == RowCount - 1) Scrolled = true;
-        else ++Row;
+        if (Row == RowCount - 1)
+            Scrolled = true;
+        else
+            ++Row;
     }
 
     void Print(std::string glyph) {
@@ -113,14 +118,22 @@ struct Terminal {
 
     void Sgr(const std::vector<int>& ps) {
         for (int p : ps) {
-            if (p == 0) Fg = Bg = -1, Blink = false;
-            else if (p == 5) Blink = true;
-            else if (p == 25) Blink = false;
-            else if (p >= 30 && p <= 37) Fg = p - 30;
-            else if (p >= 90 && p <= 97) Fg = p - 90 + 8;
-            else if (p >= 40 && p <= 47) Bg = p - 40;
-            else if (p >= 100 && p <= 107) Bg = p - 100 + 8;
-            else Errors.push_back("SGR " + std::to_string(p));
+            if (p == 0)
+                Fg = Bg = -1, Blink = false;
+            else if (p == 5)
+                Blink = true;
+            else if (p == 25)
+                Blink = false;
+            else if (p >= 30 && p <= 37)
+                Fg = p - 30;
+            else if (p >= 90 && p <= 97)
+                Fg = p - 90 + 8;
+            else if (p >= 40 && p <= 47)
+                Bg = p - 40;
+            else if (p >= 100 && p <= 107)
+                Bg = p - 100 + 8;
+            else
+                Errors.push_back("SGR " + std::to_string(p));
         }
     }
 
@@ -143,8 +156,10 @@ struct Terminal {
         auto p = [&](std::size_t i, int dflt) { return i < ps.size() && ps[i] != 0 ? ps[i] : dflt; };
         WrapPending = false;
         if (priv) {
-            if (ps == std::vector<int>{25} && (final == 'h' || final == 'l')) CursorVisible = final == 'h';
-            else Errors.push_back("private CSI");
+            if (ps == std::vector<int>{25} && (final == 'h' || final == 'l'))
+                CursorVisible = final == 'h';
+            else
+                Errors.push_back("private CSI");
             return;
         }
         if (intermediates == " " && final == 'q') {
@@ -156,7 +171,10 @@ struct Terminal {
             return;
         }
         switch (final) {
-            case 'H': Row = std::min(p(0, 1), RowCount) - 1; Col = std::min(p(1, 1), Cols) - 1; break;
+            case 'H':
+                Row = std::min(p(0, 1), RowCount) - 1;
+                Col = std::min(p(1, 1), Cols) - 1;
+                break;
             case 'A': Row = std::max(0, Row - p(0, 1)); break;
             case 'B': Row = std::min(RowCount - 1, Row + p(0, 1)); break;
             case 'C': Col = std::min(Cols - 1, Col + p(0, 1)); break;
@@ -168,7 +186,8 @@ struct Terminal {
                 break;
             case '@': {
                 int n = p(0, 1);
-                for (int x = Cols - 1; x >= Col; --x) At(x, Row) = x - n >= Col ? At(x - n, Row) : Cell{" ", Fg, Bg, false};
+                for (int x = Cols - 1; x >= Col; --x)
+                    At(x, Row) = x - n >= Col ? At(x - n, Row) : Cell{" ", Fg, Bg, false};
                 break;
             }
             case 'm': Sgr(ps.empty() ? std::vector<int>{0} : ps); break;
@@ -183,8 +202,10 @@ struct Terminal {
             if (c == 0x1B) {
                 if (i + 1 < s.size() && s[i + 1] == 'M') {
                     WrapPending = false;
-                    if (Row == 0) Scrolled = true;
-                    else --Row;
+                    if (Row == 0)
+                        Scrolled = true;
+                    else
+                        --Row;
                     i += 2;
                     continue;
                 }
@@ -254,8 +275,9 @@ void ExpectShows(Terminal& t, const Screen& s, const std::string& context) {
             const Terminal::Cell& c = t.At(x, y);
             if (c.Glyph != ExpectedGlyph(ch, t.Utf8) || c.Fg != fg || c.Bg != bg || c.Blink != blink) {
                 ++bad;
-                ADD_FAILURE() << context << ": cell " << x << "," << y << " shows '" << c.Glyph << "' " << c.Fg
-                              << "/" << c.Bg << (c.Blink ? " blink" : "") << ", want " << fg << "/" << bg;
+                ADD_FAILURE() << context << ": cell " << x << "," << y << " shows '" << c.Glyph << "' "
+                              << c.Fg << "/" << c.Bg << (c.Blink ? " blink" : "") << ", want " << fg << "/"
+                              << bg;
             }
         }
     }
@@ -276,7 +298,10 @@ void RandomScreen(Screen& s, std::mt19937& rng) {
 void Mutate(Screen& s, std::mt19937& rng) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     switch (pick(7)) {
-        case 0: s.Put(pick(Columns), pick(Rows), static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())); break;
+        case 0:
+            s.Put(pick(Columns), pick(Rows), static_cast<std::uint8_t>(rng()),
+                  static_cast<std::uint8_t>(rng()));
+            break;
         case 1: {
             int y = pick(Rows);
             std::uint8_t attr = static_cast<std::uint8_t>(rng());
@@ -303,7 +328,9 @@ void Mutate(Screen& s, std::mt19937& rng) {
     // Sparse changes: a few cells here and there in one row.
     if (pick(2) == 0) {
         int y = pick(Rows);
-        for (int n = pick(6); n > 0; --n) s.Put(pick(Columns), y, static_cast<std::uint8_t>('a' + pick(26)), static_cast<std::uint8_t>(rng()));
+        for (int n = pick(6); n > 0; --n)
+            s.Put(pick(Columns), y, static_cast<std::uint8_t>('a' + pick(26)),
+                  static_cast<std::uint8_t>(rng()));
     }
 }
 
@@ -397,15 +424,15 @@ TEST(Renderer, PcColoursMapToAnsi) {
         bool Blink;
         const char* Sgr;
     } cases[] = {
-        {0x07, false, "37;40"},     // light grey on black
-        {0x01, false, "34;40"},     // blue is ANSI 4
-        {0x04, false, "31;40"},     // red is ANSI 1
-        {0x4F, false, "97;41"},     // white on red
-        {0x1C, false, "91;44"},     // light red on blue
-        {0x9F, false, "97;104"},    // white on light blue: bit 7 is a bright background
-        {0xE0, false, "30;103"},    // black on yellow
-        {0x9F, true, "5;97;44"},    // with blinking on, bit 7 blinks
-        {0x36, false, "33;46"},     // brown on cyan
+        {0x07, false, "37;40"},   // light grey on black
+        {0x01, false, "34;40"},   // blue is ANSI 4
+        {0x04, false, "31;40"},   // red is ANSI 1
+        {0x4F, false, "97;41"},   // white on red
+        {0x1C, false, "91;44"},   // light red on blue
+        {0x9F, false, "97;104"},  // white on light blue: bit 7 is a bright background
+        {0xE0, false, "30;103"},  // black on yellow
+        {0x9F, true, "5;97;44"},  // with blinking on, bit 7 blinks
+        {0x36, false, "33;46"},   // brown on cyan
         {0x0E, false, "93;40"},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::SgrParameters(c.Attr, c.Blink), c.Sgr) << int(c.Attr);
@@ -429,13 +456,13 @@ TEST(Renderer, CursorShapes) {
         std::uint8_t Start, End;
         const char* Expect;
     } cases[] = {
-        {6, 7, "\x1b[3 q\x1b[?25h"},    // underline
-        {4, 7, "\x1b[1 q"},             // half block: a block
-        {0, 7, ""},                     // still a block: nothing to say
-        {11, 12, "\x1b[3 q"},           // monochrome underline
-        {1, 0, "\x1b[?25l"},            // start above end hides it
-        {6, 7, "\x1b[?25h"},           // the shape is still known
-        {0x26, 7, "\x1b[?25l"},         // the BIOS's other way to hide it
+        {6, 7, "\x1b[3 q\x1b[?25h"},  // underline
+        {4, 7, "\x1b[1 q"},           // half block: a block
+        {0, 7, ""},                   // still a block: nothing to say
+        {11, 12, "\x1b[3 q"},         // monochrome underline
+        {1, 0, "\x1b[?25l"},          // start above end hides it
+        {6, 7, "\x1b[?25h"},          // the shape is still known
+        {0x26, 7, "\x1b[?25l"},       // the BIOS's other way to hide it
     };
     Renderer r;
     Screen s;

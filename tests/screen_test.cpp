@@ -1,7 +1,8 @@
 // The screen toolkit: image expansion, direct video writes, cell shifts,
 // scrolling, the save slot, cursor shapes, WriteMessage and the helpers.
-#include <gtest/gtest.h>
+#include "screen/screen.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include "platform/scripted.h"
 #include "platform/video.h"
 #include "screen/helpers.h"
-#include "screen/screen.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct ExpectedCell {
 };
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetVideoMode(3);
         console::Reset();
@@ -61,7 +61,7 @@ protected:
 struct ImageCase {
     const char* Name;
     std::vector<std::uint8_t> Bytes;
-    int Column, Row;  // destination, from 1
+    int Column, Row;                  // destination, from 1
     std::vector<ExpectedCell> Cells;  // every cell drawn; all others stay untouched
 };
 
@@ -259,7 +259,8 @@ TEST_F(ScreenTest, ScrollRegionUpAndDownMoveOnlyTheWindow) {
 // ---- The save slot ----
 
 TEST_F(ScreenTest, RestoreScreenPutsBackExactlyThe4048SavedBytes) {
-    for (std::size_t i = 0; i < sizeof VideoMemory; ++i) VideoMemory[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    for (std::size_t i = 0; i < sizeof VideoMemory; ++i)
+        VideoMemory[i] = static_cast<std::uint8_t>(i * 13 + 1);
     std::vector<std::uint8_t> saved(VideoMemory, VideoMemory + sizeof VideoMemory);
     screen::SaveScreen(0);
     std::memset(VideoMemory, 0x55, sizeof VideoMemory);
@@ -302,10 +303,14 @@ struct CursorCase {
 
 TEST_F(ScreenTest, CursorShapesFollowTheStartupMode) {
     const CursorCase cases[] = {
-        {3, screen::CursorOff, "off", 1, 0},           {7, screen::CursorOff, "off", 1, 0},
-        {3, screen::CursorOn, "on", 6, 7},             {7, screen::CursorOn, "on", 6, 7},
-        {3, screen::CursorUnderline, "underline", 6, 7}, {7, screen::CursorUnderline, "underline", 11, 12},
-        {3, screen::CursorHalfBlock, "half", 4, 7},    {7, screen::CursorHalfBlock, "half", 7, 12},
+        {3, screen::CursorOff, "off", 1, 0},
+        {7, screen::CursorOff, "off", 1, 0},
+        {3, screen::CursorOn, "on", 6, 7},
+        {7, screen::CursorOn, "on", 6, 7},
+        {3, screen::CursorUnderline, "underline", 6, 7},
+        {7, screen::CursorUnderline, "underline", 11, 12},
+        {3, screen::CursorHalfBlock, "half", 4, 7},
+        {7, screen::CursorHalfBlock, "half", 7, 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Name) + " in mode " + std::to_string(c.Mode));

@@ -298,8 +298,7 @@ TEST_F(StyleScreens, ViewBulletinStyleShowsTheCurrentStyle) {
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(f.At(col, 1).Attr, 0x70) << col;
     EXPECT_EQ(f.Text(1), std::string(29, ' ') + "Preview Bulletin Style" + std::string(29, ' '));
     EXPECT_EQ(f.Text(2), std::string(80, ' '));
-    EXPECT_EQ(f.Text(4, 1, 67),
-              Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) + Cp437({' ', 179}));
+    EXPECT_EQ(f.Text(4, 1, 67), Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) + Cp437({' ', 179}));
     EXPECT_EQ(f.Text(4, 68, 12), Cp437({179}) + " Jan01-00 " + Cp437({179}));  // shell::Today
     EXPECT_EQ(f.Text(6), std::string(80, ' '));
     EXPECT_EQ(f.Text(7), std::string(80, ' '));
@@ -347,7 +346,7 @@ TEST_F(TemplatePreview, Codes) {
         {"[|s|Z|1]", "x", "[]"},  // lower case and other codes draw nothing
         {"[!-@=]", "Hello", "[-----===============]"},
         {"[!-@=]", std::string(25, 's'), "[-------------------------]"},  // no negative padding
-        {"ab|", "x", "ab"},  // an operand beyond the end
+        {"ab|", "x", "ab"},                                               // an operand beyond the end
         {"ab!", "x", "ab"},
         {"ab@", "x", "ab"},
         {std::string("ab\0", 3), "x", "ab"},

@@ -1,6 +1,8 @@
 // The setup form driven through its keys: what it shows for every item, how
 // the highlight moves, what each edit stores, and that leaving it writes
 // VESTRAN.CFG.
+#include "shell/setup_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "platform/process.h"
 #include "platform/scripted.h"
 #include "shell/config.h"
-#include "shell/setup_menu.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +47,7 @@ int HighlightedItem(const Frame& f) {
 }
 
 class SetupMenuTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = testsupport::MakeTempDir("vsetup");
         platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
@@ -124,9 +125,12 @@ TEST_F(SetupMenuTest, EveryItemShowsItsValueAndHelp) {
         {10, 35, "7", 0x0A, "How many days old should a bulletin be before",
          "automatically being deleted?  (0 disables)"},
         {11, 35, "0", 0x0A, "What is the maximum number of bulletins that Vestran", "should keep?  (1-50)"},
-        {12, 38, "No ", 0x0A, "Should users be allowed to abort the displaying of the", "bulletins by hitting <S>?"},
-        {13, 38, "Below Header", 0x0A, "Display the \"Today's date is...\" string at the top of the", "bulletin?"},
-        {14, 38, "No ", 0x0A, "Should the user be prompted to hit [Enter] after each", "bulletin is displayed?"},
+        {12, 38, "No ", 0x0A, "Should users be allowed to abort the displaying of the",
+         "bulletins by hitting <S>?"},
+        {13, 38, "Below Header", 0x0A, "Display the \"Today's date is...\" string at the top of the",
+         "bulletin?"},
+        {14, 38, "No ", 0x0A, "Should the user be prompted to hit [Enter] after each",
+         "bulletin is displayed?"},
         {15, 38, "Yes", 0x0A, "Should the screen be cleared after displaying the",
          "bulletin file?  (Some BBS software doesn't do this.)"},
     };
@@ -209,13 +213,13 @@ TEST_F(SetupMenuTest, EnterOnEveryItemMovesToTheNextAndWrapsToTheFirst) {
 }
 
 TEST_F(SetupMenuTest, ArrowsWrapBothWays) {
-    Ext(Up);     // 1 -> 15
-    Ext(Down);   // 15 -> 1
-    Ext(Left);   // 1 -> 15
-    Ext(Left);   // 15 -> 14
-    Ext(Right);  // 14 -> 15
-    Ext(Right);  // 15 -> 1
-    Key('x');    // ignored
+    Ext(Up);                  // 1 -> 15
+    Ext(Down);                // 15 -> 1
+    Ext(Left);                // 1 -> 15
+    Ext(Left);                // 15 -> 14
+    Ext(Right);               // 14 -> 15
+    Ext(Right);               // 15 -> 1
+    Key('x');                 // ignored
     Ext(platform::scan::F1);  // ignored
     Key(Esc);
     Run();
@@ -300,8 +304,14 @@ struct NumberCase {
 
 TEST_F(SetupMenuTest, NumberItemsStoreWhatTheyAllow) {
     const NumberCase cases[] = {
-        {11, 20, "99", 20}, {11, 20, "51", 20}, {11, 20, "50", 50}, {11, 20, "0", 0},
-        {11, 20, "", 20},   {10, 45, "99", 99}, {10, 45, "0", 0},   {10, 45, "", 45},
+        {11, 20, "99", 20},
+        {11, 20, "51", 20},
+        {11, 20, "50", 50},
+        {11, 20, "0", 0},
+        {11, 20, "", 20},
+        {10, 45, "99", 99},
+        {10, 45, "0", 0},
+        {10, 45, "", 45},
         // A refused entry over a one-digit value must not leave a digit of
         // what was typed beside it.
         {11, 5, "99", 5},
@@ -461,7 +471,8 @@ TEST_F(SetupMenuTest, LabelsPutBackAfterAStylePreviewSitOnBlack) {
     Run();
     const Frame& f = fe_.Frames().back();
     EXPECT_EQ(HighlightedItem(f), 9);
-    for (int column = 14; column <= 32; ++column) EXPECT_EQ(f.At(column, 12).Attr & 0xF0, 0) << "column " << column;
+    for (int column = 14; column <= 32; ++column)
+        EXPECT_EQ(f.At(column, 12).Attr & 0xF0, 0) << "column " << column;
     EXPECT_EQ(f.At(15, 12).Attr, 0x07);  // "S" of Style
     EXPECT_EQ(f.At(16, 12).Attr, 0x0F);  // "t"
 }

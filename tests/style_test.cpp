@@ -120,9 +120,7 @@ class StyleFiles : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void WriteStyle(const char* name, const StyleRecord& s) {
-        WriteBytes(dir_ / name, &s, sizeof s);
-    }
+    void WriteStyle(const char* name, const StyleRecord& s) { WriteBytes(dir_ / name, &s, sizeof s); }
     std::string ScreenRow(int row) { return fe_.CurrentFrame().Text(row); }
 
     fs::path dir_;

@@ -1,5 +1,7 @@
 // Conversion of version 1.12 text data: the old colour codes, the style file
 // and the bulletins, and when LoadIndex starts the conversion.
+#include "store/upgrade.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +19,6 @@
 #include "platform/scripted.h"
 #include "shell/config.h"
 #include "store/bulletins.h"
-#include "store/upgrade.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 std::string Colour(int attr) { return std::string{'\0', static_cast<char>(attr)}; }
 
 class UpgradeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vestran-upgrade-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -101,14 +102,14 @@ TEST(OldColourCodes, BecomeColourChanges) {
         {0x0E, "`X4", Colour(0x4E), 0x4E},
         {0x1E, "`4X", Colour(0x14), 0x14},
         {0x3C, "`xx", Colour(0x3C), 0x3C},
-        {0x00, "`f1", Colour(0x1F), 0x1F},   // lower case is a foreground only
+        {0x00, "`f1", Colour(0x1F), 0x1F},  // lower case is a foreground only
         {0x00, "`1f", Colour(0x01), 0x01},
-        {0x00, "`FA", Colour(0x0F), 0x0F},   // the old background was one decimal digit
-        {0xAC, "`XX", Colour(0x0C), 0x0C},   // ... also when taken from the current colour
-        {0x00, "`Z9", Colour(0x90), 0x90},   // anything else is 0
+        {0x00, "`FA", Colour(0x0F), 0x0F},  // the old background was one decimal digit
+        {0xAC, "`XX", Colour(0x0C), 0x0C},  // ... also when taken from the current colour
+        {0x00, "`Z9", Colour(0x90), 0x90},  // anything else is 0
         {0x07, "ab`E0cd`X1!", "ab" + Colour(0x0E) + "cd" + Colour(0x1E) + "!", 0x1E},
         {0x07, "no codes", "no codes", 0x07},
-        {0x07, "end`1", "end`1", 0x07},       // a backquote without two characters stays
+        {0x07, "end`1", "end`1", 0x07},  // a backquote without two characters stays
     };
     for (const auto& c : cases) {
         ConversionColour = c.Before;
@@ -139,8 +140,8 @@ TEST_F(UpgradeTest, StyleFileFieldsComeFromTheOldLines) {
     }));
     EXPECT_EQ(s.DefaultColour, 11);
     EXPECT_EQ(s.MaxSubjectLength, 40);
-    EXPECT_EQ(s.PauseString.str(), Colour(5) + "Press " + Colour(14) + "[" + Colour(13) + "ENTER" + Colour(14) + "] " +
-                                       Colour(14) + "to continue...");
+    EXPECT_EQ(s.PauseString.str(), Colour(5) + "Press " + Colour(14) + "[" + Colour(13) + "ENTER" +
+                                       Colour(14) + "] " + Colour(14) + "to continue...");
     EXPECT_EQ(s.TitleBarColour, 3);
     // The template starts from 07h whatever the pause string left.
     std::string expected = Colour(0x07) + "\xd5\xcd\xcd\xb8 |L\r" + Colour(0x09) + "\xd4\xcd\xcd\xbe\r";
@@ -214,8 +215,8 @@ TEST_F(UpgradeTest, BulletinsKeepTheirOrderSubjectsDatesAndLines) {
 }
 
 TEST_F(UpgradeTest, TheOldSignatureLineIsDropped) {
-    ConvertAndLoad(Lines({":Signed", "Feb14-97", "text", "^", "`70--- The SysOp", ":Unsigned", "Feb14-97", "--- x",
-                          "more"}));
+    ConvertAndLoad(Lines(
+        {":Signed", "Feb14-97", "text", "^", "`70--- The SysOp", ":Unsigned", "Feb14-97", "--- x", "more"}));
     ASSERT_EQ(BulletinCount, 2);
     EXPECT_EQ(Entry(1).LineCount, 2);
     EXPECT_EQ(BodyLine(1, 1), "text");
@@ -269,7 +270,8 @@ TEST_F(UpgradeTest, WhatDoesNotFitTheRecordsIsDropped) {
         lines.push_back(":Bulletin " + std::to_string(b) + " " + std::string(70, 's'));
         lines.push_back("Apr01-98");
         int bodyLines = b == 1 ? 25 : 1;
-        for (int l = 1; l <= bodyLines; ++l) lines.push_back("line " + std::to_string(l) + " " + std::string(240, 'x'));
+        for (int l = 1; l <= bodyLines; ++l)
+            lines.push_back("line " + std::to_string(l) + " " + std::string(240, 'x'));
         // Past line 22 an old signature is dropped with the other lines; it
         // does not cost line 22.
         if (b == 1) lines.push_back("--- The SysOp");

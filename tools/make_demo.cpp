@@ -109,7 +109,8 @@ compiler::DayNumber Date(const Source& src, const std::string& name) {
     std::string v = Field(src, name);
     int y = 0, m = 0, d = 0;
     char extra = 0;
-    if (std::sscanf(v.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || m < 1 || m > 12 || d < 1 || d > 31) {
+    if (std::sscanf(v.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3 || m < 1 || m > 12 || d < 1 ||
+        d > 31) {
         throw SourceError(src.Name + ": " + name + " must be a date YYYY-MM-DD");
     }
     return compiler::DateToDayNumber(y, m, d);
@@ -147,9 +148,9 @@ std::string ConfigValue(std::string_view text, const std::string& where) {
     return out + ToCp437(plain, where);
 }
 
-const char* const ColourNames[16] = {"black",    "blue",      "green",      "cyan",      "red",          "magenta",
-                                     "brown",    "lightgrey", "darkgrey",   "lightblue", "lightgreen",   "lightcyan",
-                                     "lightred", "lightmagenta", "yellow", "white"};
+const char* const ColourNames[16] = {
+    "black",    "blue",      "green",      "cyan",      "red",      "magenta",      "brown",  "lightgrey",
+    "darkgrey", "lightblue", "lightgreen", "lightcyan", "lightred", "lightmagenta", "yellow", "white"};
 
 int ColourNumber(const std::string& name) {
     for (int i = 0; i < 16; ++i) {
@@ -197,7 +198,8 @@ std::string Markup(std::string_view text, const std::string& where) {
         if (star != std::string::npos && star > 0) {
             int count = std::stoi(code.substr(0, star));
             std::string ch = ToCp437(code.substr(star + 1), where);
-            if (ch.size() != 1 || count < 0) throw SourceError(where + ": {" + code + "} repeats one character");
+            if (ch.size() != 1 || count < 0)
+                throw SourceError(where + ": {" + code + "} repeats one character");
             out += std::string(static_cast<std::size_t>(count), ch[0]);
         } else {
             out += compiler::Colour(static_cast<std::uint8_t>(Attribute(code, where)));
@@ -273,7 +275,8 @@ void MakeStyle(const fs::path& path, const fs::path& out) {
     Put(s.DatePicture, ToCp437(Field(src, "DatePicture"), where), where + ": DatePicture");
     s.MaxSubjectLength = static_cast<std::uint8_t>(Number(src, "MaxSubjectLength", 20, 62));
     s.DefaultColour = static_cast<std::uint8_t>(Attribute(Field(src, "DefaultColour"), where));
-    if (s.DefaultColour < 1 || s.DefaultColour > 15) throw SourceError(where + ": DefaultColour is a foreground colour");
+    if (s.DefaultColour < 1 || s.DefaultColour > 15)
+        throw SourceError(where + ": DefaultColour is a foreground colour");
     s.TitleBarColour = static_cast<std::uint8_t>(Number(src, "TitleBarColour", 0, 7));
     if (Flag(src, "WackyStart")) s.StyleFlags |= 1u << compiler::WackyStart;
 
@@ -287,7 +290,8 @@ void MakeStyle(const fs::path& path, const fs::path& out) {
         bytes += line;
         bytes += '\r';
     }
-    if (bytes.size() > compiler::TemplateCapacity) throw SourceError(where + ": the template is over 1025 bytes");
+    if (bytes.size() > compiler::TemplateCapacity)
+        throw SourceError(where + ": the template is over 1025 bytes");
     std::memcpy(s.Template, bytes.data(), bytes.size());
     s.TemplateLength.set(static_cast<std::uint16_t>(bytes.size()));
 
@@ -309,7 +313,8 @@ Bulletin ReadBulletin(const fs::path& path) {
     Put(b.Entry.Subject, ToCp437(Field(src, "Subject"), where), where + ": Subject");
     b.Entry.ReadingDelay = static_cast<std::uint8_t>(Number(src, "ReadingDelay", 0, 7));
     if (!src.HasText || src.Text.empty()) throw SourceError(where + ": no Body");
-    if (src.Text.size() > static_cast<std::size_t>(store::BodyLines)) throw SourceError(where + ": over 22 lines");
+    if (src.Text.size() > static_cast<std::size_t>(store::BodyLines))
+        throw SourceError(where + ": over 22 lines");
     for (std::size_t n = 0; n < src.Text.size(); ++n) {
         std::string lineWhere = where + " line " + std::to_string(n + 1);
         std::string line = Markup(src.Text[n], lineWhere);
@@ -344,7 +349,8 @@ void Run(const fs::path& sourceDir, const fs::path& out) {
     // the index and its body to the end of the data file.
     std::vector<Bulletin> bulletins;
     for (const auto& path : SourcesIn(sourceDir / "bulletins")) bulletins.push_back(ReadBulletin(path));
-    if (bulletins.size() > static_cast<std::size_t>(store::MaxBulletins)) throw SourceError("over 50 bulletins");
+    if (bulletins.size() > static_cast<std::size_t>(store::MaxBulletins))
+        throw SourceError("over 50 bulletins");
 
     shell::HomeDirectory = out.string() + "/";
     store::ClearTable();

@@ -7,6 +7,8 @@
 // bit 7, 18h next row back at the image's left edge, 19h n: n+1 blanks,
 // 1Ah n c: c n+1 times, 20h-FFh a character. Runs go on into the next row,
 // which lets a full-width image do without any 18h.
+#include "tools/crunch/crunch.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/crunch/crunch.h"
 #include "tools/crunch/picture.h"
 
 namespace {
@@ -62,19 +63,22 @@ int main(int argc, char** argv) {
     char buf[512];
     for (const auto& pic : pictures) {
         auto bytes = crunch::Crunch(pic);
-        std::snprintf(buf, sizeof buf, "\n// %s: %d x %d cells at row %d, column %d; %zu bytes.\nconst std::uint8_t %sBytes[] = {",
-                      pic.Source.substr(pic.Source.find_last_of('/') + 1).c_str(), pic.Width, pic.Height, pic.Row,
-                      pic.Column, bytes.size(), pic.Name.c_str());
+        std::snprintf(
+            buf, sizeof buf,
+            "\n// %s: %d x %d cells at row %d, column %d; %zu bytes.\nconst std::uint8_t %sBytes[] = {",
+            pic.Source.substr(pic.Source.find_last_of('/') + 1).c_str(), pic.Width, pic.Height, pic.Row,
+            pic.Column, bytes.size(), pic.Name.c_str());
         text += buf + ArrayText(bytes) + "\n};\n";
         std::snprintf(buf, sizeof buf,
                       "const CrunchedImage %s{%sBytes, sizeof %sBytes, 0x%04zX, \"%s\", %d, %d, %d, %d};\n",
-                      pic.Name.c_str(), pic.Name.c_str(), pic.Name.c_str(), pic.Offset(), pic.Name.c_str(), pic.Row,
-                      pic.Column, pic.Width, pic.Height);
+                      pic.Name.c_str(), pic.Name.c_str(), pic.Name.c_str(), pic.Offset(), pic.Name.c_str(),
+                      pic.Row, pic.Column, pic.Width, pic.Height);
         defs += buf;
         list += "    &" + pic.Name + ",\n";
     }
     text += "\n}  // namespace\n\n" + defs + "\nconst CrunchedImage* const AllImages[] = {\n" + list +
-            "};\nconst std::size_t AllImageCount = sizeof AllImages / sizeof AllImages[0];\n\n}  // namespace screens\n";
+            "};\nconst std::size_t AllImageCount = sizeof AllImages / sizeof AllImages[0];\n\n}  // "
+            "namespace screens\n";
 
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out << text;

@@ -24,7 +24,8 @@ inline void ChangeAttribute(std::uint8_t from, std::uint8_t to, std::vector<std:
 }
 
 // One stretch of cells that the expander draws without a row change.
-inline void CrunchStretch(const std::vector<Cell>& cells, std::uint8_t& attr, std::vector<std::uint8_t>& out) {
+inline void CrunchStretch(const std::vector<Cell>& cells, std::uint8_t& attr,
+                          std::vector<std::uint8_t>& out) {
     std::size_t i = 0;
     while (i < cells.size()) {
         std::size_t run = 1;

@@ -18,9 +18,9 @@
 namespace picture {
 
 struct Picture {
-    std::string Name;     // C++ identifier of the image
-    std::string Source;   // file it came from, for messages
-    int Row = 0;          // top-left cell, from 1
+    std::string Name;    // C++ identifier of the image
+    std::string Source;  // file it came from, for messages
+    int Row = 0;         // top-left cell, from 1
     int Column = 0;
     int Width = 0;
     int Height = 0;
@@ -48,7 +48,9 @@ inline bool ParseHexByte(const std::string& s, std::uint8_t& value) {
     unsigned v = 0;
     for (char c : digits) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::toupper(c) - 'A' + 10));
+        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                               ? c - '0'
+                                               : (std::toupper(c) - 'A' + 10));
     }
     value = static_cast<std::uint8_t>(v);
     return true;
@@ -62,7 +64,8 @@ inline void StripCarriageReturn(std::string& line) {
 
 // Reads one picture from text. On a fault returns false with a message that
 // names the line.
-inline bool ParsePicture(const std::string& text, const std::string& sourceName, Picture& out, std::string& error) {
+inline bool ParsePicture(const std::string& text, const std::string& sourceName, Picture& out,
+                         std::string& error) {
     out = Picture{};
     out.Source = sourceName;
     std::map<char, std::uint8_t> colours;
@@ -102,8 +105,8 @@ inline bool ParsePicture(const std::string& text, const std::string& sourceName,
         } else if (keyword == "colour" || keyword == "color") {
             std::string code, hex;
             std::uint8_t value = 0;
-            if (!(words >> code >> hex) || code.size() != 1 || !std::isgraph(static_cast<unsigned char>(code[0])) ||
-                !detail::ParseHexByte(hex, value))
+            if (!(words >> code >> hex) || code.size() != 1 ||
+                !std::isgraph(static_cast<unsigned char>(code[0])) || !detail::ParseHexByte(hex, value))
                 return fail(i, "colour needs a one-character code and two hex digits");
             if (colours.count(code[0])) return fail(i, std::string("colour code ") + code + " given twice");
             colours[code[0]] = value;
@@ -134,7 +137,8 @@ inline bool ParsePicture(const std::string& text, const std::string& sourceName,
                         return fail(i, "attribute row must be " + std::to_string(out.Width) + " codes wide");
                     for (char c : row) {
                         auto it = colours.find(c);
-                        if (it == colours.end()) return fail(i, std::string("unknown colour code '") + c + "'");
+                        if (it == colours.end())
+                            return fail(i, std::string("unknown colour code '") + c + "'");
                         cells.push_back(it->second);
                     }
                 }
