@@ -360,12 +360,14 @@ std::string HostPath(std::string_view dosPath) {
     if (IsDrivePrefix(p)) p.erase(0, 2);
     bool trailingSlash = p.size() > 1 && p.back() == '/';
 
+    // Built as one character, not from a literal: GCC 12 warns falsely
+    // (-Wrestrict) on assigning a one-byte literal to a string here.
     std::string result;
     if (!p.empty() && p[0] == '/') {
-        result = "/";
+        result.assign(1, '/');
     } else {
         result = CurrentDirectory();
-        if (result.empty()) result = ".";
+        if (result.empty()) result.assign(1, '.');
     }
 
     bool searching = true;

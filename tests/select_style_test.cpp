@@ -335,7 +335,7 @@ TEST_F(TemplatePreview, Codes) {
         {"[|S]", "Hello", "[Hello]"},
         {"[|L]", "Hello", "[Hello               ]"},
         {"[|R]", "Hello", "[               Hello]"},
-        {"[|L]", std::string(25, 's'), "[" + std::string(20, 's') + "]"},
+        {"[|L]", std::string(25, 's'), "[" + std::string(20, 's').append("]")},
         {"[|B]", "x", "[The Board]"},
         {"[|D]", "x", "[Jan01-00]"},
         {"[|N]", "x", "[Dec31-95]"},
