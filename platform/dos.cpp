@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,78 @@
 #include <limits>
 #include <set>
 
+#include "platform/faults.h"
+
 namespace platform::dos {
 
+// ---- the fault seam ----
+
+namespace faults {
 namespace {
+struct SeamState {
+    bool Armed = false;
+    Fault Planned{};
+    long Counts[4] = {};
+};
+SeamState& Seam() {
+    static SeamState state;
+    return state;
+}
+}  // namespace
+
+void Arm(const Fault& fault) {
+    ResetCounts();
+    Seam().Planned = fault;
+    Seam().Armed = true;
+}
+void Disarm() { Seam().Armed = false; }
+void ResetCounts() {
+    for (long& c : Seam().Counts) c = 0;
+}
+long Count(Call call) { return Seam().Counts[static_cast<int>(call)]; }
+}  // namespace faults
+
+namespace {
+
+// What the seam makes of the next call of a kind: nothing (null), or the
+// armed fault. A kill before the call ends the process here.
+const faults::Fault* NextCall(faults::Call call) {
+    auto& seam = faults::Seam();
+    long n = ++seam.Counts[static_cast<int>(call)];
+    if (!seam.Armed || seam.Planned.On != call || seam.Planned.Nth != n) return nullptr;
+    if (seam.Planned.What == faults::Outcome::Kill ||
+        (seam.Planned.What == faults::Outcome::TornKill && call != faults::Call::Write))
+        _exit(faults::KilledExitCode);
+    return &seam.Planned;
+}
+
+int SeamOpen(const char* path, int flags, mode_t mode = 0) {
+    if (const faults::Fault* f = NextCall(faults::Call::Open)) {
+        errno = f->Errno;
+        return -1;
+    }
+    return open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+}
+
+int SeamRename(const char* from, const char* to, unsigned flags = 0) {
+    if (const faults::Fault* f = NextCall(faults::Call::Rename)) {
+        errno = f->Errno;
+        return -1;
+    }
+    if (flags != 0) return renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+    return rename(from, to);
+}
+
+int SeamTruncate(int fd, off_t length) {
+    if (const faults::Fault* f = NextCall(faults::Call::Truncate)) {
+        errno = f->Errno;
+        return -1;
+    }
+    int r;
+    do r = ftruncate(fd, length);
+    while (r != 0 && errno == EINTR);
+    return r;
+}
 
 // ---- errno to DOS ----
 
@@ -132,12 +202,6 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// An open file that is a directory: DOS opens no directory as a file.
-bool IsDirectory(int fd) {
-    struct stat st;
-    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // DOS tells a missing file (2) from a missing directory (3).
 int PathError(int err, const std::string& hostPath, IoContext context = IoContext::General) {
     if (err == ENOENT && !IsDirectory(ParentOf(hostPath))) return error::PathNotFound;
@@ -146,10 +210,23 @@ int PathError(int err, const std::string& hostPath, IoContext context = IoContex
 
 // ---- raw I/O ----
 
-int WriteAll(int fd, const void* data, std::size_t size) {
+// Writes everything at the current position, or at offset when it is not
+// negative.
+int WriteAll(int fd, const void* data, std::size_t size, off_t offset = -1) {
     auto p = static_cast<const std::uint8_t*>(data);
+    if (const faults::Fault* f = NextCall(faults::Call::Write)) {
+        if (f->What == faults::Outcome::Short || f->What == faults::Outcome::TornKill) {
+            std::size_t half = size / 2;
+            if (half > 0) {
+                ssize_t n = offset < 0 ? write(fd, p, half) : pwrite(fd, p, half, offset);
+                (void)n;
+            }
+            if (f->What == faults::Outcome::TornKill) _exit(faults::KilledExitCode);
+        }
+        return ErrorFromErrno(f->Errno, IoContext::Write);
+    }
     while (size > 0) {
-        ssize_t n = write(fd, p, size);
+        ssize_t n = offset < 0 ? write(fd, p, size) : pwrite(fd, p, size, offset);
         if (n < 0) {
             if (errno == EINTR) continue;
             return ErrorFromErrno(errno, IoContext::Write);
@@ -157,6 +234,7 @@ int WriteAll(int fd, const void* data, std::size_t size) {
         if (n == 0) return error::DiskWriteError;
         p += n;
         size -= static_cast<std::size_t>(n);
+        if (offset >= 0) offset += n;
     }
     return error::None;
 }
@@ -183,18 +261,38 @@ int CloseFd(int fd) {
     return error::None;
 }
 
-int OpenExisting(File& f, const std::string& host) {
-    int fd = open(host.c_str(), O_RDWR | O_CLOEXEC);
-    bool writable = true;
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-        writable = false;
-    }
+// Opens a host file that must be a regular one, never blocking on or
+// reaching anything else: a directory is refused (5), a device, FIFO or
+// socket gives `other` (2 "not there" for a reader, 5 for a writer).
+int OpenRegular(const std::string& host, int flags, int other, int& fdOut, mode_t mode = 0666) {
+    fdOut = -1;
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? error::AccessDenied : other;
+    int fd = SeamOpen(host.c_str(), flags | O_NONBLOCK, mode);
     if (fd < 0) return PathError(errno, host);
-    if (IsDirectory(fd)) {
+    // It may have changed between the look and the open.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        bool directory = S_ISDIR(st.st_mode);
         close(fd);
-        return error::AccessDenied;
+        return directory ? error::AccessDenied : other;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fdOut = fd;
+    return error::None;
+}
+
+int OpenExisting(File& f, const std::string& host) {
+    int fd = -1;
+    bool writable = true;
+    int rc = OpenRegular(host, O_RDWR, error::FileNotFound, fd);
+    if (rc == error::AccessDenied || rc == error::WriteProtected) {
+        if (OpenRegular(host, O_RDONLY, error::FileNotFound, fd) == error::None) {
+            rc = error::None;
+            writable = false;
+        }
+    }
+    if (rc) return rc;
     f.Fd = fd;
     f.Path = host;
     f.Writable = writable;
@@ -203,19 +301,20 @@ int OpenExisting(File& f, const std::string& host) {
 
 // ---- replacement ----
 
-// The file a replacement is for: a symbolic link stands for the file it
-// points to, so a BBS that links its news files elsewhere keeps its links.
-std::string ReplacementTarget(std::string_view targetPath) {
-    std::string host = HostPath(targetPath);
-    struct stat st;
-    if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(host.c_str(), nullptr)) {
-            std::string r = real;
-            std::free(real);
-            return r;
-        }
+// Follows symbolic links to the name they end at, which need not exist (a
+// dangling link is followed as well, so that it is not turned into a file).
+// A loop of links ends the search at the name reached.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> buf(PATH_MAX + 1);
+        ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
+        if (n <= 0) return path;
+        std::string to(buf.data(), static_cast<std::size_t>(n));
+        path = to[0] == '/' ? to : Join(ParentOf(path), to);
     }
-    return host;
+    return path;
 }
 
 void SyncDirectory(const std::string& dir) {
@@ -223,6 +322,57 @@ void SyncDirectory(const std::string& dir) {
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+int SyncFd(int fd) {
+    int r;
+    do r = fsync(fd);
+    while (r != 0 && errno == EINTR);
+    // A memory file or a file system without fsync has nothing to flush.
+    if (r != 0 && errno != EINVAL && errno != EROFS) return ErrorFromErrno(errno, IoContext::Write);
+    return error::None;
+}
+
+int ReadWhole(int fd, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    std::uint8_t block[65536];
+    off_t at = 0;
+    for (;;) {
+        ssize_t n = pread(fd, block, sizeof block, at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ErrorFromErrno(errno, IoContext::Read);
+        }
+        if (n == 0) return error::None;
+        bytes.insert(bytes.end(), block, block + n);
+        at += n;
+    }
+}
+
+// Writes the whole content of `from` over the target, keeping its inode
+// (and so its hard links, owner and mode). The old bytes are held here and
+// put back when the new ones cannot be written whole.
+int CopyInPlace(int from, const std::string& target) {
+    std::vector<std::uint8_t> fresh;
+    if (int rc = ReadWhole(from, fresh)) return rc;
+    int fd = -1;
+    if (int rc = OpenRegular(target, O_RDWR, error::AccessDenied, fd)) return rc;
+    std::vector<std::uint8_t> old;
+    int rc = ReadWhole(fd, old);
+    if (rc == error::None) {
+        rc = WriteAll(fd, fresh.data(), fresh.size(), 0);
+        if (rc == error::None && SeamTruncate(fd, static_cast<off_t>(fresh.size())) != 0)
+            rc = ErrorFromErrno(errno, IoContext::Write);
+        if (rc == error::None) rc = SyncFd(fd);
+        if (rc != error::None) {
+            // Put yesterday's bytes back; the first error is the one to report.
+            if (WriteAll(fd, old.data(), old.size(), 0) == error::None)
+                SeamTruncate(fd, static_cast<off_t>(old.size()));
+            SyncFd(fd);
+        }
+    }
+    int closeRc = CloseFd(fd);
+    return rc != error::None ? rc : closeRc;
 }
 
 // ---- text ----
@@ -270,12 +420,9 @@ void ResetText(TextFile& t) {
 int StartText(TextFile& t, const std::string& host, int flags, bool forWriting) {
     if (t.IsOpen()) CloseText(t);
     ResetText(t);
-    int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) return PathError(errno, host);
-    if (IsDirectory(fd)) {
-        close(fd);
-        return error::AccessDenied;
-    }
+    int fd = -1;
+    if (int rc = OpenRegular(host, flags, forWriting ? error::AccessDenied : error::FileNotFound, fd))
+        return rc;
     t.Fd = fd;
     t.Path = host;
     t.ForWriting = forWriting;
@@ -397,26 +544,81 @@ std::string HostPath(std::string_view dosPath) {
 
 // ---- record files ----
 
-int Reset(File& f, std::string_view path, std::size_t recordSize) {
+File::File(File&& other) noexcept
+    : Fd(other.Fd),
+      RecordSize(other.RecordSize),
+      Path(std::move(other.Path)),
+      Writable(other.Writable),
+      ReplaceTarget(std::move(other.ReplaceTarget)),
+      InPlace(other.InPlace),
+      Synced(other.Synced) {
+    other.Fd = -1;
+    other.Writable = false;
+    other.ReplaceTarget.clear();
+    other.InPlace = false;
+    other.Synced = false;
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        AbandonReplace(*this);
+        if (IsOpen()) Close(*this);
+        Fd = other.Fd;
+        RecordSize = other.RecordSize;
+        Path = std::move(other.Path);
+        Writable = other.Writable;
+        ReplaceTarget = std::move(other.ReplaceTarget);
+        InPlace = other.InPlace;
+        Synced = other.Synced;
+        other.Fd = -1;
+        other.Writable = false;
+        other.ReplaceTarget.clear();
+        other.InPlace = false;
+        other.Synced = false;
+    }
+    return *this;
+}
+
+File::~File() {
+    // A replacement nobody committed is thrown away; the target stays.
+    AbandonReplace(*this);
+    if (IsOpen()) Close(*this);
+}
+
+namespace {
+// Readies f for another open: a replacement in progress is abandoned.
+void Recycle(File& f) {
+    AbandonReplace(f);
     if (f.IsOpen()) Close(f);
+    f.InPlace = false;
+    f.Synced = false;
+}
+}  // namespace
+
+int Reset(File& f, std::string_view path, std::size_t recordSize) {
+    Recycle(f);
     if (recordSize == 0) return error::InvalidFileAccess;
     f.RecordSize = recordSize;
-    f.ReplaceTarget.clear();
     return OpenExisting(f, HostPath(path));
 }
 
 int Rewrite(File& f, std::string_view path, std::size_t recordSize) {
-    if (f.IsOpen()) Close(f);
+    Recycle(f);
     if (recordSize == 0) return error::InvalidFileAccess;
     f.RecordSize = recordSize;
-    f.ReplaceTarget.clear();
     std::string host = HostPath(path);
-    int fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return PathError(errno, host);
+    int fd = -1;
+    if (int rc = OpenRegular(host, O_RDWR | O_CREAT | O_TRUNC, error::AccessDenied, fd)) return rc;
     f.Fd = fd;
     f.Path = host;
     f.Writable = true;
     return error::None;
+}
+
+int OpenOrCreate(File& f, std::string_view path, std::size_t recordSize) {
+    int rc = Reset(f, path, recordSize);
+    if (rc == error::FileNotFound || rc == error::PathNotFound) return Rewrite(f, path, recordSize);
+    return rc;
 }
 
 int Close(File& f) {
@@ -474,10 +676,7 @@ int Truncate(File& f) {
     if (!f.Writable) return error::AccessDenied;
     off_t at = lseek(f.Fd, 0, SEEK_CUR);
     if (at < 0) return ErrorFromErrno(errno);
-    int r;
-    do r = ftruncate(f.Fd, at);
-    while (r != 0 && errno == EINTR);
-    return r == 0 ? error::None : ErrorFromErrno(errno, IoContext::Write);
+    return SeamTruncate(f.Fd, at) == 0 ? error::None : ErrorFromErrno(errno, IoContext::Write);
 }
 
 int ReadBytes(File& f, void* buffer, std::size_t count, std::size_t& bytesRead) {
@@ -495,108 +694,213 @@ std::string ReplacementPath(const std::string& hostTarget) {
     return Join(ParentOf(hostTarget), side);
 }
 
+std::string ReplacementTarget(std::string_view targetPath) { return FollowLinks(HostPath(targetPath)); }
+
 namespace {
-// Side files this process is writing. A second replacement of the same target
+// Targets this process is replacing. A second replacement of the same target
 // would share the side file with the first and lose one of them, so it is
 // refused, as DOS refuses a file another handle holds.
-std::set<std::string>& SideFilesInUse() {
+std::set<std::string>& TargetsInUse() {
     static std::set<std::string> inUse;
     return inUse;
+}
+
+// The new file in memory: nothing on disk to leave behind.
+int OpenMemoryFile() {
+    int fd = memfd_create("vestran-replacement", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    return fd;
+}
+
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither owner nor group may be given away: the file stays ours.
+    }
+    fchmod(fd, old.st_mode & 07777);
+}
+
+void Forget(File& f) {
+    TargetsInUse().erase(f.ReplaceTarget);
+    f.ReplaceTarget.clear();
+    f.InPlace = false;
+    f.Synced = false;
 }
 }  // namespace
 
 int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize) {
-    if (f.IsOpen()) Close(f);
+    Recycle(f);
     if (recordSize == 0) return error::InvalidFileAccess;
-    std::string target = ReplacementTarget(targetPath);
+    std::string host = HostPath(targetPath);
+    // "NEWS.ANS\" names a directory that is not there, not a file.
+    if (host.size() > 1 && host.back() == '/')
+        return IsDirectory(host) ? error::AccessDenied : error::PathNotFound;
+    std::string target = FollowLinks(host);
     std::string side = ReplacementPath(target);
-    if (SideFilesInUse().count(side)) return error::AccessDenied;
+    if (TargetsInUse().count(target)) return error::AccessDenied;
 
     struct stat st;
     bool targetExists = stat(target.c_str(), &st) == 0;
-    if (targetExists && S_ISDIR(st.st_mode)) return error::AccessDenied;
+    if (!targetExists && !IsDirectory(ParentOf(target))) return error::PathNotFound;
+    if (targetExists && !S_ISREG(st.st_mode)) return error::AccessDenied;
     // Renaming over a file needs only the directory's permission; a file
     // its owner made read-only stays as protected as a rewrite would leave it.
     if (targetExists && access(target.c_str(), W_OK) != 0) return ErrorFromErrno(errno);
-    mode_t mode = targetExists ? (st.st_mode & 0777) : 0666;
 
-    // A side file left by a killed run is replaced; it is removed first so
-    // that whatever sits under that name (a link, someone else's file) is
-    // never written through.
-    unlink(side.c_str());
-    int fd = open(side.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return PathError(errno, side);
-    if (targetExists) fchmod(fd, mode);  // the umask must not narrow the target's bits
+    // Other hard links must go on naming the news, so such a file is
+    // rewritten in place rather than replaced.
+    bool inPlace = targetExists && st.st_nlink > 1;
+    int fd = -1;
+    if (!inPlace) {
+        // A side file left by a killed run is replaced; it is removed first
+        // so that whatever sits under that name (a link, someone else's
+        // file) is never written through.
+        unlink(side.c_str());
+        fd = SeamOpen(side.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                      targetExists ? (st.st_mode & 0777) : 0666);
+        if (fd < 0) {
+            // A shared folder may let this user write the file but not add
+            // one beside it.
+            if (!(targetExists && (errno == EACCES || errno == EPERM))) return PathError(errno, side);
+            inPlace = true;
+        } else if (targetExists) {
+            // Owner and group where this user may set them, then the mode
+            // (a change of owner clears set-id bits), which the umask must
+            // not have narrowed.
+            KeepOwnerAndMode(fd, st);
+        }
+    }
+    if (inPlace) {
+        fd = OpenMemoryFile();
+        if (fd < 0) return ErrorFromErrno(errno);
+    }
 
     f.Fd = fd;
-    f.Path = side;
+    f.Path = inPlace ? target : side;
     f.RecordSize = recordSize;
     f.Writable = true;
     f.ReplaceTarget = target;
-    SideFilesInUse().insert(side);
+    f.InPlace = inPlace;
+    f.Synced = false;
+    TargetsInUse().insert(target);
+    return error::None;
+}
+
+int ReadyToCommit(File& f) {
+    if (!f.IsOpen()) return error::FileNotOpen;
+    if (f.ReplaceTarget.empty()) return error::InvalidHandle;
+    if (f.Synced) return error::None;
+    int rc = f.InPlace ? error::None : SyncFd(f.Fd);
+    if (rc == error::None) {
+        struct stat st;
+        const std::string& target = f.ReplaceTarget;
+        if (stat(target.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) rc = error::AccessDenied;
+        } else if (f.InPlace) {
+            rc = PathError(errno, target);  // the file to be rewritten has gone
+        } else if (!IsDirectory(ParentOf(target))) {
+            rc = error::PathNotFound;
+        }
+    }
+    if (rc != error::None) {
+        AbandonReplace(f);
+        return rc;
+    }
+    f.Synced = true;
     return error::None;
 }
 
 int CommitReplace(File& f) {
-    if (!f.IsOpen()) return error::FileNotOpen;
-    if (f.ReplaceTarget.empty()) return error::InvalidHandle;
+    if (int rc = ReadyToCommit(f)) return rc;
+    std::string target = f.ReplaceTarget;
     int rc = error::None;
-    int r;
-    do r = fsync(f.Fd);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) rc = ErrorFromErrno(errno, IoContext::Write);
-    int closeRc = CloseFd(f.Fd);
-    if (rc == error::None) rc = closeRc;
-    f.Fd = -1;
-    f.Writable = false;
-    std::string target = std::move(f.ReplaceTarget);
-    f.ReplaceTarget.clear();
-    SideFilesInUse().erase(f.Path);
-
-    if (rc == error::None) {
-        if (rename(f.Path.c_str(), target.c_str()) == 0) {
-            SyncDirectory(ParentOf(target));
-            return error::None;
-        }
+    if (f.InPlace) {
+        rc = CopyInPlace(f.Fd, target);
+    } else if (SeamRename(f.Path.c_str(), target.c_str()) == 0) {
+        SyncDirectory(ParentOf(target));
+        // The side file is the target now: closed, never removed.
+        int closeRc = CloseFd(f.Fd);
+        f.Fd = -1;
+        f.Writable = false;
+        Forget(f);
+        return closeRc;
+    } else if (errno == EACCES || errno == EPERM) {
+        // A sticky shared folder lets the file be written but not renamed over.
+        rc = CopyInPlace(f.Fd, target);
+    } else {
         rc = PathError(errno, target);
     }
-    unlink(f.Path.c_str());
+    // Copied in place or failed: either way the side file goes.
+    AbandonReplace(f);
     return rc;
 }
 
 void AbandonReplace(File& f) {
+    if (f.ReplaceTarget.empty()) return;
     if (f.IsOpen()) {
         close(f.Fd);
         f.Fd = -1;
         f.Writable = false;
     }
-    if (!f.ReplaceTarget.empty()) {
-        unlink(f.Path.c_str());
-        f.ReplaceTarget.clear();
-        SideFilesInUse().erase(f.Path);
-    }
+    if (!f.InPlace) unlink(f.Path.c_str());
+    Forget(f);
 }
 
 void RemoveLeftoverReplacement(std::string_view targetPath) {
     std::string side = ReplacementPath(ReplacementTarget(targetPath));
     struct stat st;
     // Only a plain file or link is ours to remove.
-    if (lstat(side.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(side.c_str());
+    if (lstat(side.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(side.c_str());
 }
 
 int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t size) {
     File f;
     if (int rc = BeginReplace(f, targetPath, 1)) return rc;
     if (size > 0) {
-        if (int rc = WriteRecords(f, data, size)) {
-            AbandonReplace(f);
-            return rc;
-        }
+        if (int rc = WriteRecords(f, data, size)) return rc;  // f abandons itself
     }
     return CommitReplace(f);
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+    std::string hostA = ReplacementTarget(a), hostB = ReplacementTarget(b);
+    struct stat sa, sb;
+    if (stat(hostA.c_str(), &sa) == 0)
+        return stat(hostB.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return SameIgnoringCase(hostA, hostB);
+}
+
 // ---- text files ----
+
+TextFile::TextFile(TextFile&& other) noexcept
+    : Fd(other.Fd),
+      Path(std::move(other.Path)),
+      ForWriting(other.ForWriting),
+      Buffer(std::move(other.Buffer)),
+      BufferPos(other.BufferPos),
+      AtEnd(other.AtEnd),
+      PendingError(other.PendingError) {
+    other.Fd = -1;
+    ResetText(other);
+}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+    if (this != &other) {
+        if (IsOpen()) close(Fd);
+        Fd = other.Fd;
+        Path = std::move(other.Path);
+        ForWriting = other.ForWriting;
+        Buffer = std::move(other.Buffer);
+        BufferPos = other.BufferPos;
+        AtEnd = other.AtEnd;
+        PendingError = other.PendingError;
+        ResetText(other);
+    }
+    return *this;
+}
+
+TextFile::~TextFile() {
+    if (IsOpen()) close(Fd);
+}
 
 int OpenText(TextFile& t, std::string_view path) { return StartText(t, HostPath(path), O_RDONLY, false); }
 
@@ -631,7 +935,7 @@ int AppendText(TextFile& t, std::string_view path) {
         while (n < 0 && errno == EINTR);
         if (n > 0) {
             auto* z = static_cast<std::uint8_t*>(std::memchr(tail, 0x1A, static_cast<std::size_t>(n)));
-            if (z && ftruncate(t.Fd, from + (z - tail)) == 0) end = from + (z - tail);
+            if (z && SeamTruncate(t.Fd, from + (z - tail)) == 0) end = from + (z - tail);
         }
     }
     if (lseek(t.Fd, end, SEEK_SET) < 0) {
@@ -714,7 +1018,7 @@ int Rename(std::string_view oldPath, std::string_view newPath) {
     std::string to = HostPath(newPath);
     if (lstat(to.c_str(), &st) == 0) return error::AccessDenied;
     // rename() would silently replace a file that appears in between.
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return error::None;
+    if (SeamRename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return error::None;
     if (errno == EINVAL || errno == ENOSYS) {
         if (rename(from.c_str(), to.c_str()) == 0) return error::None;
     }

@@ -5,6 +5,12 @@
 // vestran.cfg. A file that does not exist yet is created with the name as
 // given. Every operation returns a DOS error code, 0 for success. Files are
 // opened close-on-exec, so a child program never inherits them.
+//
+// Only regular files are files here. A device, FIFO or socket is never
+// opened in a way that could block or reach the device: a reader finds it
+// "not there" (2), a writer is refused (5). An open File or TextFile closes
+// when it goes out of scope, so an error that ends the program leaves no
+// handle behind; a replacement still in progress is abandoned then.
 #pragma once
 
 #include <cstddef>
@@ -63,7 +69,18 @@ struct File {
     std::string Path;  // host path
     bool Writable = false;
     std::string ReplaceTarget;  // host path of the target while a replacement is written
+    // The replacement is written to memory and copied over the target in
+    // place when committed (see BeginReplace).
+    bool InPlace = false;
+    bool Synced = false;  // ReadyToCommit has flushed it
     bool IsOpen() const { return Fd >= 0; }
+
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();
 };
 
 // Opens an existing file for reading and writing (read only when writing is
@@ -74,6 +91,11 @@ int Reset(File& f, std::string_view path, std::size_t recordSize);
 // position 0.
 int Rewrite(File& f, std::string_view path, std::size_t recordSize);
 int Close(File& f);
+// Opens an existing file as Reset does, or creates it when, and only when,
+// it is not there (2, or 3 for a missing directory, which the create then
+// reports). Any other failure to open it is returned and the file is left
+// as it is: an unreadable file is never started anew.
+int OpenOrCreate(File& f, std::string_view path, std::size_t recordSize);
 // Number of whole records in the file; stray bytes after the last one do not count.
 int RecordCount(const File& f, long& count);
 // Current position in records.
@@ -95,21 +117,42 @@ int ReadBytes(File& f, void* buffer, std::size_t count, std::size_t& bytesRead);
 // write never leaves a damaged file. The side name is the target's name with
 // a dot before and ".new" after it (NEWS.ANS -> .NEWS.ANS.new): hidden, and
 // matched by no "*.EXT" search. Leftovers of a killed run carry that side
-// name and are removed by RemoveLeftoverReplacement. A target that is a
-// symbolic link has the file it points to replaced, so the link survives.
-// The new file gets the target's permission bits when the target exists;
-// a target this user may not write is refused (5) as a rewrite would be.
+// name and are removed by RemoveLeftoverReplacement.
+//
+// What a replacement may touch: a regular file, or a name that is not there
+// yet. A symbolic link (a dangling one too) is followed: the file it names
+// is replaced and the link stays. A directory, device, FIFO or socket is
+// refused (5), as is a file this user may not write. The new file keeps
+// the old one's mode, and its owner and group where this user may set them.
+// Where the side file cannot be used (the directory refuses it, or the
+// target has other hard links that must keep seeing the same file), the new
+// bytes are gathered in memory and written over the target in place when
+// committed; the old bytes are held in memory meanwhile and put back if
+// that write fails, so only a kill during the copy can leave it damaged.
 std::string ReplacementPath(const std::string& hostTarget);
-// Like Rewrite, but on the side file; f.Path is the side file.
+// The host file a replacement of this DOS path writes: links followed.
+std::string ReplacementTarget(std::string_view targetPath);
+// Like Rewrite, but on the side file (f.Path), or in memory (f.InPlace).
 int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize);
-// Flushes to disk, closes and renames the side file over the target. On
-// any failure the side file is removed and the target stays as it was.
+// Flushes the new bytes to disk and checks that the target can still take
+// them, without touching it: run it on every file of a set before the
+// first commit, so that a set is replaced whole or not at all. On failure
+// the replacement is abandoned.
+int ReadyToCommit(File& f);
+// Puts the new file in the target's place (ReadyToCommit first when it has
+// not run). On any failure the side file is removed and the target holds
+// its old bytes.
 int CommitReplace(File& f);
 // Closes and removes the side file; the target is untouched.
 void AbandonReplace(File& f);
 void RemoveLeftoverReplacement(std::string_view targetPath);
 // Writes bytes as the whole new content of a file, through a side file.
 int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t size);
+
+// True when two DOS paths name one file: the same file on disk (links and
+// hard links followed) when the first exists, else the same host path once
+// links are followed, letters folded.
+bool SameFile(std::string_view a, std::string_view b);
 
 // ---- Text files ----
 // Written lines end in CR LF. Reading takes CR LF, a lone LF or a lone CR as
@@ -125,6 +168,15 @@ struct TextFile {
     bool AtEnd = false;  // end of file or 1Ah seen
     int PendingError = 0;
     bool IsOpen() const { return Fd >= 0; }
+
+    // Going out of scope closes it; bytes not yet written are dropped then,
+    // as only CloseText can say whether they reached the disk.
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&& other) noexcept;
+    ~TextFile();
 };
 
 int OpenText(TextFile& t, std::string_view path);    // Reset: read

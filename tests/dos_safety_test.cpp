@@ -1,0 +1,380 @@
+// What the DOS layer guarantees about the files it touches: handles close
+// themselves, only regular files are read or replaced, replacements keep
+// links, owner and mode, and the fault seam makes every failure reachable.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/faults.h"
+#include "support/test_files.h"
+
+namespace dos = platform::dos;
+namespace faults = platform::dos::faults;
+namespace fs = std::filesystem;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
+namespace {
+
+class DosSafetyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = testsupport::MakeTempDir("dossafety");
+        chmod(dir_.c_str(), 0755);
+    }
+    void TearDown() override {
+        faults::Disarm();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string In(const std::string& name) const { return (dir_ / name).string(); }
+    bool Exists(const std::string& name) const {
+        struct stat st;
+        return lstat(In(name).c_str(), &st) == 0;
+    }
+    struct stat Stat(const std::string& name) const {
+        struct stat st {};
+        EXPECT_EQ(stat(In(name).c_str(), &st), 0) << name;
+        return st;
+    }
+    // The side file of a replacement of name, or nothing left of one.
+    bool SideFileLeft(const std::string& name) const { return Exists("." + name + ".new"); }
+
+    fs::path dir_;
+};
+
+// Runs body in a child process and gives its exit code; 200 + the signal
+// when it was killed by one.
+int InChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+bool FdIsOpen(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
+
+// ---- handles ----
+
+TEST_F(DosSafetyTest, FilesCloseWhenTheyGoOutOfScope) {
+    WriteAll(In("DATA.DAT"), "abcd");
+    int fd = -1, textFd = -1;
+    {
+        dos::File f;
+        ASSERT_EQ(dos::Reset(f, In("DATA.DAT"), 1), 0);
+        fd = f.Fd;
+        dos::TextFile t;
+        ASSERT_EQ(dos::OpenText(t, In("DATA.DAT")), 0);
+        textFd = t.Fd;
+    }
+    EXPECT_FALSE(FdIsOpen(fd));
+    EXPECT_FALSE(FdIsOpen(textFd));
+
+    // A moved file keeps working and only its last owner closes it.
+    dos::File moved;
+    {
+        dos::File f;
+        ASSERT_EQ(dos::Reset(f, In("DATA.DAT"), 2), 0);
+        moved = std::move(f);
+        EXPECT_FALSE(f.IsOpen());
+    }
+    char two[2];
+    ASSERT_EQ(dos::ReadRecords(moved, two), 0);
+    EXPECT_EQ(std::string(two, 2), "ab");
+}
+
+TEST_F(DosSafetyTest, AReplacementNobodyCommittedIsThrownAway) {
+    WriteAll(In("STYLE.VSS"), "old");
+    {
+        dos::File f;
+        ASSERT_EQ(dos::BeginReplace(f, In("STYLE.VSS"), 1), 0);
+        ASSERT_EQ(dos::WriteRecords(f, "new", 3), 0);
+    }
+    EXPECT_EQ(ReadAll(In("STYLE.VSS")), "old");
+    EXPECT_FALSE(SideFileLeft("STYLE.VSS"));
+    // And the target is free for the next one.
+    EXPECT_EQ(dos::ReplaceWholeFile(In("STYLE.VSS"), "new", 3), 0);
+    EXPECT_EQ(ReadAll(In("STYLE.VSS")), "new");
+}
+
+// ---- only "not found" creates ----
+
+TEST_F(DosSafetyTest, OnlyAMissingFileIsCreated) {
+    dos::File f;
+    ASSERT_EQ(dos::OpenOrCreate(f, In("NEW.IDX"), 4), 0);
+    EXPECT_TRUE(Exists("NEW.IDX"));
+    EXPECT_EQ(dos::OpenOrCreate(f, In("NODIR/NEW.IDX"), 4), 3);
+
+    WriteAll(In("VESTRAN.IDX"), "keep");
+    for (int err : {EIO, ENOSPC, ENOMEM, EMFILE, ENFILE}) {
+        faults::Arm({faults::Call::Open, 1, err, faults::Outcome::Fail});
+        EXPECT_EQ(dos::OpenOrCreate(f, In("VESTRAN.IDX"), 4), dos::ErrorFromErrno(err)) << err;
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_EQ(faults::Count(faults::Call::Open), 1) << "no second open creates it";
+        EXPECT_EQ(ReadAll(In("VESTRAN.IDX")), "keep");
+    }
+}
+
+// ---- what is not a regular file ----
+
+// A FIFO, a socket and a character device (a twin of /dev/null), and links
+// to them: nothing here may open, block on or replace them.
+class SpecialFilesTest : public DosSafetyTest {
+  protected:
+    void SetUp() override {
+        DosSafetyTest::SetUp();
+        ASSERT_EQ(mkfifo(In("FIFO").c_str(), 0666), 0);
+        int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::string sock = In("SOCK");
+        ASSERT_LT(sock.size(), sizeof addr.sun_path);
+        sock.copy(addr.sun_path, sock.size());
+        ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        close(s);
+        names_ = {"FIFO", "SOCK"};
+        if (mknod(In("NULLDEV").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) names_.push_back("NULLDEV");
+        fs::create_symlink(In("FIFO"), In("FIFOLINK"));
+        names_.push_back("FIFOLINK");
+    }
+    bool StillSpecial(const std::string& name) {
+        struct stat st;
+        return stat(In(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    }
+    std::vector<std::string> names_;
+};
+
+TEST_F(SpecialFilesTest, ReadersFindNothingWritersAreRefused) {
+    // Run where a hang would show as a timeout, not a stuck test program.
+    for (const std::string& name : names_) {
+        int rc = InChild([&] {
+            alarm(5);
+            dos::File f;
+            dos::TextFile t;
+            if (dos::Reset(f, In(name), 1) != 2) return 1;
+            if (dos::OpenText(t, In(name)) != 2) return 2;
+            if (dos::OpenOrCreate(f, In(name), 1) != 5) return 3;
+            if (dos::Rewrite(f, In(name), 1) != 5) return 4;
+            if (dos::CreateText(t, In(name)) != 5) return 5;
+            if (dos::AppendText(t, In(name)) != 5) return 6;
+            if (dos::BeginReplace(f, In(name), 1) != 5) return 7;
+            if (dos::ReplaceWholeFile(In(name), "x", 1) != 5) return 8;
+            return 0;
+        });
+        EXPECT_EQ(rc, 0) << name;
+        EXPECT_TRUE(StillSpecial(name)) << name;
+        EXPECT_FALSE(SideFileLeft(name)) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(In("FIFOLINK")));
+}
+
+// ---- replacement rules ----
+
+TEST_F(DosSafetyTest, ALinkIsFollowedAndKeptEvenWhenItDangles) {
+    fs::create_directory(In("real"));
+    fs::create_symlink("real/NEWS.ANS", In("NEWS.ANS"));  // relative, and nothing there yet
+    ASSERT_EQ(dos::ReplaceWholeFile(In("NEWS.ANS"), "first", 5), 0);
+    EXPECT_TRUE(fs::is_symlink(In("NEWS.ANS")));
+    EXPECT_EQ(ReadAll(In("real/NEWS.ANS")), "first");
+
+    fs::create_symlink(In("NEWS.ANS"), In("CHAIN.ANS"));  // a link to a link
+    ASSERT_EQ(dos::ReplaceWholeFile(In("chain.ans"), "second", 6), 0);
+    EXPECT_TRUE(fs::is_symlink(In("CHAIN.ANS")));
+    EXPECT_TRUE(fs::is_symlink(In("NEWS.ANS")));
+    EXPECT_EQ(ReadAll(In("real/NEWS.ANS")), "second");
+    EXPECT_FALSE(Exists("real/.NEWS.ANS.new"));
+}
+
+TEST_F(DosSafetyTest, OwnerGroupAndModeAreKept) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    WriteAll(In("NEWS.ASC"), "old");
+    ASSERT_EQ(chown(In("NEWS.ASC").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(In("NEWS.ASC").c_str(), 0640), 0);
+    ASSERT_EQ(dos::ReplaceWholeFile(In("NEWS.ASC"), "new", 3), 0);
+    struct stat st = Stat("NEWS.ASC");
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadAll(In("NEWS.ASC")), "new");
+}
+
+TEST_F(DosSafetyTest, HardLinksKeepSeeingOneFile) {
+    WriteAll(In("NEWS.AVT"), "old news");
+    ASSERT_EQ(link(In("NEWS.AVT").c_str(), In("BBS.AVT").c_str()), 0);
+    const ino_t inode = Stat("NEWS.AVT").st_ino;
+
+    dos::File f;
+    ASSERT_EQ(dos::BeginReplace(f, In("NEWS.AVT"), 1), 0);
+    EXPECT_TRUE(f.InPlace);
+    ASSERT_EQ(dos::WriteRecords(f, "new", 3), 0);
+    EXPECT_EQ(ReadAll(In("BBS.AVT")), "old news") << "untouched until committed";
+    EXPECT_FALSE(SideFileLeft("NEWS.AVT"));
+    ASSERT_EQ(dos::CommitReplace(f), 0);
+    EXPECT_EQ(Stat("NEWS.AVT").st_ino, inode);
+    EXPECT_EQ(ReadAll(In("BBS.AVT")), "new");
+    EXPECT_EQ(ReadAll(In("NEWS.AVT")), "new");
+}
+
+TEST_F(DosSafetyTest, AFailedInPlaceRewritePutsTheOldBytesBack) {
+    WriteAll(In("NEWS.AVT"), "yesterday's news, longer than today's");
+    ASSERT_EQ(link(In("NEWS.AVT").c_str(), In("BBS.AVT").c_str()), 0);
+    struct Case {
+        faults::Call call;
+        faults::Outcome what;
+        int dosError;
+    };
+    const Case cases[] = {
+        {faults::Call::Write, faults::Outcome::Short, 101},  // half the new bytes went over the old
+        {faults::Call::Truncate, faults::Outcome::Fail, 101},
+        {faults::Call::Open, faults::Outcome::Fail, 101},
+    };
+    for (const Case& c : cases) {
+        dos::File f;
+        ASSERT_EQ(dos::BeginReplace(f, In("NEWS.AVT"), 1), 0);
+        ASSERT_EQ(dos::WriteRecords(f, "today", 5), 0);
+        faults::Arm({c.call, 1, ENOSPC, c.what});
+        EXPECT_EQ(dos::CommitReplace(f), c.dosError);
+        faults::Disarm();
+        EXPECT_EQ(ReadAll(In("BBS.AVT")), "yesterday's news, longer than today's");
+    }
+}
+
+TEST_F(DosSafetyTest, ADirectoryThatRefusesTheSideFileGetsTheFileRewrittenInPlace) {
+    WriteAll(In("SHARED.CFG"), "old");
+    ASSERT_EQ(chmod(In("SHARED.CFG").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);  // only root may add names
+    std::string path = In("SHARED.CFG");
+    int rc = InChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
+        if (dos::ReplaceWholeFile(path, "new settings", 12) != 0) return 1;
+        // A new file needs the directory, and is refused as before.
+        return dos::ReplaceWholeFile(path + ".2", "x", 1) == 5 ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadAll(In("SHARED.CFG")), "new settings");
+    EXPECT_FALSE(SideFileLeft("SHARED.CFG"));
+
+    // A sticky folder: the side file may be made, but not renamed over
+    // someone else's file.
+    ASSERT_EQ(chmod(dir_.c_str(), 01777), 0);
+    rc = InChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
+        return dos::ReplaceWholeFile(path, "sticky", 6);
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadAll(In("SHARED.CFG")), "sticky");
+    EXPECT_EQ(Stat("SHARED.CFG").st_uid, 0u);
+    EXPECT_FALSE(SideFileLeft("SHARED.CFG"));
+}
+
+TEST_F(DosSafetyTest, ATargetIsCheckedBeforeAnythingIsRenamed) {
+    dos::File f;
+    EXPECT_EQ(dos::BeginReplace(f, In("NEWS.ANS") + "\\", 1), 3);
+    EXPECT_EQ(dos::BeginReplace(f, In("NODIR/NEWS.ANS"), 1), 3);
+    EXPECT_FALSE(Exists(".NEWS.ANS.new"));
+
+    // Something that is no file turns up under the name while writing:
+    // the check says so, and the side file is gone.
+    ASSERT_EQ(dos::BeginReplace(f, In("NEWS.ASC"), 1), 0);
+    ASSERT_EQ(dos::WriteRecords(f, "x", 1), 0);
+    ASSERT_EQ(mkfifo(In("NEWS.ASC").c_str(), 0666), 0);
+    EXPECT_EQ(dos::ReadyToCommit(f), 5);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_FALSE(SideFileLeft("NEWS.ASC"));
+    EXPECT_EQ(dos::CommitReplace(f), 103);
+}
+
+TEST_F(DosSafetyTest, SameFileSeesThroughCaseLinksAndHardLinks) {
+    WriteAll(In("vestran.dat"), "bodies");
+    ASSERT_EQ(link(In("vestran.dat").c_str(), In("hard.dat").c_str()), 0);
+    fs::create_symlink(In("vestran.dat"), In("soft.dat"));
+    WriteAll(In("other.dat"), "");
+    EXPECT_TRUE(dos::SameFile(In("VESTRAN.DAT"), In("vestran.dat")));
+    EXPECT_TRUE(dos::SameFile(In("HARD.DAT"), In("VESTRAN.DAT")));
+    EXPECT_TRUE(dos::SameFile(In("SOFT.DAT"), In("VESTRAN.DAT")));
+    EXPECT_FALSE(dos::SameFile(In("OTHER.DAT"), In("VESTRAN.DAT")));
+    // Neither there yet: the names decide.
+    EXPECT_TRUE(dos::SameFile(In("VESTRAN.IDX"), In("vestran.idx")));
+    EXPECT_FALSE(dos::SameFile(In("VESTRAN.IDX"), In("VESTRAN.HDR")));
+}
+
+// ---- the fault seam ----
+
+TEST_F(DosSafetyTest, TheSeamCountsAndFailsEachKindOfCall) {
+    faults::ResetCounts();
+    ASSERT_EQ(dos::ReplaceWholeFile(In("A.CFG"), "12345678", 8), 0);
+    EXPECT_EQ(faults::Count(faults::Call::Open), 1);
+    EXPECT_EQ(faults::Count(faults::Call::Write), 1);
+    EXPECT_EQ(faults::Count(faults::Call::Rename), 1);
+    EXPECT_EQ(faults::Count(faults::Call::Truncate), 0);
+
+    struct Case {
+        faults::Fault fault;
+        int dosError;
+        std::string left;  // what A.CFG holds afterwards
+    };
+    const Case cases[] = {
+        {{faults::Call::Open, 1, EMFILE, faults::Outcome::Fail}, 4, "12345678"},
+        {{faults::Call::Write, 1, ENOSPC, faults::Outcome::Fail}, 101, "12345678"},
+        {{faults::Call::Write, 1, EIO, faults::Outcome::Short}, 101, "12345678"},
+        {{faults::Call::Rename, 1, EIO, faults::Outcome::Fail}, 162, "12345678"},
+        {{faults::Call::Rename, 2, EIO, faults::Outcome::Fail}, 0, "abcdefgh"},  // there is no second
+    };
+    for (const Case& c : cases) {
+        faults::Arm(c.fault);
+        EXPECT_EQ(dos::ReplaceWholeFile(In("A.CFG"), "abcdefgh", 8), c.dosError);
+        faults::Disarm();
+        EXPECT_EQ(ReadAll(In("A.CFG")), c.left);
+        EXPECT_FALSE(SideFileLeft("A.CFG"));
+        WriteAll(In("A.CFG"), "12345678");
+    }
+
+    // A short write leaves exactly half of what was asked on disk.
+    dos::File f;
+    ASSERT_EQ(dos::Rewrite(f, In("B.DAT"), 1), 0);
+    faults::Arm({faults::Call::Write, 1, ENOSPC, faults::Outcome::Short});
+    EXPECT_EQ(dos::WriteRecords(f, "abcdefgh", 8), 101);
+    ASSERT_EQ(dos::Close(f), 0);
+    EXPECT_EQ(ReadAll(In("B.DAT")), "abcd");
+}
+
+TEST_F(DosSafetyTest, AKillEndsTheProcessWhereItStands) {
+    WriteAll(In("B.DAT"), "");
+    const int rc = InChild([&] {
+        dos::File f;
+        if (dos::Reset(f, In("B.DAT"), 1) != 0) return 1;
+        faults::Arm({faults::Call::Write, 2, 0, faults::Outcome::TornKill});
+        dos::WriteRecords(f, "first", 5);
+        dos::WriteRecords(f, "SECOND", 6);
+        return 2;  // never reached
+    });
+    EXPECT_EQ(rc, faults::KilledExitCode);
+    EXPECT_EQ(ReadAll(In("B.DAT")), "firstSEC");
+
+    // Killed before a rename: the old file stands, the side file is left
+    // for the next start to clear away.
+    WriteAll(In("C.CFG"), "old");
+    EXPECT_EQ(InChild([&] {
+                  faults::Arm({faults::Call::Rename, 1, 0, faults::Outcome::Kill});
+                  return dos::ReplaceWholeFile(In("C.CFG"), "new", 3);
+              }),
+              faults::KilledExitCode);
+    EXPECT_EQ(ReadAll(In("C.CFG")), "old");
+    EXPECT_TRUE(SideFileLeft("C.CFG"));
+    dos::RemoveLeftoverReplacement(In("C.CFG"));
+    EXPECT_FALSE(SideFileLeft("C.CFG"));
+}
+
+}  // namespace
