@@ -12,3 +12,27 @@ function(vestran_library name)
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()
+
+# A program's crunched screen images: every *.pic in the calling folder is
+# crunched at build time into one generated source, defining the names that
+# `header` declares in namespace `space`. A folder with no pictures yet is an
+# interface library.
+function(vestran_pictures name header space)
+  file(GLOB pictures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.pic)
+  if(NOT pictures)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE vestran_screen)
+    return()
+  endif()
+  list(SORT pictures)
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/images.cpp)
+  add_custom_command(
+    OUTPUT ${generated}
+    COMMAND crunch ${generated} ${header} ${space} ${pictures}
+    DEPENDS crunch ${pictures}
+    COMMENT "Crunching the pictures of ${name}"
+    VERBATIM)
+  add_library(${name} STATIC ${generated})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC vestran_screen)
+endfunction()

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "compiler/compile.h"
-#include "compiler/dates.h"
-#include "compiler/style.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
-#include "platform/scripted.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/style.h"
+#include "testing/scripted.h"
+#include "vestran/news/compile.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
 
@@ -34,30 +34,30 @@ std::string ReadAll(const fs::path& p) {
 // A home directory with 50 bulletins whose every cell has its own colour.
 struct HeavyRun {
     fs::path Dir;
-    std::unique_ptr<platform::ScriptedFrontEnd> FrontEnd;
+    std::unique_ptr<testkit::ScriptedFrontEnd> FrontEnd;
 
     HeavyRun() {
         char pattern[] = "/tmp/vbXXXXXX";
         if (!mkdtemp(pattern)) std::abort();
         Dir = pattern;
-        shell::HomeDirectory = Dir.string() + "/";
-        FrontEnd = std::make_unique<platform::ScriptedFrontEnd>();
+        state::HomeDirectory = Dir.string() + "/";
+        FrontEnd = std::make_unique<testkit::ScriptedFrontEnd>();
         platform::InstallFrontEnd(FrontEnd.get());
 
-        shell::Config = shell::ConfigRecord{};
-        shell::Config.BbsName = "Benchmark BBS";
-        shell::Config.Signature = "SysOp";
-        shell::Config.PauseCode = "\x01";
-        shell::Config.AnsiFileName = (Dir / "NEWS.ANS").string();
-        shell::Config.AsciiFileName = (Dir / "NEWS.ASC").string();
-        shell::Config.AvatarFileName = (Dir / "NEWS.AVT").string();
-        shell::Config.TodaysDatePlacement = 1;
-        shell::Config.OptionFlags = 0x05;  // AllowAbort, PromptForEnter
-        compiler::CurrentStyle = compiler::DefaultStyle();
+        state::Config = state::ConfigRecord{};
+        state::Config.BbsName = "Benchmark BBS";
+        state::Config.Signature = "SysOp";
+        state::Config.PauseCode = "\x01";
+        state::Config.AnsiFileName = (Dir / "NEWS.ANS").string();
+        state::Config.AsciiFileName = (Dir / "NEWS.ASC").string();
+        state::Config.AvatarFileName = (Dir / "NEWS.AVT").string();
+        state::Config.TodaysDatePlacement = 1;
+        state::Config.OptionFlags = 0x05;  // AllowAbort, PromptForEnter
+        state::CurrentStyle = style::DefaultStyle();
 
         store::ClearTable();
         std::ofstream data(Dir / "VESTRAN.DAT", std::ios::binary);
-        const compiler::DayNumber today = compiler::DateToDayNumber(2026, 12, 22);
+        const style::DayNumber today = style::DateToDayNumber(2026, 12, 22);
         for (int k = 1; k <= store::MaxBulletins; ++k) {
             store::BulletinTable[k] = std::make_unique<store::IndexEntry>();
             store::IndexEntry& e = store::Entry(k);
@@ -90,7 +90,7 @@ struct HeavyRun {
 
     void Compile() {
         FrontEnd->AddKey(' ');
-        compiler::CompileBulletins();
+        news::CompileBulletins();
     }
     std::size_t BytesWritten() const {
         std::size_t total = 0;
@@ -107,7 +107,7 @@ void BM_CompileRun(benchmark::State& state) {
         // The front end keeps a frame per key; a fresh one keeps memory flat.
         state.PauseTiming();
         bytes = run.BytesWritten();
-        run.FrontEnd = std::make_unique<platform::ScriptedFrontEnd>();
+        run.FrontEnd = std::make_unique<testkit::ScriptedFrontEnd>();
         platform::InstallFrontEnd(run.FrontEnd.get());
         state.ResumeTiming();
     }

@@ -8,11 +8,11 @@
 // end; the current attribute is 7 afterwards.
 #include <string>
 
-#include "compiler/compile.h"
-#include "compiler/markup.h"
 #include "fuzz/support.h"
 #include "platform/dos.h"
-#include "shell/config.h"
+#include "vestran/news/compile.h"
+#include "vestran/news/writers.h"
+#include "vestran/state/state.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.Byte();
     const std::string dir = fuzz::ScratchDirectory();
     fuzz::WriteScratchFile("VESTRAN.HDR", in.Rest());
-    shell::HomeDirectory = dir;
+    state::HomeDirectory = dir;
 
-    compiler::NewsOutputs out;
+    news::NewsOutputs out;
     out.CurrentAttr = 0x1F;
-    compiler::NewsOutput* outputs[] = {&out.Ascii, &out.Ansi, &out.Avatar};
+    news::NewsOutput* outputs[] = {&out.Ascii, &out.Ansi, &out.Avatar};
     const char* names[] = {"OUT.ASC", "OUT.ANS", "OUT.AVT"};
     for (int k = 0; k < 3; ++k) {
         outputs[k]->Enabled = (flags >> k) & 1;
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!outputs[k]->Enabled) FUZZ_CHECK(dos::Close(outputs[k]->File) == 0);
     }
 
-    compiler::IncludeHeaderFile(out);
+    news::IncludeHeaderFile(out);
     FUZZ_CHECK(out.CurrentAttr == 7);
-    for (compiler::NewsOutput* o : outputs) {
+    for (news::NewsOutput* o : outputs) {
         if (o->Enabled) FUZZ_CHECK(dos::Close(o->File) == 0);
     }
 

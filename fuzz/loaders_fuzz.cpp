@@ -35,22 +35,23 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile.h"
-#include "compiler/dates.h"
-#include "compiler/style.h"
 #include "fuzz/support.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
-#include "shell/config.h"
-#include "shell/halt.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/style.h"
+#include "testing/scripted.h"
+#include "vestran/app/halt.h"
+#include "vestran/app/startup.h"
+#include "vestran/news/compile.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace {
 
-constexpr compiler::DayNumber FirstOf1990 = 2447893;
-constexpr std::size_t ConfigSize = sizeof(shell::ConfigRecord);
+constexpr style::DayNumber FirstOf1990 = 2447893;
+constexpr std::size_t ConfigSize = sizeof(state::ConfigRecord);
 constexpr std::size_t MaxKeyBytes = 64;
 
 template <std::size_t N>
@@ -59,7 +60,7 @@ void Contain(platform::StrN<N>& name, bool lastOnly) {
 }
 
 // The file names of a configuration record kept inside the scratch directory.
-void ContainNames(shell::ConfigRecord& c, bool lastOnly) {
+void ContainNames(state::ConfigRecord& c, bool lastOnly) {
     Contain(c.AnsiFileName, lastOnly);
     Contain(c.AsciiFileName, lastOnly);
     Contain(c.AvatarFileName, lastOnly);
@@ -68,10 +69,10 @@ void ContainNames(shell::ConfigRecord& c, bool lastOnly) {
 
 std::string RecordBytes(std::string piece, bool lastOnly, std::string& styleName) {
     piece.resize(ConfigSize, '\0');
-    shell::ConfigRecord c;
+    state::ConfigRecord c;
     std::memcpy(&c, piece.data(), ConfigSize);
     ContainNames(c, lastOnly);
-    styleName = compiler::TrimRight(c.StyleFileName.str());
+    styleName = style::TrimRight(c.StyleFileName.str());
     return std::string(reinterpret_cast<const char*>(&c), ConfigSize);
 }
 
@@ -91,7 +92,7 @@ std::vector<NewsFile> PreviousNewsFiles() {
     namespace dos = platform::dos;
     std::vector<NewsFile> files;
     for (const auto* name :
-         {&shell::Config.AvatarFileName, &shell::Config.AnsiFileName, &shell::Config.AsciiFileName}) {
+         {&state::Config.AvatarFileName, &state::Config.AnsiFileName, &state::Config.AsciiFileName}) {
         if (name->empty() || name->str().find('\0') != std::string::npos) continue;
         const std::string host = dos::HostPath(name->str());
         files.push_back({host, dos::ReplacementPath(host), false});
@@ -112,7 +113,7 @@ std::vector<NewsFile> PreviousNewsFiles() {
     return files;
 }
 
-void AddKeys(platform::ScriptedFrontEnd& fe, const std::string& keys) {
+void AddKeys(testkit::ScriptedFrontEnd& fe, const std::string& keys) {
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (keys[k] == '\0' && k + 1 < keys.size()) {
             fe.AddExtended(static_cast<std::uint8_t>(keys[++k]));
@@ -129,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::EmptyScratchDirectory();
     fuzz::Input in{data, size};
     const std::uint8_t flags = in.Byte();
-    const compiler::CalendarDate today = compiler::DayNumberToDate(FirstOf1990 + in.Word());
+    const style::CalendarDate today = style::DayNumberToDate(FirstOf1990 + in.Word());
     const std::string keys = in.Chunk().substr(0, MaxKeyBytes);
     std::string config = in.Chunk();
     const std::string style = in.Chunk();
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 0x08) fuzz::WriteScratchFile("VESTRAN.HDR", header);
     if (flags & 0x10) fuzz::WriteScratchFile("VESTRAN.STL", oldStyle);
 
-    platform::ScriptedFrontEnd fe;
+    testkit::ScriptedFrontEnd fe;
     fe.SetToday({today.Year, today.Month, today.Day, today.DayOfWeek});
     AddKeys(fe, keys);
     fe.AddKey('Y');
@@ -176,26 +177,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::process::SetProgramPath("./VESTRAN");
 
     try {
-        shell::LoadConfiguration();
+        app::LoadConfiguration();
     } catch (const platform::RunTimeError&) {
         return 0;
-    } catch (const platform::ScriptExhausted&) {
+    } catch (const testkit::ScriptExhausted&) {
         return 0;
-    } catch (const shell::ProgramHalt&) {
+    } catch (const app::ProgramHalt&) {
         return 0;
     }
     FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
     for (int k = 1; k <= store::BulletinCount; ++k) FUZZ_CHECK(store::BulletinTable[k] != nullptr);
     // A 1.12 configuration and the setup menu can name any place.
-    ContainNames(shell::Config, lastOnly);
+    ContainNames(state::Config, lastOnly);
 
     std::vector<NewsFile> news = PreviousNewsFiles();
     bool ended = false;
     try {
-        compiler::CompileBulletins();
+        news::CompileBulletins();
     } catch (const platform::RunTimeError&) {
         ended = true;
-    } catch (const platform::ScriptExhausted&) {}
+    } catch (const testkit::ScriptExhausted&) {}
     FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
     // Side files never outlive the run, and a run that ends the program
     // leaves the previous news files as they were.

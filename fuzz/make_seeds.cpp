@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/style.h"
 #include "fuzz/support.h"
-#include "screens/images.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "pictures/vestran/images.h"
+#include "style/style.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
 using fuzz::Layout;
@@ -57,8 +57,8 @@ std::string Bytes(const T& record) {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
-compiler::StyleRecord StyleFrom(const std::string& bytes) {
-    compiler::StyleRecord s{};
+style::StyleRecord StyleFrom(const std::string& bytes) {
+    style::StyleRecord s{};
     std::memcpy(&s, bytes.data(), std::min(bytes.size(), sizeof s));
     return s;
 }
@@ -168,7 +168,7 @@ void KeyDecoderSeeds() {
 
 // ---- markup_fuzz ----
 
-std::string Markup(std::uint8_t flags, std::uint8_t attr, const compiler::StyleRecord& style,
+std::string Markup(std::uint8_t flags, std::uint8_t attr, const style::StyleRecord& style,
                    const std::string& subject, const std::string& markup) {
     store::IndexEntry entry{};
     entry.Date.set(2461397);
@@ -176,14 +176,14 @@ std::string Markup(std::uint8_t flags, std::uint8_t attr, const compiler::StyleR
     Layout l;
     l.Byte(flags).Byte(attr).Byte(style.MaxSubjectLength).Fill(style.DatePicture);
     l.Word(style.TemplateLength.get());
-    l.Chunk(std::string_view(reinterpret_cast<const char*>(style.Template), compiler::TemplateBytes(style)));
+    l.Chunk(std::string_view(reinterpret_cast<const char*>(style.Template), style::TemplateBytes(style)));
     l.Record(entry).Long(2461400).Chunk8("Vestran Demo BBS").Raw(markup);
     return l.Bytes;
 }
 
 void MarkupSeeds() {
     const std::string t = "markup_fuzz";
-    const compiler::StyleRecord def = compiler::DefaultStyle();
+    const style::StyleRecord def = style::DefaultStyle();
     constexpr std::uint8_t all = 0x0E, templ = 0x01, header = 0x40, fixUp = 0x80;
     const std::string subject = "Welcome to the board";
     Seed(t, "default-header", Markup(all | templ | header, 0, def, subject, ""));
@@ -200,14 +200,14 @@ void MarkupSeeds() {
     Seed(t, "cut-codes", Markup(all | templ, 0x07, def, subject, "text |F1"));
     Seed(t, "no-bulletin", Markup(all | templ | 0x10 | 0x20 | header, 0x07, def, "", "|L|R|S!x@y"));
     for (const std::string& name : DemoStyles()) {
-        const compiler::StyleRecord s = StyleFrom(Demo(name));
+        const style::StyleRecord s = StyleFrom(Demo(name));
         Seed(t, "demo-" + name, Markup(all | templ | header, 0, s, subject, s.PauseString.str()));
     }
 }
 
 // ---- preview_fuzz ----
 
-std::string Preview(const compiler::StyleRecord& style, const std::string& subject) {
+std::string Preview(const style::StyleRecord& style, const std::string& subject) {
     Layout l;
     l.Record(style).Long(2461397).Long(2461400).Byte(0).Byte(2).Chunk8("Vestran Demo BBS").Raw(subject);
     return l.Bytes;
@@ -215,18 +215,18 @@ std::string Preview(const compiler::StyleRecord& style, const std::string& subje
 
 void PreviewSeeds() {
     const std::string t = "preview_fuzz";
-    compiler::StyleRecord def = compiler::DefaultStyle();
+    style::StyleRecord def = style::DefaultStyle();
     Seed(t, "default-style", Preview(def, "Default Style"));
-    compiler::StyleRecord longer = def;
+    style::StyleRecord longer = def;
     longer.TemplateLength.set(0xFFFF);
     Seed(t, "template-length-ffff", Preview(longer, "Default Style"));
-    compiler::StyleRecord wacky = def;
+    style::StyleRecord wacky = def;
     wacky.StyleFlags = 1;
     wacky.MaxSubjectLength = 20;
     Seed(t, "wacky-narrow", Preview(wacky, "A subject longer than twenty"));
     for (const std::string& name : DemoStyles()) {
-        const compiler::StyleRecord s = StyleFrom(Demo(name));
-        Seed(t, "demo-" + name, Preview(s, compiler::TrimRight(s.Title.str())));
+        const style::StyleRecord s = StyleFrom(Demo(name));
+        Seed(t, "demo-" + name, Preview(s, style::TrimRight(s.Title.str())));
     }
 }
 
@@ -266,9 +266,9 @@ std::string Loaders(std::uint8_t flags, std::uint16_t today, const LoaderFiles& 
     return l.Bytes;
 }
 
-shell::ConfigRecord PlainConfig() {
-    shell::Today = {2026, 12, 22, 2};
-    shell::ConfigRecord c = shell::DefaultConfig();
+state::ConfigRecord PlainConfig() {
+    state::Today = {2026, 12, 22, 2};
+    state::ConfigRecord c = state::DefaultConfig();
     c.AnsiFileName = "NEWS.ANS";
     c.AsciiFileName = "NEWS.ASC";
     c.AvatarFileName = "NEWS.AVT";
@@ -299,7 +299,7 @@ void LoaderSeeds() {
     // An index a damaged disk could leave: a body past the data file, more
     // lines than a body holds, a subject longer than its field, a reading
     // delay out of range.
-    shell::ConfigRecord c = PlainConfig();
+    state::ConfigRecord c = PlainConfig();
     c.MaximumBulletins = 2;
     c.DaysOld = 30;
     c.OptionFlags = 0x06;
@@ -326,7 +326,7 @@ void LoaderSeeds() {
     store::BulletinBody body{};
     body.Lines[0] = Colour(0x1F) + "A line on blue|F10" + Colour(7);
     for (auto& line : body.Lines) line.Len = line.Len ? line.Len : 250;
-    const std::string def = Bytes(compiler::DefaultStyle());
+    const std::string def = Bytes(style::DefaultStyle());
     Seed(t, "damaged-index",
          Loaders(record, DemoToday, {"", Bytes(c), def, "", index, Bytes(body) + Bytes(body), "", ""}));
     Seed(t, "damaged-index-short-data",
@@ -388,8 +388,8 @@ void UpgradeSeeds() {
 
 void ExpandSeeds() {
     const std::string t = "expand_fuzz";
-    for (std::size_t k = 0; k < screens::AllImageCount; ++k) {
-        const screens::CrunchedImage& image = *screens::AllImages[k];
+    for (std::size_t k = 0; k < pictures::vestran::AllImageCount; ++k) {
+        const pictures::vestran::CrunchedImage& image = *pictures::vestran::AllImages[k];
         Layout l;
         l.Word(static_cast<std::uint16_t>(image.Offset))
             .Raw(std::string_view(reinterpret_cast<const char*>(image.Bytes), image.Size));

@@ -17,19 +17,21 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/compile.h"
-#include "compiler/markup.h"
-#include "compiler/style.h"
 #include "fuzz/support.h"
 #include "platform/dos.h"
-#include "store/bulletins.h"
+#include "style/markup.h"
+#include "style/style.h"
+#include "vestran/news/compile.h"
+#include "vestran/news/writers.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace {
 
 namespace dos = platform::dos;
 
 struct Output {
-    compiler::NewsOutput& Stream;
+    news::NewsOutput& Stream;
     const char* Name;
 };
 
@@ -41,23 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.Byte();
     const bool templateMode = flags & 0x01;
 
-    compiler::StyleRecord style{};
+    style::StyleRecord style{};
     const std::uint8_t attr = in.Byte();
     style.MaxSubjectLength = in.Byte();
     in.Fill(style.DatePicture);
     style.TemplateLength.set(in.Word());
     const std::string templateBytes = in.Chunk();
     std::memcpy(style.Template, templateBytes.data(),
-                std::min(templateBytes.size(), compiler::TemplateCapacity));
+                std::min(templateBytes.size(), style::TemplateCapacity));
     const store::IndexEntry entry = in.Record<store::IndexEntry>();
-    const auto newest = static_cast<compiler::DayNumber>(in.Long());
+    const auto newest = static_cast<style::DayNumber>(in.Long());
     const std::string bbsName = in.Chunk8();
     const std::string markup = in.Rest();
 
-    compiler::CurrentStyle = style;
+    state::CurrentStyle = style;
     store::NewestDate = newest;
 
-    compiler::NewsOutputs out;
+    news::NewsOutputs out;
     out.CurrentAttr = attr;
     out.Bulletin = (flags & 0x10) ? nullptr : &entry;
     out.Newest = newest;
@@ -71,16 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(dos::Rewrite(outputs[k].Stream.File, dir + outputs[k].Name, 1) == 0);
     }
 
-    compiler::WriteMarkup(out, markup, templateMode);
+    news::WriteMarkup(out, markup, templateMode);
     bool plain = markup.find('\0') == std::string::npos && markup.find('|') == std::string::npos;
     if (templateMode)
         plain = plain && markup.find('!') == std::string::npos && markup.find('@') == std::string::npos;
     if (flags & 0x40) {
-        compiler::WriteTemplateHeader(out);
+        news::WriteTemplateHeader(out);
         plain = false;
     }
     if (flags & 0x80) {
-        compiler::WriteWrapFixUp(out);
+        news::WriteWrapFixUp(out);
         plain = false;
     }
     for (const Output& o : outputs) {
@@ -93,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(ascii == markup && ansi == markup && avatar == markup);
     }
 
-    compiler::DrawMarkupLine(markup);
-    const int width = compiler::MeasureTemplateLine(markup, style, bbsName);
+    style::DrawMarkupLine(markup, store::NewestDate, state::CurrentStyle.DatePicture.str());
+    const int width = news::MeasureTemplateLine(markup, style, bbsName);
     FUZZ_CHECK(width >= 0);
-    FUZZ_CHECK(compiler::MeasureTemplateLine(markup) >= 0);
+    FUZZ_CHECK(news::MeasureTemplateLine(markup) >= 0);
     return 0;
 }

@@ -9,16 +9,16 @@
 #include <iterator>
 #include <system_error>
 
-#include "compiler/style.h"
 #include "platform/console.h"
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/video.h"
 #include "screen/screen.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
-#include "store/upgrade.h"
+#include "style/style.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
+#include "vestran/store/upgrade.h"
 
 namespace fuzz {
 
@@ -91,14 +91,14 @@ void ResetProgramState() {
     platform::InstallFrontEnd(nullptr);
     platform::keyboard::Clear();
 
-    shell::Config = shell::ConfigRecord{};
-    shell::HomeDirectory.clear();
-    shell::FreshConfig = false;
-    shell::UpgradingFrom112 = false;
-    shell::Today = platform::DosDate{};
+    state::Config = state::ConfigRecord{};
+    state::HomeDirectory.clear();
+    state::FreshConfig = false;
+    state::UpgradingFrom112 = false;
+    state::Today = platform::DosDate{};
     platform::process::SetProgramPath("");
 
-    compiler::CurrentStyle = compiler::StyleRecord{};
+    state::CurrentStyle = style::StyleRecord{};
     store::ClearTable();
     store::CurrentBody = store::BulletinBody{};
     store::NewestDate = 0;

@@ -17,16 +17,16 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/dates.h"
-#include "compiler/style.h"
 #include "fuzz/support.h"
-#include "platform/scripted.h"
-#include "store/bulletins.h"
-#include "store/upgrade.h"
+#include "style/dates.h"
+#include "style/style.h"
+#include "testing/scripted.h"
+#include "vestran/store/bulletins.h"
+#include "vestran/store/upgrade.h"
 
 namespace {
 
-constexpr compiler::DayNumber FirstOf1990 = 2447893;
+constexpr style::DayNumber FirstOf1990 = 2447893;
 
 bool wholeUnitsExpected = true;
 
@@ -43,10 +43,10 @@ void CheckWholeColourChanges(const std::string& markup) {
 }
 
 void CheckStyle(const std::string& bytes) {
-    FUZZ_CHECK(bytes.size() == sizeof(compiler::StyleRecord));
-    compiler::StyleRecord style;
+    FUZZ_CHECK(bytes.size() == sizeof(style::StyleRecord));
+    style::StyleRecord style;
     std::memcpy(&style, bytes.data(), sizeof style);
-    FUZZ_CHECK(style.TemplateLength.get() <= compiler::TemplateCapacity);
+    FUZZ_CHECK(style.TemplateLength.get() <= style::TemplateCapacity);
     FUZZ_CHECK(style.PauseString.Len <= 100);
     FUZZ_CHECK(style.Title.str() == "Default" && style.Creator.str() == "Unknown");
     CheckWholeColourChanges(style.PauseString.str());
@@ -83,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.Byte();
     const std::uint8_t startColour = in.Byte();
     const std::size_t limit = in.Byte();
-    const compiler::CalendarDate today = compiler::DayNumberToDate(FirstOf1990 + in.Word());
+    const style::CalendarDate today = style::DayNumberToDate(FirstOf1990 + in.Word());
     const std::string stl = in.Chunk();
     const std::string dat = in.Rest();
     wholeUnitsExpected = stl.find('\0') == std::string::npos && dat.find('\0') == std::string::npos;
 
-    platform::ScriptedFrontEnd fe;
+    testkit::ScriptedFrontEnd fe;
     fe.SetToday({today.Year, today.Month, today.Day, today.DayOfWeek});
     const std::string& home = fuzz::ScratchDirectory();
     if (flags & 1) fuzz::WriteScratchFile("VESTRAN.STL", stl);

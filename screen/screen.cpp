@@ -82,7 +82,7 @@ void ExpandImage(const std::uint8_t* image, std::size_t count, std::size_t video
     }
 }
 
-void Show(const screens::CrunchedImage& image) { ExpandImage(image.Bytes, image.Size, image.Offset); }
+void Show(const CrunchedImage& image) { ExpandImage(image.Bytes, image.Size, image.Offset); }
 
 void WriteAt(int column, int row, std::string_view text, std::uint8_t attr) {
     if (text.empty() || column < 1 || row < 1) return;

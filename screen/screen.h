@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screens/images.h"
+#include "screen/image.h"
 
 namespace screen {
 
@@ -20,7 +20,7 @@ void RestoreStartupCursor();
 // Expands a crunched image at a byte offset into video memory.
 void ExpandImage(const std::uint8_t* image, std::size_t count, std::size_t videoOffset);
 // Expands one of the programs' images at its own place.
-void Show(const screens::CrunchedImage& image);
+void Show(const CrunchedImage& image);
 
 void WriteAt(int column, int row, std::string_view text, std::uint8_t attr);
 

@@ -1,6 +1,6 @@
 // The bulletin index and data files: loading, storing, the record move of a
 // deletion, and the invariant that the data file never has holes.
-#include "store/bulletins.h"
+#include "vestran/store/bulletins.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile.h"
-#include "compiler/dates.h"
 #include "platform/frontend.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
-#include "shell/config.h"
+#include "style/dates.h"
+#include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/news/compile.h"
+#include "vestran/state/state.h"
 
 namespace fs = std::filesystem;
 using namespace store;
@@ -34,8 +34,8 @@ class StoreTest : public ::testing::Test {
         char pattern[] = "/tmp/vestran-store-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        shell::HomeDirectory = dir_.string() + "/";
-        shell::UpgradingFrom112 = false;
+        state::HomeDirectory = dir_.string() + "/";
+        state::UpgradingFrom112 = false;
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
         ClearTable();
@@ -48,11 +48,11 @@ class StoreTest : public ::testing::Test {
 
     fs::path File(const char* name) const { return dir_ / name; }
 
-    static compiler::DayNumber Today() { return compiler::DateToDayNumber(2026, 12, 22); }
+    static style::DayNumber Today() { return style::DateToDayNumber(2026, 12, 22); }
 
     // What AddBulletin does once the editor has saved: a new entry at the
     // end, moved to the front, the index rewritten and the body appended.
-    void Add(const std::string& subject, compiler::DayNumber date = 0) {
+    void Add(const std::string& subject, style::DayNumber date = 0) {
         ++BulletinCount;
         BulletinTable[BulletinCount] = std::make_unique<IndexEntry>();
         Entry(BulletinCount).Date.set(date ? date : Today());
@@ -102,10 +102,10 @@ class StoreTest : public ::testing::Test {
     using Entries = std::vector<std::pair<std::string, int>>;
 
     fs::path dir_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
-IndexEntry MakeEntry(const std::string& subject, int dataRecord, compiler::DayNumber date) {
+IndexEntry MakeEntry(const std::string& subject, int dataRecord, style::DayNumber date) {
     IndexEntry e{};
     e.Date.set(date);
     e.Subject = subject;
@@ -290,7 +290,7 @@ TEST_F(DeleteTest, PurgingFromTheEndByAgeKeepsTheFilesInStep) {
     // again: every deletion must leave index and data consistent.
     Entry(2).Date.set(Today() - 100);
     Entry(3).Date.set(Today() - 100);
-    compiler::PurgeByAge(45, Today());
+    news::PurgeByAge(45, Today());
     EXPECT_EQ(Table(), (Entries{{"C", 1}}));
     EXPECT_EQ(IndexFile(), Table());
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));

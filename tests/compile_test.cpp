@@ -1,7 +1,7 @@
 // The compile run: template lines and their measure, the 80-column fix-up,
 // the header file filter, the purges, the title block, what happens when an
 // output cannot be written, and a whole run checked byte for byte.
-#include "compiler/compile.h"
+#include "vestran/news/compile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,21 @@
 #include <string>
 #include <vector>
 
-#include "compiler/dates.h"
-#include "compiler/markup.h"
-#include "compiler/style.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/style.h"
+#include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/news/writers.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
-using namespace compiler;
+using namespace style;
+using namespace news;
+using namespace state;
 using namespace std::string_literals;
 
 namespace {
@@ -132,20 +134,20 @@ class CompileTest : public ::testing::Test {
         char pattern[] = "/tmp/vcXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        shell::HomeDirectory = dir_.string() + "/";
+        state::HomeDirectory = dir_.string() + "/";
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
         store::ClearTable();
 
-        shell::Config = shell::ConfigRecord{};
-        shell::Config.BbsName = "Night Owl BBS";
-        shell::Config.Signature = "SysOp";
-        shell::Config.PauseCode = "\x01";
-        shell::Config.AnsiFileName = Name("NEWS.ANS");
-        shell::Config.AsciiFileName = Name("NEWS.ASC");
-        shell::Config.AvatarFileName = Name("NEWS.AVT");
-        shell::Config.TodaysDatePlacement = 0;
-        shell::Config.OptionFlags = 1;  // AllowAbort
+        state::Config = state::ConfigRecord{};
+        state::Config.BbsName = "Night Owl BBS";
+        state::Config.Signature = "SysOp";
+        state::Config.PauseCode = "\x01";
+        state::Config.AnsiFileName = Name("NEWS.ANS");
+        state::Config.AsciiFileName = Name("NEWS.ASC");
+        state::Config.AvatarFileName = Name("NEWS.AVT");
+        state::Config.TodaysDatePlacement = 0;
+        state::Config.OptionFlags = 1;  // AllowAbort
 
         CurrentStyle = DefaultStyle();
     }
@@ -203,7 +205,7 @@ class CompileTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 // ---- MeasureTemplateLine ----
@@ -373,8 +375,8 @@ TEST_F(HeaderTest, AHeaderFileLongerThanOneBlockIsReadWhole) {
 
 // The input of the fixtures small.*.txt; see their comments.
 TEST_F(CompileTest, ASmallCompileWritesExactlyTheExpectedFiles) {
-    shell::Config.TodaysDatePlacement = 1;
-    shell::Config.OptionFlags = 0x06;  // PromptForEnter and ClearScreen; abort not allowed
+    state::Config.TodaysDatePlacement = 1;
+    state::Config.OptionFlags = 0x06;  // PromptForEnter and ClearScreen; abort not allowed
     CurrentStyle.MaxSubjectLength = 20;
     CurrentStyle.DefaultColour = 0x0F;
     CurrentStyle.TitleBarColour = 1;
@@ -396,7 +398,7 @@ TEST_F(CompileTest, ASmallCompileWritesExactlyTheExpectedFiles) {
               (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT", "VESTRAN.HDR"}));
 
     // The closing window: full bar, 100 %, the closing text.
-    const platform::Frame& f = fe_.LastFrame();
+    const testkit::Frame& f = fe_.LastFrame();
     EXPECT_NE(
         f.Text(11, 22, 38)
             .find("\xC4\xC4\xC4\xC4\xCD\xCD\xCD\xB5 Compile Bulletins \xC6\xCD\xCD\xCD\xC4\xC4\xC4\xC4"),
@@ -413,15 +415,15 @@ TEST_F(CompileTest, ASmallCompileWritesExactlyTheExpectedFiles) {
 
 TEST_F(CompileTest, TheScreenIsPutBackAfterTheRun) {
     AddBulletin("One", Today(), {"x"});
-    platform::Frame before = fe_.CurrentFrame();
+    testkit::Frame before = fe_.CurrentFrame();
     Compile();
-    const platform::Frame after = fe_.CurrentFrame();
+    const testkit::Frame after = fe_.CurrentFrame();
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(after.Text(row), before.Text(row)) << row;
 }
 
 TEST_F(CompileTest, NoTitleBarAndNoDateLineLeaveOnlyTheAbortByteAndALineEnd) {
-    shell::Config.OptionFlags = 0;  // abort not allowed, no prompt, no clear screen
-    shell::Config.Signature = "";
+    state::Config.OptionFlags = 0;  // abort not allowed, no prompt, no clear screen
+    state::Config.Signature = "";
     CurrentStyle.TitleBarColour = 0;
     CurrentStyle.PauseString = "\0\x05"s + "Key";
     SetTemplate("");
@@ -446,8 +448,8 @@ TEST_F(CompileTest, NoTitleBarAndNoDateLineLeaveOnlyTheAbortByteAndALineEnd) {
 TEST_F(CompileTest, TheDateLineBelowTheHeaderHasAnEmptyLineAfterIt) {
     // A whole run with the date line after VESTRAN.HDR, a green title bar,
     // a body line on blue, abort not allowed, no prompt and no clear screen.
-    shell::Config.TodaysDatePlacement = 2;
-    shell::Config.OptionFlags = 0;
+    state::Config.TodaysDatePlacement = 2;
+    state::Config.OptionFlags = 0;
     CurrentStyle.TitleBarColour = 2;
     CurrentStyle.PauseString = "\0\x0D"s + "More";
     SetTemplate("\0\x0B"s + "|S\r");
@@ -482,7 +484,7 @@ TEST_F(CompileTest, TheDateLineBelowTheHeaderHasAnEmptyLineAfterIt) {
 }
 
 TEST_F(CompileTest, ADamagedLineCountAndAMissingBodyStillCompile) {
-    shell::Config.Signature = "";
+    state::Config.Signature = "";
     CurrentStyle.TitleBarColour = 0;
     CurrentStyle.PauseString = "P";
     SetTemplate("");
@@ -500,10 +502,10 @@ TEST_F(CompileTest, ADamagedLineCountAndAMissingBodyStillCompile) {
 }
 
 TEST_F(CompileTest, WithNoFileNamesTheRunPurgesShowsProgressAndWritesNothing) {
-    shell::Config.AnsiFileName = "";
-    shell::Config.AsciiFileName = "";
-    shell::Config.AvatarFileName = "";
-    shell::Config.MaximumBulletins = 20;
+    state::Config.AnsiFileName = "";
+    state::Config.AsciiFileName = "";
+    state::Config.AvatarFileName = "";
+    state::Config.MaximumBulletins = 20;
     for (int n = 1; n <= 22; ++n) AddBulletin("Bulletin " + std::to_string(n), Today(), {"body"});
     Compile();
     // One purge by count per run: only the oldest goes.
@@ -516,7 +518,7 @@ TEST_F(CompileTest, WithNoFileNamesTheRunPurgesShowsProgressAndWritesNothing) {
 }
 
 TEST_F(CompileTest, APurgeByAgeKeepsABulletinExactlyDaysOldDays) {
-    shell::Config.DaysOld = 45;
+    state::Config.DaysOld = 45;
     AddBulletin("new", Today(), {"a"});
     AddBulletin("46 days", Today() - 46, {"b"});
     AddBulletin("45 days", Today() - 45, {"c"});
@@ -536,8 +538,8 @@ TEST_F(CompileTest, APurgeByAgeKeepsABulletinExactlyDaysOldDays) {
 TEST_F(CompileTest, TheNewsNeverAnnouncesTheDateOfAPurgedBulletin) {
     // Converted old data can have its newest entry first in the list but
     // old enough to go; the date line must name what is left.
-    shell::Config.DaysOld = 30;
-    shell::Config.TodaysDatePlacement = 1;
+    state::Config.DaysOld = 30;
+    state::Config.TodaysDatePlacement = 1;
     AddBulletin("stale", Today() - 40, {"a"});
     AddBulletin("fresh", Today() - 3, {"b"});
     store::NewestDate = Today() - 40;  // entry 1's date, as the index gives it
@@ -548,13 +550,13 @@ TEST_F(CompileTest, TheNewsNeverAnnouncesTheDateOfAPurgedBulletin) {
 }
 
 TEST_F(CompileTest, APurgeOfEveryBulletinIsNothingToCompileAndTouchesNoNewsFile) {
-    shell::Config.DaysOld = 10;
+    state::Config.DaysOld = 10;
     WriteAll(dir_ / "NEWS.ASC", "old news");
     AddBulletin("old", Today() - 11, {"a"});
     Compile();
     EXPECT_EQ(store::BulletinCount, 0);
     EXPECT_EQ(Read("NEWS.ASC"), "old news");
-    const platform::Frame& f = fe_.LastFrame();
+    const testkit::Frame& f = fe_.LastFrame();
     EXPECT_EQ(f.Text(14, 32, 19), "Nothing to compile!");
     EXPECT_EQ(f.At(32, 14).Attr, 0x71);
     EXPECT_EQ(f.Text(13, 25, 15), std::string(15, ' '));
@@ -563,7 +565,7 @@ TEST_F(CompileTest, APurgeOfEveryBulletinIsNothingToCompileAndTouchesNoNewsFile)
 }
 
 TEST_F(CompileTest, AnEmptyListIsNothingToCompile) {
-    const platform::Frame before = fe_.CurrentFrame();
+    const testkit::Frame before = fe_.CurrentFrame();
     fe_.AddExtended(0x3B);  // both bytes of an extended key are taken
     CompileBulletins();
     EXPECT_EQ(fe_.KeysLeft(), 0u);
@@ -579,14 +581,14 @@ TEST_F(CompileTest, AnOutputThatCannotBeCreatedLeavesThePreviousNewsFilesWhole) 
     WriteAll(dir_ / "NEWS.ASC", "previous ascii");
     // AVATAR and ANSI open first; the ASCII file's directory is missing.
     const std::string bad = Name("NO") + "/NEWS.ASC";
-    shell::Config.AsciiFileName = bad;
+    state::Config.AsciiFileName = bad;
     AddBulletin("One", Today(), {"x"});
     Compile();
     EXPECT_EQ(Read("NEWS.AVT"), "previous avatar");
     EXPECT_EQ(Read("NEWS.ANS"), "previous ansi");
     EXPECT_EQ(Read("NEWS.ASC"), "previous ascii");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT"}));
-    const platform::Frame& f = fe_.LastFrame();
+    const testkit::Frame& f = fe_.LastFrame();
     EXPECT_EQ(f.Text(13, 24, 17), "Unable to create ");
     EXPECT_EQ(f.Text(14, 24, static_cast<int>(bad.size()) + 1), bad + "!");
     EXPECT_EQ(f.At(24, 14).Attr, 0x74);
@@ -596,7 +598,7 @@ TEST_F(CompileTest, TwoOutputsNamingOneFileAreRefusedNotCrashed) {
     // A slip in the setup: ANSI and ASCII both go to one file. The run says
     // so and leaves yesterday's news, instead of ending the program.
     WriteAll(dir_ / "NEWS.ANS", "previous ansi");
-    shell::Config.AsciiFileName = Name("news.ans");
+    state::Config.AsciiFileName = Name("news.ans");
     AddBulletin("One", Today(), {"x"});
     Compile();
     EXPECT_EQ(Read("NEWS.ANS"), "previous ansi");

@@ -1,8 +1,6 @@
 // VESTRAN.CFG: which file sizes take which road at start-up, the first-run
 // road through the setup form, the version 1.12 text conversion, and the
 // home directory taken from the program's own path.
-#include "shell/config.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,15 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "compiler/style.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
-#include "shell/halt.h"
-#include "store/bulletins.h"
+#include "style/style.h"
+#include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/app/halt.h"
+#include "vestran/app/startup.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +39,7 @@ void WriteFileBytes(const fs::path& p, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes RecordBytes(const shell::ConfigRecord& r) {
+Bytes RecordBytes(const state::ConfigRecord& r) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
     return Bytes(p, p + sizeof r);
 }
@@ -73,7 +73,7 @@ constexpr std::int32_t Jan1st2000 = 2451545;
 // A whole screen row holding this text and blanks after it.
 std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-bool ScreenHas(const platform::Frame& f, const std::string& text) {
+bool ScreenHas(const testkit::Frame& f, const std::string& text) {
     for (int row = 1; row <= 25; ++row)
         if (f.Text(row).find(text) != std::string::npos) return true;
     return false;
@@ -89,9 +89,9 @@ class ConfigTest : public ::testing::Test {
         fe_.SetToday({2000, 1, 1, 6});
         platform::console::Reset();
         platform::console::ClrScr();
-        shell::Config = {};
-        shell::FreshConfig = shell::UpgradingFrom112 = false;
-        compiler::CurrentStyle = {};
+        state::Config = {};
+        state::FreshConfig = state::UpgradingFrom112 = false;
+        state::CurrentStyle = {};
         store::ClearTable();
     }
     void TearDown() override {
@@ -112,16 +112,16 @@ class ConfigTest : public ::testing::Test {
     }
 
     // Loads and returns the record as it was written to disk.
-    shell::ConfigRecord SavedRecord() {
+    state::ConfigRecord SavedRecord() {
         Bytes b = ReadFileBytes(Cfg());
         EXPECT_EQ(b.size(), 255u);
-        shell::ConfigRecord r{};
+        state::ConfigRecord r{};
         if (b.size() == 255) std::memcpy(&r, b.data(), 255);
         return r;
     }
 
     fs::path dir_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 TEST(HomeDirectoryFor, UpperCasedAndCutAfterTheLastSeparator) {
@@ -138,7 +138,7 @@ TEST(HomeDirectoryFor, UpperCasedAndCutAfterTheLastSeparator) {
         {"vestran.exe", ""},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(shell::HomeDirectoryFor(c.path), c.home) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(state::HomeDirectoryFor(c.path), c.home) << c.path;
 }
 
 // ---- Which road a file size takes ----
@@ -147,11 +147,11 @@ TEST_F(ConfigTest, ShortFilesAreTreatedAsMissing) {
     for (std::size_t size : {0u, 1u, 254u}) {
         SCOPED_TRACE(size);
         WriteFileBytes(Cfg(), std::string(size, 'A'));
-        platform::ScriptedFrontEnd fe;
+        testkit::ScriptedFrontEnd fe;
         fe.SetToday({2000, 1, 1, 6});
         fe.AddKey(27);  // leave the setup form at once
-        shell::LoadConfiguration();
-        EXPECT_TRUE(shell::FreshConfig);
+        app::LoadConfiguration();
+        EXPECT_TRUE(state::FreshConfig);
         EXPECT_EQ(fe.Frames().size(), 1u);  // the setup form waited once
         EXPECT_EQ(ReadFileBytes(Cfg()), ExpectedDefaultBytes(Jan1st2000));
         store::ClearTable();
@@ -159,7 +159,7 @@ TEST_F(ConfigTest, ShortFilesAreTreatedAsMissing) {
 }
 
 TEST_F(ConfigTest, ExactRecordIsLoadedAsItIsAndWrittenBackAsItWas) {
-    shell::ConfigRecord r = shell::DefaultConfig();
+    state::ConfigRecord r = state::DefaultConfig();
     r.SysopName = "Jane Doe";
     r.MaximumBulletins = 7;
     r.Reserved57.Len = 3;
@@ -170,15 +170,15 @@ TEST_F(ConfigTest, ExactRecordIsLoadedAsItIsAndWrittenBackAsItWas) {
     const Bytes original = RecordBytes(r);
     WriteFileBytes(Cfg(), std::string(original.begin(), original.end()));
     // The style it names exists, so nothing is said and no key is waited for.
-    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), compiler::DefaultStyle()), 0);
+    ASSERT_EQ(style::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), style::DefaultStyle()), 0);
 
-    shell::LoadConfiguration();
+    app::LoadConfiguration();
 
-    EXPECT_FALSE(shell::FreshConfig);
-    EXPECT_FALSE(shell::UpgradingFrom112);
+    EXPECT_FALSE(state::FreshConfig);
+    EXPECT_FALSE(state::UpgradingFrom112);
     EXPECT_TRUE(fe_.Frames().empty());
-    EXPECT_EQ(RecordBytes(shell::Config), original);
-    shell::SaveConfiguration();
+    EXPECT_EQ(RecordBytes(state::Config), original);
+    state::SaveConfiguration();
     EXPECT_EQ(ReadFileBytes(Cfg()), original);
 }
 
@@ -187,12 +187,12 @@ TEST_F(ConfigTest, LongerFilesAskAboutTheOldVersion) {
         SCOPED_TRACE(size);
         const std::string content(size, 'A');
         WriteFileBytes(Cfg(), content);
-        platform::ScriptedFrontEnd fe;
+        testkit::ScriptedFrontEnd fe;
         fe.AddKey('n');
         try {
-            shell::LoadConfiguration();
+            app::LoadConfiguration();
             ADD_FAILURE() << "the program went on";
-        } catch (const shell::ProgramHalt& h) {
+        } catch (const app::ProgramHalt& h) {
             EXPECT_EQ(h.ExitCode, 1);
         }
         ASSERT_EQ(fe.Frames().size(), 1u);
@@ -209,14 +209,14 @@ TEST_F(ConfigTest, FirstRunGoesThroughTheSetupFormAndWritesTheDefaults) {
     fe_.AddTypeAhead("\x1b\x1b");
     fe_.AddKey(27);
 
-    shell::LoadConfiguration();
+    app::LoadConfiguration();
 
     EXPECT_GE(fe_.NowMs(), 1600u);
-    EXPECT_TRUE(shell::FreshConfig);
-    EXPECT_FALSE(shell::UpgradingFrom112);
+    EXPECT_TRUE(state::FreshConfig);
+    EXPECT_FALSE(state::UpgradingFrom112);
     EXPECT_EQ(fe_.KeysLeft(), 0u);
     ASSERT_EQ(fe_.Frames().size(), 1u);
-    const platform::Frame& form = fe_.Frames()[0];
+    const testkit::Frame& form = fe_.Frames()[0];
     EXPECT_EQ(form.Text(5, 14, 19), " SysOp's Name      ");
     EXPECT_EQ(form.At(14, 5).Attr, 0x9F);
     EXPECT_EQ(form.Text(5, 35, 15), "System Operator");
@@ -225,19 +225,19 @@ TEST_F(ConfigTest, FirstRunGoesThroughTheSetupFormAndWritesTheDefaults) {
     // The default style was made without a word, and the index is there.
     EXPECT_EQ(fs::file_size(dir_ / "DEFAULT.VSS"), 1180u);
     EXPECT_TRUE(fs::exists(dir_ / "VESTRAN.IDX"));
-    EXPECT_EQ(compiler::CurrentStyle.MaxSubjectLength, 62);
+    EXPECT_EQ(state::CurrentStyle.MaxSubjectLength, 62);
 }
 
 TEST_F(ConfigTest, ConfigurationThatCannotBeCreatedEndsTheProgramAfterTheMessage) {
     // A directory of that name can be neither read as a record nor created.
     fs::create_directory(Cfg());
     try {
-        shell::LoadConfiguration();
+        app::LoadConfiguration();
         ADD_FAILURE() << "the program went on";
     } catch (const platform::RunTimeError& e) {
         EXPECT_NE(e.Code, 0);
     }
-    const platform::Frame now = fe_.CurrentFrame();
+    const testkit::Frame now = fe_.CurrentFrame();
     EXPECT_EQ(now.Text(1), Row("Unable To Load Vestran.Cfg...  Creating New One..."));
     EXPECT_EQ(now.CursorRow, 2);
     EXPECT_EQ(now.CursorColumn, 1);
@@ -247,23 +247,23 @@ TEST_F(ConfigTest, WithoutAPathTheCurrentDirectoryIsHome) {
     const fs::path before = fs::current_path();
     fs::current_path(dir_);
     platform::process::SetProgramPath("VESTRAN");
-    shell::ConfigRecord r = shell::DefaultConfig();
+    state::ConfigRecord r = state::DefaultConfig();
     r.BbsName = "Here BBS";
     const Bytes original = RecordBytes(r);
     WriteFileBytes(dir_ / "vestran.cfg", std::string(original.begin(), original.end()));
 
-    shell::LoadConfiguration();
+    app::LoadConfiguration();
     fs::current_path(before);
 
-    EXPECT_EQ(shell::HomeDirectory, "");
-    EXPECT_EQ(shell::Config.BbsName.str(), "Here BBS");
+    EXPECT_EQ(state::HomeDirectory, "");
+    EXPECT_EQ(state::Config.BbsName.str(), "Here BBS");
     EXPECT_TRUE(fs::exists(dir_ / "DEFAULT.VSS"));
     EXPECT_TRUE(fs::exists(dir_ / "VESTRAN.IDX"));
 }
 
 TEST_F(ConfigTest, LeftoversOfAKilledRunAreRemoved) {
-    shell::ConfigRecord r = shell::DefaultConfig();
-    const std::string ansi = shell::HomeDirectoryFor(dir_.string() + "/x") + "NEWS.ANS";
+    state::ConfigRecord r = state::DefaultConfig();
+    const std::string ansi = state::HomeDirectoryFor(dir_.string() + "/x") + "NEWS.ANS";
     ASSERT_LE(ansi.size(), 35u);
     r.AnsiFileName = ansi;
     const Bytes original = RecordBytes(r);
@@ -275,7 +275,7 @@ TEST_F(ConfigTest, LeftoversOfAKilledRunAreRemoved) {
     };
     for (const auto& p : leftovers) WriteFileBytes(p, "half written");
 
-    shell::LoadConfiguration();
+    app::LoadConfiguration();
 
     for (const auto& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
     EXPECT_EQ(ReadFileBytes(Cfg()), original);
@@ -306,20 +306,20 @@ TEST_P(OldConfigTest, TextLinesBecomeTheRecord) {
     fe_.AddKey('x');  // not an answer
     fe_.AddKey('y');
 
-    shell::LoadConfiguration();
+    app::LoadConfiguration();
 
     ASSERT_EQ(fe_.Frames().size(), 2u);
-    const platform::Frame& asked = fe_.Frames()[0];
+    const testkit::Frame& asked = fe_.Frames()[0];
     EXPECT_EQ(asked.Text(1, 1, 74),
               "Vestran.Cfg is from a previous version of Vestran.  Are you upgrading from");
     EXPECT_EQ(asked.Text(2, 1, 20), "version 1.12 (Y/N)? ");
     EXPECT_TRUE(asked.CursorVisible());
     EXPECT_EQ(fe_.CurrentFrame().Text(2, 21, 1), "Y");
     EXPECT_FALSE(fe_.CurrentFrame().CursorVisible());
-    EXPECT_FALSE(shell::UpgradingFrom112);
-    EXPECT_FALSE(shell::FreshConfig);
+    EXPECT_FALSE(state::UpgradingFrom112);
+    EXPECT_FALSE(state::FreshConfig);
 
-    const shell::ConfigRecord saved = SavedRecord();
+    const state::ConfigRecord saved = SavedRecord();
     EXPECT_EQ(saved.SysopName.str(), c.sysop);
     EXPECT_EQ(saved.BbsName.str(), c.bbs);
     EXPECT_EQ(saved.Signature.str(), c.signature);
@@ -391,12 +391,12 @@ TEST_F(ConfigTest, UpgradeConvertsTheOldStyleAndBulletinsToo) {
     WriteFileBytes(dir_ / "VESTRAN.DAT", ":First subject\r\nJan05-96\r\nSome text\r\n");
     fe_.AddKey('Y');
 
-    shell::LoadConfiguration();
+    app::LoadConfiguration();
 
-    EXPECT_FALSE(shell::UpgradingFrom112);
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "V112.VSS");
+    EXPECT_FALSE(state::UpgradingFrom112);
+    EXPECT_EQ(state::Config.StyleFileName.str(), "V112.VSS");
     EXPECT_EQ(fs::file_size(dir_ / "V112.VSS"), 1180u);
-    EXPECT_EQ(compiler::CurrentStyle.MaxSubjectLength, 40);
+    EXPECT_EQ(state::CurrentStyle.MaxSubjectLength, 40);
     EXPECT_TRUE(fs::exists(dir_ / "VESTRAN.OLD"));
     ASSERT_EQ(store::BulletinCount, 1);
     EXPECT_EQ(store::Entry(1).Subject.str(), "First subject");
@@ -408,13 +408,13 @@ TEST_F(ConfigTest, DecliningTheUpgradeEndsWithCodeOneAndKeepsTheFile) {
     fe_.AddKey('q');
     fe_.AddKey('n');
     try {
-        shell::LoadConfiguration();
+        app::LoadConfiguration();
         ADD_FAILURE() << "the program went on";
-    } catch (const shell::ProgramHalt& h) {
+    } catch (const app::ProgramHalt& h) {
         EXPECT_EQ(h.ExitCode, 1);
     }
     EXPECT_EQ(ReadFileBytes(Cfg()), before);
-    const platform::Frame now = fe_.CurrentFrame();
+    const testkit::Frame now = fe_.CurrentFrame();
     EXPECT_EQ(now.Text(2, 21, 1), "N");
     EXPECT_EQ(now.Text(3), Row(""));
     EXPECT_EQ(now.Text(4),

@@ -1,4 +1,4 @@
-#include "compiler/dates.h"
+#include "style/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace compiler;
+using namespace style;
 
 struct KnownDate {
     int Year, Month, Day;

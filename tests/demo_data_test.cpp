@@ -11,15 +11,15 @@
 #include <set>
 #include <string>
 
-#include "compiler/compile.h"
-#include "compiler/dates.h"
-#include "compiler/style.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
-#include "platform/scripted.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/style.h"
+#include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/news/compile.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
 
@@ -45,8 +45,8 @@ class DemoDataTest : public ::testing::Test {
         dir_ = pattern;
         // A copy, as run-demo makes one: the template itself stays untouched.
         fs::copy(Template(), dir_, fs::copy_options::recursive);
-        shell::HomeDirectory = dir_.string() + "/";
-        shell::UpgradingFrom112 = false;
+        state::HomeDirectory = dir_.string() + "/";
+        state::UpgradingFrom112 = false;
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
         store::ClearTable();
@@ -60,11 +60,11 @@ class DemoDataTest : public ::testing::Test {
     static fs::path Template() { return fs::path(VESTRAN_BINARY_DIR) / "demo-data"; }
 
     fs::path dir_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 TEST_F(DemoDataTest, ConfigurationNamesTheDemoBoardAndWritesNewsBesideIt) {
-    auto c = ReadRecord<shell::ConfigRecord>(dir_ / "VESTRAN.CFG");
+    auto c = ReadRecord<state::ConfigRecord>(dir_ / "VESTRAN.CFG");
     EXPECT_EQ(c.BbsName.str(), "Vestran Demo BBS");
     EXPECT_FALSE(c.SysopName.empty());
     EXPECT_EQ(c.AnsiFileName.str(), "NEWS.ANS");
@@ -76,18 +76,18 @@ TEST_F(DemoDataTest, ConfigurationNamesTheDemoBoardAndWritesNewsBesideIt) {
 }
 
 TEST_F(DemoDataTest, DefaultStyleIsExactlyTheProgramsDefault) {
-    compiler::StyleRecord expected = compiler::DefaultStyle();
+    style::StyleRecord expected = style::DefaultStyle();
     EXPECT_EQ(ReadAll(dir_ / "DEFAULT.VSS"),
               std::string(reinterpret_cast<const char*>(&expected), sizeof expected));
 }
 
 TEST_F(DemoDataTest, EveryStyleIsOneRecordWhoseHeaderLinesFitTheScreen) {
-    auto c = ReadRecord<shell::ConfigRecord>(dir_ / "VESTRAN.CFG");
+    auto c = ReadRecord<state::ConfigRecord>(dir_ / "VESTRAN.CFG");
     int styles = 0;
     for (const auto& item : fs::directory_iterator(dir_)) {
         if (item.path().extension() != ".VSS") continue;
         ++styles;
-        auto s = ReadRecord<compiler::StyleRecord>(item.path());
+        auto s = ReadRecord<style::StyleRecord>(item.path());
         SCOPED_TRACE(item.path().filename().string());
         EXPECT_FALSE(s.Title.empty());
         EXPECT_GE(s.MaxSubjectLength, 20);
@@ -95,7 +95,7 @@ TEST_F(DemoDataTest, EveryStyleIsOneRecordWhoseHeaderLinesFitTheScreen) {
         EXPECT_GE(s.DefaultColour, 1);
         EXPECT_LE(s.DefaultColour, 15);
         EXPECT_LE(s.TitleBarColour, 7);
-        ASSERT_LE(s.TemplateLength.get(), compiler::TemplateCapacity);
+        ASSERT_LE(s.TemplateLength.get(), style::TemplateCapacity);
         std::string bytes(reinterpret_cast<const char*>(s.Template), s.TemplateLength.get());
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.back(), '\r');
@@ -105,7 +105,7 @@ TEST_F(DemoDataTest, EveryStyleIsOneRecordWhoseHeaderLinesFitTheScreen) {
                 line += bytes.substr(i, 2);
                 ++i;
             } else if (bytes[i] == '\r') {
-                EXPECT_LE(compiler::MeasureTemplateLine(line, s, c.BbsName.str()), 80) << line;
+                EXPECT_LE(news::MeasureTemplateLine(line, s, c.BbsName.str()), 80) << line;
                 line.clear();
             } else {
                 line += bytes[i];
@@ -157,12 +157,12 @@ TEST_F(DemoDataTest, CompilesIntoTheThreeNewsFilesInItsDirectory) {
     std::string previous;
     ASSERT_EQ(platform::dos::GetCurrentDirectory(previous), 0);
     ASSERT_EQ(platform::dos::ChangeDirectory(dir_.string()), 0);
-    shell::Config = ReadRecord<shell::ConfigRecord>(dir_ / "VESTRAN.CFG");
-    compiler::CurrentStyle = ReadRecord<compiler::StyleRecord>(dir_ / "DEFAULT.VSS");
+    state::Config = ReadRecord<state::ConfigRecord>(dir_ / "VESTRAN.CFG");
+    state::CurrentStyle = ReadRecord<style::StyleRecord>(dir_ / "DEFAULT.VSS");
     store::LoadIndex();
     const int count = store::BulletinCount;
     fe_.AddKey(' ');
-    compiler::CompileBulletins();
+    news::CompileBulletins();
     platform::dos::ChangeDirectory(previous);
 
     EXPECT_EQ(store::BulletinCount, count);  // nothing purged

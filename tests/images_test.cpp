@@ -1,6 +1,6 @@
 // Every crunched image expands to exactly its picture, at its place, and
 // touches nothing else; and the pictures hold what the programs write over.
-#include "screens/images.h"
+#include "pictures/vestran/images.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace console = platform::console;
 std::vector<picture::Picture> ReadAllPictures() {
     std::vector<std::string> paths;
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(VESTRAN_SOURCE_DIR) + "/screens"))
+         std::filesystem::directory_iterator(std::string(VESTRAN_SOURCE_DIR) + "/pictures/vestran"))
         if (entry.path().extension() == ".pic") paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
     std::vector<picture::Picture> pictures;
@@ -39,9 +39,9 @@ std::vector<picture::Picture> ReadAllPictures() {
     return pictures;
 }
 
-const screens::CrunchedImage* FindImage(const std::string& name) {
-    for (std::size_t i = 0; i < screens::AllImageCount; ++i)
-        if (name == screens::AllImages[i]->Name) return screens::AllImages[i];
+const pictures::vestran::CrunchedImage* FindImage(const std::string& name) {
+    for (std::size_t i = 0; i < pictures::vestran::AllImageCount; ++i)
+        if (name == pictures::vestran::AllImages[i]->Name) return pictures::vestran::AllImages[i];
     return nullptr;
 }
 
@@ -53,14 +53,14 @@ void FillWithPattern() {
 
 TEST(Images, EveryPictureHasItsImageAndEveryImageItsPicture) {
     auto pictures = ReadAllPictures();
-    ASSERT_EQ(pictures.size(), screens::AllImageCount);
+    ASSERT_EQ(pictures.size(), pictures::vestran::AllImageCount);
     for (const auto& pic : pictures) EXPECT_NE(FindImage(pic.Name), nullptr) << pic.Name;
 }
 
 TEST(Images, EachImageExpandsToItsPictureAndNothingElse) {
     for (const auto& pic : ReadAllPictures()) {
         SCOPED_TRACE(pic.Source);
-        const screens::CrunchedImage* image = FindImage(pic.Name);
+        const pictures::vestran::CrunchedImage* image = FindImage(pic.Name);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->Offset, pic.Offset());
         EXPECT_EQ(image->Row, pic.Row);
@@ -164,7 +164,7 @@ class Pictures : public ::testing::Test {
         platform::SetVideoMode(3);
         console::Reset();
     }
-    static void Draw(const screens::CrunchedImage& image) {
+    static void Draw(const pictures::vestran::CrunchedImage& image) {
         platform::SetVideoMode(3);
         screen::Show(image);
     }
@@ -252,7 +252,7 @@ const char* const MainLabels[] = {" Add A New Bulletin  ", " Edit Old Entries   
                                   " Setup Menu          ", " Compile Bulletins   ", " Quit To DOS         "};
 
 TEST_F(Pictures, MainScreen) {
-    Draw(screens::MainScreen);
+    Draw(pictures::vestran::MainScreen);
     ExpectScreenFrame();
     ExpectText(17, 2, "VST Bulletin Generator v1.20 ∙ By Orvel Kastamir", 0x0B);
     for (int n = 1; n <= 6; ++n) {
@@ -270,7 +270,7 @@ TEST_F(Pictures, MainScreen) {
 }
 
 TEST_F(Pictures, MainHelpBox) {
-    Draw(screens::MainHelpBox);
+    Draw(pictures::vestran::MainHelpBox);
     ExpectTitle(21, 8, "──────═════╡", " Main Menu Help ", "╞═════──────", 0x17, 0x1F);
     const char* const lines[] = {"A  Add a new bulletin",   "E  Edit previously entered bulletins",
                                  "V  View bulletin design", "S  Modify your setup",
@@ -287,7 +287,7 @@ TEST_F(Pictures, MainHelpBox) {
 }
 
 TEST_F(Pictures, ClosingBox) {
-    Draw(screens::ClosingBox);
+    Draw(pictures::vestran::ClosingBox);
     ExpectText(28, 4, "Thanks for using Vestran!", 0x0F);
     ExpectText(3, 2, "╒", 0x01);
     ExpectText(78, 6, "╛", 0x01);
@@ -299,7 +299,7 @@ TEST_F(Pictures, ClosingBox) {
 }
 
 TEST_F(Pictures, SetupScreen) {
-    Draw(screens::SetupScreen);
+    Draw(pictures::vestran::SetupScreen);
     ExpectScreenFrame();
     ExpectText(32, 3, "▐▐", 0x3B);
     ExpectText(48, 3, "▌▌", 0x3B);
@@ -328,7 +328,7 @@ TEST_F(Pictures, SetupScreen) {
 }
 
 TEST_F(Pictures, StyleListBox) {
-    Draw(screens::StyleListBox);
+    Draw(pictures::vestran::StyleListBox);
     ExpectText(25, 5, "────═══╡ Bulletin Style ╞═══────", 0x1F);
     ExpectText(26, 7, "Please select a bulletin style", 0x70);
     ExpectText(26, 8, "from the list below:", 0x70);
@@ -337,7 +337,7 @@ TEST_F(Pictures, StyleListBox) {
 }
 
 TEST_F(Pictures, NoStylesBoxIsCentred) {
-    const auto& box = screens::NoStylesBox;
+    const auto& box = pictures::vestran::NoStylesBox;
     EXPECT_EQ(box.Column - 1, 80 - (box.Column - 1 + box.Width));
     EXPECT_GE(box.Row, 8);
     EXPECT_LE(box.Row + box.Height - 1, 14);
@@ -349,7 +349,7 @@ TEST_F(Pictures, NoStylesBoxIsCentred) {
 }
 
 TEST_F(Pictures, CompileBox) {
-    Draw(screens::CompileBox);
+    Draw(pictures::vestran::CompileBox);
     ExpectText(22, 11, " ", 0x1F);
     ExpectText(24, 11, "────═══╡ Compile Bulletins ╞═══────", 0x1F);
     for (int column = 22; column <= 59; ++column) EXPECT_EQ(screen::ReadCell(column, 11).Attr, 0x1F);
@@ -358,13 +358,13 @@ TEST_F(Pictures, CompileBox) {
 }
 
 TEST_F(Pictures, NoBulletinsBox) {
-    Draw(screens::NoBulletinsBox);
+    Draw(pictures::vestran::NoBulletinsBox);
     ExpectTitle(26, 12, "───═══╡", " Edit Bulletins ", "╞═══───", 0x17, 0x1F);
     ExpectText(30, 14, "No bulletins to edit!", 0x71);
 }
 
 TEST_F(Pictures, BulletinListBox) {
-    Draw(screens::BulletinListBox);
+    Draw(pictures::vestran::BulletinListBox);
     ExpectTitle(20, 4, "──────══════╡", " Edit Bulletins ", "╞══════──────", 0x17, 0x1F);
     ExpectBlank(18, 7, 63, 20, 0x47);
     ExpectKeyLine(17, 22, "[Enter] Edit bulletin      [Del] Delete bulletin");

@@ -8,9 +8,9 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/scripted.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "testing/scripted.h"
 
 namespace {
 
@@ -64,15 +64,15 @@ class LineInputTest : public ::testing::Test {
         Queue(keys);
         return screen::LineInput(text, width, filter);
     }
-    static platform::Cell FieldCell(const platform::Frame& f, int position) {
+    static testkit::Cell FieldCell(const testkit::Frame& f, int position) {
         return f.At(FieldColumn + position - 1, FieldRow);
     }
-    static platform::Cell ScreenCell(int position) {
-        return platform::Cell{platform::CellChar(FieldColumn + position - 2, FieldRow - 1),
-                              platform::CellAttr(FieldColumn + position - 2, FieldRow - 1)};
+    static testkit::Cell ScreenCell(int position) {
+        return testkit::Cell{platform::CellChar(FieldColumn + position - 2, FieldRow - 1),
+                             platform::CellAttr(FieldColumn + position - 2, FieldRow - 1)};
     }
 
-    platform::ScriptedFrontEnd fe;
+    testkit::ScriptedFrontEnd fe;
 };
 
 struct EditCase {
@@ -217,7 +217,7 @@ TEST_F(LineInputTest, EscShowsOnlyTheFieldsWidthOfALongerText) {
 TEST_F(LineInputTest, AScriptThatEndsWithoutEnterFailsInsteadOfHanging) {
     std::string text;
     Queue(Typed("ab"));
-    EXPECT_THROW(screen::LineInput(text, 5, screen::AnyCharacter), platform::ScriptExhausted);
+    EXPECT_THROW(screen::LineInput(text, 5, screen::AnyCharacter), testkit::ScriptExhausted);
 }
 
 // ---- NumberInput ----

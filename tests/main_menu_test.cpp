@@ -1,6 +1,6 @@
 // The main menu driven end to end: start-up in a real directory, keys in,
 // screens and exit codes checked.
-#include "shell/main_menu.h"
+#include "vestran/app/main_menu.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "compiler/style.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
 #include "platform/video.h"
 #include "screen/screen.h"
-#include "shell/config.h"
-#include "shell/error_report.h"
-#include "shell/shell_to_dos.h"
+#include "screen/shell_to_dos.h"
+#include "style/style.h"
+#include "testing/scripted.h"
+#include "vestran/app/error_report.h"
+#include "vestran/state/state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Frame;
-using platform::ScriptedFrontEnd;
+using testkit::Frame;
+using testkit::ScriptedFrontEnd;
 namespace scan = platform::scan;
 
 class MainMenuTest : public ::testing::Test {
@@ -41,13 +41,13 @@ class MainMenuTest : public ::testing::Test {
         ScriptedFrontEnd first;
         first.AddKey(27);  // leave the setup menu
         first.AddKey('Q');
-        EXPECT_EQ(shell::RunVestran(), 0);
+        EXPECT_EQ(app::RunVestran(), 0);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     int Run(ScriptedFrontEnd& fe) {
         (void)fe;
-        return shell::RunVestran();
+        return app::RunVestran();
     }
 
     static std::uint8_t AttrAt(const Frame& f, int column, int row) { return f.At(column, row).Attr; }
@@ -158,9 +158,9 @@ TEST_F(MainMenuTest, AZeroByteWithNothingWaitingIsNoExtendedKey) {
 TEST_F(MainMenuTest, LabelsPutBackAfterAnActionSitOnBlack) {
     // A pause prompt that ends on a blue background leaves it set in the
     // console when the preview is over.
-    compiler::StyleRecord style = compiler::DefaultStyle();
+    style::StyleRecord style = style::DefaultStyle();
     style.PauseString = std::string{'\0', '\x1E'} + "Press a key";
-    ASSERT_EQ(compiler::WriteStyleFile(dir_ + "/DEFAULT.VSS", style), 0);
+    ASSERT_EQ(style::WriteStyleFile(dir_ + "/DEFAULT.VSS", style), 0);
     ScriptedFrontEnd fe;
     fe.AddKey('V');
     fe.AddKey(13);  // leave the preview
@@ -223,9 +223,9 @@ TEST_F(MainMenuTest, ActionsSeeTheDateAtTheMomentTheyAreChosen) {
     fe.AddKey(13);
     fe.AddKey('Q');
     ASSERT_EQ(Run(fe), 0);
-    EXPECT_EQ(shell::Today.Year, 2027);
-    EXPECT_EQ(shell::Today.Month, 1);
-    EXPECT_EQ(shell::Today.Day, 1);
+    EXPECT_EQ(state::Today.Year, 2027);
+    EXPECT_EQ(state::Today.Month, 1);
+    EXPECT_EQ(state::Today.Day, 1);
 }
 
 TEST_F(MainMenuTest, ShellComesBackToTheSameScreen) {
@@ -263,7 +263,7 @@ TEST_F(MainMenuTest, ShellShowsItsMessageAndPutsBackScreenCursorAndColour) {
     platform::console::GotoXY(31, 10);
     platform::console::TextAttr = 0x1E;
     Frame before = fe.CurrentFrame();
-    shell::ShellToDos();
+    screen::ShellToDos();
     unsetenv("COMSPEC");
 
     ASSERT_EQ(fe.atChild.size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(MainMenuTest, AShellThatCannotStartIsAsIfExitWasTypedAtOnce) {
     screen::WriteAt(5, 5, "menu", 0x9F);
     platform::console::GotoXY(7, 8);
     Frame before = fe.CurrentFrame();
-    shell::ShellToDos();
+    screen::ShellToDos();
     unsetenv("COMSPEC");
     Frame after = fe.CurrentFrame();
     EXPECT_TRUE(after.Cells == before.Cells);
@@ -318,7 +318,7 @@ TEST(ErrorReport, CodeInDecimalMessageInWordsAddressInFourHexDigits) {
         screen::WriteAt(1, 1, "left from the program", 0x4F);
         platform::console::TextAttr = 0x4F;
         platform::console::GotoXY(30, 12);
-        shell::ErrorReporter(c.Error);
+        app::ErrorReporter(c.Error);
         Frame f = fe.CurrentFrame();
         EXPECT_EQ(f.Text(1), std::string(80, ' '));
         EXPECT_EQ(f.Text(2), c.Line1 + std::string(80 - c.Line1.size(), ' '));
@@ -328,8 +328,8 @@ TEST(ErrorReport, CodeInDecimalMessageInWordsAddressInFourHexDigits) {
         EXPECT_EQ(f.CursorRow, 4);
         EXPECT_TRUE(f.Blink);
     }
-    EXPECT_EQ(shell::RunTimeErrorMessage(7), "");
-    EXPECT_EQ(shell::RunTimeErrorMessage(158), "Sector Not Found");
+    EXPECT_EQ(app::RunTimeErrorMessage(7), "");
+    EXPECT_EQ(app::RunTimeErrorMessage(158), "Sector Not Found");
 }
 
 TEST_F(MainMenuTest, RunTimeErrorIsReportedInWordsAndIsTheExitCode) {

@@ -1,7 +1,7 @@
 // The colour markup writers: the bytes each news output gets per element,
 // the ANSI colour sequences, the template placeholders and repeats, the
 // per-call buffering, and the screen renderer.
-#include "compiler/markup.h"
+#include "style/markup.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,20 @@
 #include <iterator>
 #include <string>
 
-#include "compiler/dates.h"
-#include "compiler/style.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/style.h"
 #include "tests/support/test_files.h"
+#include "vestran/news/writers.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
-using namespace compiler;
+using namespace style;
+using namespace news;
+using namespace state;
 using namespace std::string_literals;
 
 namespace {
@@ -297,7 +301,7 @@ class DrawTest : public ::testing::Test {
 };
 
 TEST_F(DrawTest, ColoursAndTheUpperCaseCodesAreDrawn) {
-    DrawMarkupLine("a\0\x1E"s + "b|F03c|Nd");
+    DrawMarkupLine("a\0\x1E"s + "b|F03c|Nd", store::NewestDate, CurrentStyle.DatePicture.str());
     EXPECT_EQ(Row(16), "ab   cDec22-26d ");
     EXPECT_EQ(AttrAt(1), 0x07);
     EXPECT_EQ(AttrAt(2), 0x1E);
@@ -317,7 +321,7 @@ TEST_F(DrawTest, OtherCodesDrawNothingAndTheRepeatsAreText) {
     };
     for (const Case& c : cases) {
         SetUp();
-        DrawMarkupLine(c.Markup);
+        DrawMarkupLine(c.Markup, store::NewestDate, CurrentStyle.DatePicture.str());
         EXPECT_EQ(Row(static_cast<int>(c.Shown.size()) + 1), c.Shown + " ") << c.Markup;
         EXPECT_EQ(platform::console::WhereX(), static_cast<int>(c.Shown.size()) + 1) << c.Markup;
         EXPECT_EQ(platform::console::TextAttr, 0x07) << c.Markup;
@@ -325,7 +329,7 @@ TEST_F(DrawTest, OtherCodesDrawNothingAndTheRepeatsAreText) {
 }
 
 TEST_F(DrawTest, ControlBytesActOnTheCursor) {
-    DrawMarkupLine("abc\x08X\rY");
+    DrawMarkupLine("abc\x08X\rY", store::NewestDate, CurrentStyle.DatePicture.str());
     EXPECT_EQ(Row(4), "YbX ");
     EXPECT_EQ(platform::console::WhereX(), 2);
 }

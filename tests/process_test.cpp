@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/frontend.h"
-#include "platform/scripted.h"
+#include "testing/scripted.h"
 
 namespace process = platform::process;
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ class ProcessTest : public ::testing::Test {
 
     std::string dir_;
     fs::path oldCwd_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 TEST_F(ProcessTest, ExitCodesAndTerminalHandOver) {

@@ -14,9 +14,9 @@
 
 #include "platform/console.h"
 #include "platform/random.h"
-#include "platform/scripted.h"
 #include "platform/video.h"
 #include "screen/helpers.h"
+#include "testing/scripted.h"
 
 namespace {
 
@@ -419,7 +419,7 @@ TEST(Helpers, UpperCaseTouchesOnlyAsciiLetters) {
 }
 
 TEST(Helpers, BeepSoundsItsToneFor70Milliseconds) {
-    platform::ScriptedFrontEnd fe;
+    testkit::ScriptedFrontEnd fe;
     for (unsigned hertz : {700u, 750u}) {
         screen::BeepHertz = hertz;
         std::size_t first = fe.Tones().size();

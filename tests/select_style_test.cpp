@@ -1,5 +1,3 @@
-#include "compiler/select_style.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,22 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "compiler/style.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/scripted.h"
 #include "platform/video.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "style/preview.h"
+#include "style/style.h"
+#include "testing/scripted.h"
+#include "vestran/app/style_menu.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace {
 
-using namespace compiler;
+using namespace style;
+using namespace app;
+using namespace state;
 namespace fs = std::filesystem;
 namespace con = platform::console;
-using platform::Frame;
 using platform::scan::Down;
 using platform::scan::Up;
+using testkit::Frame;
 
 std::vector<std::uint8_t> BytesOf(const StyleRecord& s) {
     auto p = reinterpret_cast<const std::uint8_t*>(&s);
@@ -57,12 +59,12 @@ class StyleScreens : public ::testing::Test {
         char pattern[] = "/tmp/vestran-select-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        shell::HomeDirectory = dir_.string() + "/";
-        shell::Config = shell::ConfigRecord{};
-        shell::Config.BbsName = "The Board";
-        shell::FreshConfig = false;
-        shell::UpgradingFrom112 = false;
-        shell::Today = platform::DosDate{2000, 1, 1, 6};
+        state::HomeDirectory = dir_.string() + "/";
+        state::Config = state::ConfigRecord{};
+        state::Config.BbsName = "The Board";
+        state::FreshConfig = false;
+        state::UpgradingFrom112 = false;
+        state::Today = platform::DosDate{2000, 1, 1, 6};
         fe_.SetToday(platform::DosDate{1996, 2, 29, 4});
         store::NewestDate = DateToDayNumber(1995, 12, 31);
         platform::SetVideoMode(3);
@@ -88,7 +90,7 @@ class StyleScreens : public ::testing::Test {
     static std::uint8_t ShownAttr(const Frame& f, int k) { return f.At(26, 9 + k).Attr; }
 
     fs::path dir_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 TEST_F(StyleScreens, ListsStylesByNameIgnoringCase) {
@@ -156,7 +158,7 @@ TEST_F(StyleScreens, UpOnTheFirstAndDownOnTheLastChangeNothing) {
     fe_.AddExtended(Down);
     fe_.AddKey('x');  // other keys are ignored
     fe_.AddKey(' ');
-    shell::Config.StyleFileName = "A.VSS";
+    state::Config.StyleFileName = "A.VSS";
     SelectStyle();
     const auto& frames = fe_.Frames();
     ASSERT_EQ(frames.size(), 5u);
@@ -164,7 +166,7 @@ TEST_F(StyleScreens, UpOnTheFirstAndDownOnTheLastChangeNothing) {
     EXPECT_EQ(ShownAttr(frames[2], 2), 0xE0);
     EXPECT_TRUE(SameScreen(frames[3], frames[2]));
     EXPECT_TRUE(SameScreen(frames[4], frames[2]));
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "B.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "B.VSS");
 }
 
 TEST_F(StyleScreens, SpacePicksAndLoadsTheStyle) {
@@ -172,12 +174,12 @@ TEST_F(StyleScreens, SpacePicksAndLoadsTheStyle) {
     picked.DefaultColour = 12;
     WriteStyle("A.VSS", NamedStyle("A"));
     WriteStyle("pick.vss", picked);
-    shell::Config.StyleFileName = "A.VSS";
+    state::Config.StyleFileName = "A.VSS";
     con::TextAttr = 0x1E;
     fe_.AddExtended(Down);
     fe_.AddKey(' ');
     SelectStyle();
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "pick.vss");  // blanks of the list dropped
+    EXPECT_EQ(state::Config.StyleFileName.str(), "pick.vss");  // blanks of the list dropped
     EXPECT_EQ(BytesOf(CurrentStyle), BytesOf(picked));
     EXPECT_EQ(con::TextAttr & 0x0F, 7);
 }
@@ -187,7 +189,7 @@ TEST_F(StyleScreens, EscAfterPreviewsChangesNothing) {
     WriteStyle("A.VSS", a);
     WriteStyle("B.VSS", NamedStyle("B"));
     WriteStyle("C.VSS", NamedStyle("C"));
-    shell::Config.StyleFileName = "B.VSS";
+    state::Config.StyleFileName = "B.VSS";
     CurrentStyle = NamedStyle("B");
     const std::vector<std::uint8_t> before = BytesOf(CurrentStyle);
 
@@ -205,7 +207,7 @@ TEST_F(StyleScreens, EscAfterPreviewsChangesNothing) {
     EXPECT_TRUE(SameScreen(frames[2], frames[0]));  // the list is back as it was
     EXPECT_EQ(frames[5].Text(1, 65, 16), "Design Title: C ");
     EXPECT_TRUE(SameScreen(frames[6], frames[4]));
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "B.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "B.VSS");
     EXPECT_EQ(BytesOf(CurrentStyle), before);
     EXPECT_EQ(con::TextAttr & 0x0F, 7);
 }
@@ -249,7 +251,7 @@ TEST_F(StyleScreens, PreviewOfTheDefaultStyle) {
     EXPECT_EQ(f.At(1, 9).Attr, 5);
     EXPECT_EQ(f.At(7, 9).Attr, 14);
     EXPECT_EQ(f.At(8, 9).Attr, 13);
-    EXPECT_EQ(shell::Today.Year, 1996);
+    EXPECT_EQ(state::Today.Year, 1996);
     EXPECT_TRUE(SameScreen(fe_.Frames()[2], fe_.Frames()[0]));
 }
 
@@ -270,7 +272,7 @@ TEST_F(StyleScreens, PreviewOfAWackyStyle) {
 
 TEST_F(StyleScreens, NoListableStylesShowTheErrorBox) {
     WriteRaw("SHORT.VSS", 100);
-    shell::Config.StyleFileName = "DEFAULT.VSS";
+    state::Config.StyleFileName = "DEFAULT.VSS";
     CurrentStyle = NamedStyle("Current");
     const std::vector<std::uint8_t> before = BytesOf(CurrentStyle);
     fe_.AddKey(' ');
@@ -285,7 +287,7 @@ TEST_F(StyleScreens, NoListableStylesShowTheErrorBox) {
     ASSERT_FALSE(fe_.Tones().empty());
     EXPECT_EQ(fe_.Tones().front().Hertz, 700u);
     EXPECT_EQ(BytesOf(CurrentStyle), before);
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "DEFAULT.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "DEFAULT.VSS");
 }
 
 TEST_F(StyleScreens, ViewBulletinStyleShowsTheCurrentStyle) {
@@ -299,7 +301,7 @@ TEST_F(StyleScreens, ViewBulletinStyleShowsTheCurrentStyle) {
     EXPECT_EQ(f.Text(1), std::string(29, ' ') + "Preview Bulletin Style" + std::string(29, ' '));
     EXPECT_EQ(f.Text(2), std::string(80, ' '));
     EXPECT_EQ(f.Text(4, 1, 67), Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) + Cp437({' ', 179}));
-    EXPECT_EQ(f.Text(4, 68, 12), Cp437({179}) + " Jan01-00 " + Cp437({179}));  // shell::Today
+    EXPECT_EQ(f.Text(4, 68, 12), Cp437({179}) + " Jan01-00 " + Cp437({179}));  // state::Today
     EXPECT_EQ(f.Text(6), std::string(80, ' '));
     EXPECT_EQ(f.Text(7), std::string(80, ' '));
     EXPECT_EQ(f.Text(8, 1, 28), "Press [ENTER] to continue...");
@@ -320,7 +322,7 @@ class TemplatePreview : public StyleScreens {
         platform::SetVideoMode(3);
         con::GotoXY(1, 1);
         con::TextAttr = 7;
-        PreviewTemplate(s, subject, DateToDayNumber(2000, 1, 1));
+        PreviewTemplate(s, subject, DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::NewestDate);
         return fe_.CurrentFrame();
     }
 };
@@ -395,7 +397,7 @@ TEST_F(TemplatePreview, DamagedLengthStopsAtTheRecord) {
     std::memset(s.Template, 'x', sizeof s.Template);
     s.TemplateLength.set(60000);
     con::GotoXY(1, 1);
-    PreviewTemplate(s, "x", DateToDayNumber(2000, 1, 1));
+    PreviewTemplate(s, "x", DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::NewestDate);
     Frame f = fe_.CurrentFrame();
     // 1025 characters: twelve full rows and 65 on the thirteenth.
     EXPECT_EQ(f.Text(12), std::string(80, 'x'));

@@ -1,7 +1,7 @@
 // The setup form driven through its keys: what it shows for every item, how
 // the highlight moves, what each edit stores, and that leaving it writes
 // VESTRAN.CFG.
-#include "shell/setup_menu.h"
+#include "vestran/app/setup_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "compiler/style.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
-#include "platform/scripted.h"
-#include "shell/config.h"
+#include "style/style.h"
+#include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/state/state.h"
 
 namespace fs = std::filesystem;
-using platform::Frame;
 using platform::scan::Down;
 using platform::scan::Left;
 using platform::scan::Right;
 using platform::scan::Up;
+using testkit::Frame;
 
 namespace {
 
@@ -51,13 +51,13 @@ class SetupMenuTest : public ::testing::Test {
     void SetUp() override {
         dir_ = testsupport::MakeTempDir("vsetup");
         platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
-        shell::HomeDirectory = shell::HomeDirectoryFor(platform::process::ProgramPath());
+        state::HomeDirectory = state::HomeDirectoryFor(platform::process::ProgramPath());
         fe_.SetToday({2000, 1, 1, 6});
-        shell::RefreshToday();
+        state::RefreshToday();
         platform::console::Reset();
-        shell::Config = shell::DefaultConfig();
-        shell::FreshConfig = shell::UpgradingFrom112 = false;
-        compiler::CurrentStyle = compiler::DefaultStyle();
+        state::Config = state::DefaultConfig();
+        state::FreshConfig = state::UpgradingFrom112 = false;
+        state::CurrentStyle = style::DefaultStyle();
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -73,14 +73,14 @@ class SetupMenuTest : public ::testing::Test {
     }
     // Runs the form; the script must end by leaving it.
     void Run() {
-        shell::SetupMenu();
+        app::SetupMenu();
         EXPECT_EQ(fe_.KeysLeft(), 0u);
     }
     // The screen when the form or an input in it asked for key n + 1.
     const Frame& FrameAt(std::size_t n) const { return fe_.Frames().at(n); }
 
     fs::path dir_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 // ---- What the form shows ----
@@ -97,15 +97,15 @@ struct ItemView {
 };
 
 TEST_F(SetupMenuTest, EveryItemShowsItsValueAndHelp) {
-    shell::Config.SysopName = "Jane Doe";
-    shell::Config.BbsName = "The Board";
-    shell::Config.Signature = "JD";
-    shell::Config.AsciiFileName = "";
-    shell::Config.ExternalEditor = "C:\\DOS\\EDIT.EXE";
-    shell::Config.DaysOld = 7;
-    shell::Config.MaximumBulletins = 0;
-    shell::Config.TodaysDatePlacement = 2;
-    shell::Config.OptionFlags = 0x02;  // clear screen only
+    state::Config.SysopName = "Jane Doe";
+    state::Config.BbsName = "The Board";
+    state::Config.Signature = "JD";
+    state::Config.AsciiFileName = "";
+    state::Config.ExternalEditor = "C:\\DOS\\EDIT.EXE";
+    state::Config.DaysOld = 7;
+    state::Config.MaximumBulletins = 0;
+    state::Config.TodaysDatePlacement = 2;
+    state::Config.OptionFlags = 0x02;  // clear screen only
     const ItemView views[] = {
         {1, 35, "Jane Doe", 0x0A, "SysOp's name.", ""},
         {2, 35, "The Board", 0x0A, "Your board's name.", ""},
@@ -162,10 +162,10 @@ TEST_F(SetupMenuTest, EveryItemShowsItsValueAndHelp) {
 }
 
 TEST_F(SetupMenuTest, UnsetNamesAndPlacementsHaveTheirOwnTexts) {
-    shell::Config.ExternalEditor = "";
-    shell::Config.AnsiFileName = "";
-    shell::Config.OptionFlags = 0x05;
-    shell::Config.TodaysDatePlacement = 0;
+    state::Config.ExternalEditor = "";
+    state::Config.AnsiFileName = "";
+    state::Config.OptionFlags = 0x05;
+    state::Config.TodaysDatePlacement = 0;
     Key(Esc);
     Run();
     const Frame& f = FrameAt(0);
@@ -189,8 +189,8 @@ TEST_F(SetupMenuTest, EnterOnEveryItemMovesToTheNextAndWrapsToTheFirst) {
         if (item == 8) Key(Esc);                                             // leave the style list
     }
     Key(Esc);
-    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), compiler::DefaultStyle()), 0);
-    const shell::ConfigRecord before = shell::Config;
+    ASSERT_EQ(style::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), style::DefaultStyle()), 0);
+    const state::ConfigRecord before = state::Config;
     Run();
 
     std::vector<int> order;
@@ -202,10 +202,10 @@ TEST_F(SetupMenuTest, EnterOnEveryItemMovesToTheNextAndWrapsToTheFirst) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1}));
 
     // Accepted unchanged inputs keep every value; the toggles moved on.
-    shell::ConfigRecord expected = before;
+    state::ConfigRecord expected = before;
     expected.OptionFlags = 0x06;  // abort off, prompt and clear screen on
     expected.TodaysDatePlacement = 2;
-    EXPECT_EQ(std::memcmp(&shell::Config, &expected, sizeof expected), 0);
+    EXPECT_EQ(std::memcmp(&state::Config, &expected, sizeof expected), 0);
     // An un-highlighted label is back in the form's own colours.
     const Frame& last = fe_.Frames().back();
     EXPECT_EQ(last.At(15, 19).Attr, 0x07);  // "C" of Clear
@@ -229,7 +229,7 @@ TEST_F(SetupMenuTest, ArrowsWrapBothWays) {
 }
 
 TEST_F(SetupMenuTest, SpaceOnTheDatePlacementThreeTimesComesBackToTheStart) {
-    ASSERT_EQ(shell::Config.TodaysDatePlacement, 1);
+    ASSERT_EQ(state::Config.TodaysDatePlacement, 1);
     Ext(Up, 3);  // 15, 14, 13
     Key(Space);
     Key(Space);
@@ -243,7 +243,7 @@ TEST_F(SetupMenuTest, SpaceOnTheDatePlacementThreeTimesComesBackToTheStart) {
         EXPECT_EQ(HighlightedItem(f), 13);
         EXPECT_EQ(f.Text(17, 38, 12), shown[i]);
     }
-    EXPECT_EQ(shell::Config.TodaysDatePlacement, 1);
+    EXPECT_EQ(state::Config.TodaysDatePlacement, 1);
 }
 
 // ---- Edits ----
@@ -264,7 +264,7 @@ class PauseCodeTest : public SetupMenuTest, public ::testing::WithParamInterface
 
 TEST_P(PauseCodeTest, ControlCodesAreEditedAsCaretPairs) {
     const PauseCase& c = GetParam();
-    shell::Config.PauseCode = c.stored;
+    state::Config.PauseCode = c.stored;
     Ext(Down, 3);
     Key(Enter);
     Erase(c.erase);
@@ -275,7 +275,7 @@ TEST_P(PauseCodeTest, ControlCodesAreEditedAsCaretPairs) {
 
     const Frame& editing = FrameAt(4);
     EXPECT_EQ(editing.Text(8, 35, static_cast<int>(c.editShows.size())), c.editShows);
-    EXPECT_EQ(shell::Config.PauseCode.str(), c.expected);
+    EXPECT_EQ(state::Config.PauseCode.str(), c.expected);
     // Back in the form the code is shown as stored, with blanks after it.
     const Frame& after = fe_.Frames().back();
     EXPECT_EQ(after.Text(8, 35, static_cast<int>(c.expected.size()) + 4), c.expected + "    ");
@@ -318,19 +318,19 @@ TEST_F(SetupMenuTest, NumberItemsStoreWhatTheyAllow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + " <- \"" + c.typed + "\"");
-        platform::ScriptedFrontEnd fe;
-        shell::Config.DaysOld = 45;
-        shell::Config.MaximumBulletins = 20;
-        (c.item == 10 ? shell::Config.DaysOld : shell::Config.MaximumBulletins) = c.old;
+        testkit::ScriptedFrontEnd fe;
+        state::Config.DaysOld = 45;
+        state::Config.MaximumBulletins = 20;
+        (c.item == 10 ? state::Config.DaysOld : state::Config.MaximumBulletins) = c.old;
         for (int i = c.item; i <= 15; ++i) fe.AddExtended(Up);
         fe.AddKey(Space);
         for (int i = 0; i < 2; ++i) fe.AddKey(Backspace);
         for (char ch : c.typed) fe.AddKey(static_cast<std::uint8_t>(ch));
         fe.AddKey(Enter);
         fe.AddKey(Esc);
-        shell::SetupMenu();
+        app::SetupMenu();
         EXPECT_EQ(fe.KeysLeft(), 0u);
-        const std::uint8_t stored = c.item == 10 ? shell::Config.DaysOld : shell::Config.MaximumBulletins;
+        const std::uint8_t stored = c.item == 10 ? state::Config.DaysOld : state::Config.MaximumBulletins;
         EXPECT_EQ(stored, c.expected);
         const std::string shown = std::to_string(c.expected);
         EXPECT_EQ(fe.LastFrame().Text(c.item + 4, 35, static_cast<int>(shown.size()) + 1), shown + " ");
@@ -340,9 +340,9 @@ TEST_F(SetupMenuTest, NumberItemsStoreWhatTheyAllow) {
 TEST_F(SetupMenuTest, FileNamesAndTheEditorAreStoredInCapitals) {
     for (int item : {5, 6, 7, 9}) {
         SCOPED_TRACE(item);
-        platform::ScriptedFrontEnd fe;
-        shell::Config = shell::DefaultConfig();
-        shell::Config.ExternalEditor = "EDIT";
+        testkit::ScriptedFrontEnd fe;
+        state::Config = state::DefaultConfig();
+        state::Config.ExternalEditor = "EDIT";
         for (int i = 1; i < item; ++i) fe.AddExtended(Down);
         fe.AddKey(Space);
         for (int i = 0; i < 35; ++i) fe.AddKey(Backspace);
@@ -355,7 +355,7 @@ TEST_F(SetupMenuTest, FileNamesAndTheEditorAreStoredInCapitals) {
         for (int i = 0; i < 20; ++i) fe.AddKey(Backspace);
         fe.AddKey(Enter);
         fe.AddKey(Esc);
-        shell::SetupMenu();
+        app::SetupMenu();
         EXPECT_EQ(fe.KeysLeft(), 0u);
 
         const int row = item + 4;
@@ -368,7 +368,7 @@ TEST_F(SetupMenuTest, FileNamesAndTheEditorAreStoredInCapitals) {
         EXPECT_EQ(emptied.Text(row, 35, 9), item == 9 ? "Not Used " : "Disabled ");
         EXPECT_EQ(emptied.At(35, row).Attr, 0x02);
     }
-    EXPECT_TRUE(shell::Config.ExternalEditor.empty());
+    EXPECT_TRUE(state::Config.ExternalEditor.empty());
 }
 
 TEST_F(SetupMenuTest, EscInsideAnInputKeepsTheValueAndTheFormRunning) {
@@ -383,7 +383,7 @@ TEST_F(SetupMenuTest, EscInsideAnInputKeepsTheValueAndTheFormRunning) {
     });
     Run();
 
-    EXPECT_EQ(shell::Config.SysopName.str(), "System Operator");
+    EXPECT_EQ(state::Config.SysopName.str(), "System Operator");
     EXPECT_EQ(FrameAt(4).Text(5, 35, 18), "System OperatorZed");
     EXPECT_EQ(FrameAt(5).Text(5, 35, 18), "System Operator   ");
     EXPECT_EQ(HighlightedItem(FrameAt(5)), 2);  // Enter moved on after the input
@@ -392,20 +392,20 @@ TEST_F(SetupMenuTest, EscInsideAnInputKeepsTheValueAndTheFormRunning) {
 
     const auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
     ASSERT_EQ(saved.size(), 255u);
-    EXPECT_EQ(std::memcmp(saved.data(), &shell::Config, 255), 0);
+    EXPECT_EQ(std::memcmp(saved.data(), &state::Config, 255), 0);
 }
 
 TEST_F(SetupMenuTest, EscInANameKeepsItExactlyAsStored) {
     // Small letters can only come from a file made elsewhere; cancelling
     // the input must not rewrite them in capitals.
-    shell::Config.AnsiFileName = "c:\\ra\\news.ans";
+    state::Config.AnsiFileName = "c:\\ra\\news.ans";
     Ext(Down, 4);
     Key(Enter);
     Type("x");
     Key(Esc);  // inside the input
     Key(Esc);
     Run();
-    EXPECT_EQ(shell::Config.AnsiFileName.str(), "c:\\ra\\news.ans");
+    EXPECT_EQ(state::Config.AnsiFileName.str(), "c:\\ra\\news.ans");
 }
 
 TEST_F(SetupMenuTest, TextItemsStoreWhatWasTypedCutToTheirWidth) {
@@ -419,8 +419,8 @@ TEST_F(SetupMenuTest, TextItemsStoreWhatWasTypedCutToTheirWidth) {
     Key(Enter);
     Key(Esc);
     Run();
-    EXPECT_EQ(shell::Config.SysopName.str(), std::string(30, 's'));
-    EXPECT_EQ(shell::Config.BbsName.str(), "my bbs");  // not upper-cased
+    EXPECT_EQ(state::Config.SysopName.str(), std::string(30, 's'));
+    EXPECT_EQ(state::Config.BbsName.str(), "my bbs");  // not upper-cased
     const auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
     ASSERT_EQ(saved.size(), 255u);
     EXPECT_EQ(saved[1], 30);
@@ -428,11 +428,11 @@ TEST_F(SetupMenuTest, TextItemsStoreWhatWasTypedCutToTheirWidth) {
 }
 
 TEST_F(SetupMenuTest, StyleItemPicksAStyleAndRedrawsTheForm) {
-    compiler::StyleRecord other = compiler::DefaultStyle();
+    style::StyleRecord other = style::DefaultStyle();
     other.Title = "Other";
     other.MaxSubjectLength = 40;
-    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), compiler::DefaultStyle()), 0);
-    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "OTHER.VSS").string(), other), 0);
+    ASSERT_EQ(style::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), style::DefaultStyle()), 0);
+    ASSERT_EQ(style::WriteStyleFile((dir_ / "OTHER.VSS").string(), other), 0);
     Ext(Down, 7);
     Key(Enter);
     Ext(Down);   // DEFAULT.VSS, OTHER.VSS
@@ -440,8 +440,8 @@ TEST_F(SetupMenuTest, StyleItemPicksAStyleAndRedrawsTheForm) {
     Key(Esc);
     Run();
 
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "OTHER.VSS");
-    EXPECT_EQ(compiler::CurrentStyle.MaxSubjectLength, 40);
+    EXPECT_EQ(state::Config.StyleFileName.str(), "OTHER.VSS");
+    EXPECT_EQ(state::CurrentStyle.MaxSubjectLength, 40);
     const Frame& before = FrameAt(0);
     const Frame& after = fe_.Frames().back();
     EXPECT_EQ(HighlightedItem(after), 9);
@@ -459,9 +459,9 @@ TEST_F(SetupMenuTest, StyleItemPicksAStyleAndRedrawsTheForm) {
 TEST_F(SetupMenuTest, LabelsPutBackAfterAStylePreviewSitOnBlack) {
     // This style's pause prompt ends on a blue background, which the preview
     // leaves in the console.
-    compiler::StyleRecord blue = compiler::DefaultStyle();
+    style::StyleRecord blue = style::DefaultStyle();
     blue.PauseString = std::string{'\0', '\x1E'} + "Press a key";
-    ASSERT_EQ(compiler::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), blue), 0);
+    ASSERT_EQ(style::WriteStyleFile((dir_ / "DEFAULT.VSS").string(), blue), 0);
     Ext(Down, 7);
     Key(Enter);  // the style list
     Key(Enter);  // preview DEFAULT.VSS

@@ -1,4 +1,4 @@
-#include "compiler/style.h"
+#include "style/style.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,16 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
 #include "platform/video.h"
-#include "shell/config.h"
+#include "testing/scripted.h"
+#include "vestran/app/load_style.h"
+#include "vestran/state/state.h"
 
 namespace {
 
-using namespace compiler;
+using namespace style;
+using namespace app;
+using namespace state;
 namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> BytesOf(const StyleRecord& s) {
@@ -110,10 +113,10 @@ class StyleFiles : public ::testing::Test {
         char pattern[] = "/tmp/vestran-style-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        shell::HomeDirectory = dir_.string() + "/";
-        shell::Config = shell::ConfigRecord{};
-        shell::FreshConfig = false;
-        shell::UpgradingFrom112 = false;
+        state::HomeDirectory = dir_.string() + "/";
+        state::Config = state::ConfigRecord{};
+        state::FreshConfig = false;
+        state::UpgradingFrom112 = false;
         platform::SetVideoMode(3);
         platform::console::Reset();
         CurrentStyle = StyleRecord{};
@@ -124,17 +127,17 @@ class StyleFiles : public ::testing::Test {
     std::string ScreenRow(int row) { return fe_.CurrentFrame().Text(row); }
 
     fs::path dir_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 TEST_F(StyleFiles, LoadsTheConfiguredStyle) {
     StyleRecord mine = NamedStyle("Mine");
     mine.StyleFlags = 0xFE;  // bits nobody interprets come back as stored
     WriteStyle("mine.vss", mine);
-    shell::Config.StyleFileName = "MINE.VSS  ";  // trailing blanks are not part of the name
+    state::Config.StyleFileName = "MINE.VSS  ";  // trailing blanks are not part of the name
     LoadStyle();
     EXPECT_EQ(BytesOf(CurrentStyle), BytesOf(mine));
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "MINE.VSS  ");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "MINE.VSS  ");
     EXPECT_FALSE(fs::exists(dir_ / "DEFAULT.VSS"));
 }
 
@@ -143,26 +146,26 @@ TEST_F(StyleFiles, ShortFileFallsBackToDefaultVss) {
     WriteBytes(dir_ / "MINE.VSS", &mine, sizeof mine - 1);  // 1179 bytes
     StyleRecord fallback = NamedStyle("Fallback");
     WriteStyle("DEFAULT.VSS", fallback);
-    shell::Config.StyleFileName = "MINE.VSS";
+    state::Config.StyleFileName = "MINE.VSS";
     LoadStyle();
     EXPECT_EQ(BytesOf(CurrentStyle), BytesOf(fallback));
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "DEFAULT.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "DEFAULT.VSS");
     EXPECT_EQ(ScreenRow(1), std::string(80, ' '));  // no notice
 }
 
 TEST_F(StyleFiles, LongerFileLoadsItsFirstRecord) {
     StyleRecord two[2] = {NamedStyle("First"), NamedStyle("Second")};
     WriteBytes(dir_ / "TWO.VSS", two, sizeof two);  // 2360 bytes
-    shell::Config.StyleFileName = "TWO.VSS";
+    state::Config.StyleFileName = "TWO.VSS";
     LoadStyle();
     EXPECT_EQ(BytesOf(CurrentStyle), BytesOf(two[0]));
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "TWO.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "TWO.VSS");
 }
 
 TEST_F(StyleFiles, NothingThereCreatesDefaultVssWithANotice) {
-    shell::Config.StyleFileName = "GONE.VSS";
+    state::Config.StyleFileName = "GONE.VSS";
     LoadStyle();
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "DEFAULT.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "DEFAULT.VSS");
     EXPECT_EQ(FileBytes(dir_ / "DEFAULT.VSS"), BytesOf(DefaultStyle()));
     EXPECT_EQ(BytesOf(CurrentStyle), BytesOf(DefaultStyle()));
     EXPECT_EQ(ScreenRow(1).substr(0, 50), "Unable To Load DEFAULT.VSS...  Creating New One...");
@@ -171,14 +174,14 @@ TEST_F(StyleFiles, NothingThereCreatesDefaultVssWithANotice) {
 
 TEST_F(StyleFiles, UnreadableDefaultVssIsReplaced) {
     WriteBytes(dir_ / "DEFAULT.VSS", "junk", 4);
-    shell::Config.StyleFileName = "DEFAULT.VSS";
+    state::Config.StyleFileName = "DEFAULT.VSS";
     LoadStyle();
     EXPECT_EQ(FileBytes(dir_ / "DEFAULT.VSS"), BytesOf(DefaultStyle()));
 }
 
 TEST_F(StyleFiles, FreshConfigurationCreatesSilently) {
-    shell::FreshConfig = true;
-    shell::Config.StyleFileName = "DEFAULT.VSS";
+    state::FreshConfig = true;
+    state::Config.StyleFileName = "DEFAULT.VSS";
     LoadStyle();
     EXPECT_EQ(FileBytes(dir_ / "DEFAULT.VSS"), BytesOf(DefaultStyle()));
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
@@ -186,8 +189,8 @@ TEST_F(StyleFiles, FreshConfigurationCreatesSilently) {
 
 TEST_F(StyleFiles, UpgradeConvertsOnlyAStyleFileOfTheWrongSize) {
     std::ofstream(dir_ / "VESTRAN.STL") << " F\r\n40\r\nPress a key\r\n1\r\nline one\r\n";
-    shell::UpgradingFrom112 = true;
-    shell::Config.StyleFileName = "V112.VSS";
+    state::UpgradingFrom112 = true;
+    state::Config.StyleFileName = "V112.VSS";
 
     StyleRecord kept = NamedStyle("Kept");
     WriteStyle("V112.VSS", kept);
@@ -199,16 +202,16 @@ TEST_F(StyleFiles, UpgradeConvertsOnlyAStyleFileOfTheWrongSize) {
     EXPECT_EQ(CurrentStyle.Title.str(), "Default");
     EXPECT_EQ(CurrentStyle.Creator.str(), "Unknown");
     EXPECT_EQ(CurrentStyle.MaxSubjectLength, 40);
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "V112.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "V112.VSS");
     EXPECT_EQ(fs::file_size(dir_ / "V112.VSS"), 1180u);
 }
 
 TEST_F(StyleFiles, UpgradeWithoutAnOldStyleFileFallsBack) {
-    shell::UpgradingFrom112 = true;
-    shell::FreshConfig = true;
-    shell::Config.StyleFileName = "V112.VSS";
+    state::UpgradingFrom112 = true;
+    state::FreshConfig = true;
+    state::Config.StyleFileName = "V112.VSS";
     LoadStyle();
-    EXPECT_EQ(shell::Config.StyleFileName.str(), "DEFAULT.VSS");
+    EXPECT_EQ(state::Config.StyleFileName.str(), "DEFAULT.VSS");
     EXPECT_EQ(BytesOf(CurrentStyle), BytesOf(DefaultStyle()));
 }
 
@@ -217,7 +220,7 @@ TEST_F(StyleFiles, DamagedTemplateLengthIsClamped) {
     s.TemplateLength.set(60000);
     WriteStyle("BAD.VSS", s);
     StyleRecord read;
-    ASSERT_TRUE(ReadStyleFile(shell::HomeDirectory + "BAD.VSS", read));
+    ASSERT_TRUE(ReadStyleFile(state::HomeDirectory + "BAD.VSS", read));
     EXPECT_EQ(TemplateBytes(read), TemplateCapacity);
     EXPECT_LE(read.TemplateLength.get(), TemplateCapacity);
 }
@@ -226,19 +229,19 @@ TEST_F(StyleFiles, ReadAndWriteRecords) {
     StyleRecord s = NamedStyle("Written");
     s.Reserved0 = 0x5A;
     s.Title.Chars[14] = 0x77;  // bytes behind the length travel along
-    ASSERT_EQ(WriteStyleFile(shell::HomeDirectory + "OUT.VSS", s), 0);
+    ASSERT_EQ(WriteStyleFile(state::HomeDirectory + "OUT.VSS", s), 0);
     EXPECT_EQ(FileBytes(dir_ / "OUT.VSS"), BytesOf(s));
 
     StyleRecord back;
-    ASSERT_TRUE(ReadStyleFile(shell::HomeDirectory + "out.vss", back));
+    ASSERT_TRUE(ReadStyleFile(state::HomeDirectory + "out.vss", back));
     EXPECT_EQ(BytesOf(back), BytesOf(s));
-    EXPECT_FALSE(ReadStyleFile(shell::HomeDirectory + "MISSING.VSS", back));
-    EXPECT_NE(WriteStyleFile(shell::HomeDirectory + "NODIR/OUT.VSS", s), 0);
+    EXPECT_FALSE(ReadStyleFile(state::HomeDirectory + "MISSING.VSS", back));
+    EXPECT_NE(WriteStyleFile(state::HomeDirectory + "NODIR/OUT.VSS", s), 0);
 }
 
 TEST_F(StyleFiles, SaveStyleFailureEndsTheProgram) {
-    shell::HomeDirectory = dir_.string() + "/nodir/";
-    shell::Config.StyleFileName = "DEFAULT.VSS";
+    state::HomeDirectory = dir_.string() + "/nodir/";
+    state::Config.StyleFileName = "DEFAULT.VSS";
     CurrentStyle = DefaultStyle();
     EXPECT_THROW(SaveStyle(), platform::RunTimeError);
 }

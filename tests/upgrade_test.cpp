@@ -1,6 +1,6 @@
 // Conversion of version 1.12 text data: the old colour codes, the style file
 // and the bulletins, and when LoadIndex starts the conversion.
-#include "store/upgrade.h"
+#include "vestran/store/upgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "compiler/dates.h"
-#include "compiler/style.h"
 #include "platform/frontend.h"
 #include "platform/runerror.h"
-#include "platform/scripted.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/style.h"
+#include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
 using namespace store;
@@ -44,8 +44,8 @@ class UpgradeTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         home_ = dir_.string() + "/";
-        shell::HomeDirectory = home_;
-        shell::UpgradingFrom112 = false;
+        state::HomeDirectory = home_;
+        state::UpgradingFrom112 = false;
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
         ClearTable();
@@ -53,7 +53,7 @@ class UpgradeTest : public ::testing::Test {
     }
     void TearDown() override {
         ClearTable();
-        shell::UpgradingFrom112 = false;
+        state::UpgradingFrom112 = false;
         platform::InstallFrontEnd(nullptr);
         fs::remove_all(dir_);
     }
@@ -72,21 +72,21 @@ class UpgradeTest : public ::testing::Test {
         return CurrentBody.Lines[line - 1].str();
     }
 
-    compiler::StyleRecord ConvertStyle(const std::string& stlText) {
+    style::StyleRecord ConvertStyle(const std::string& stlText) {
         WriteAll(File("VESTRAN.STL"), stlText);
         EXPECT_EQ(ConvertStyle112(home_, "V112.VSS"), 0);
-        compiler::StyleRecord style{};
+        style::StyleRecord style{};
         std::string bytes = ReadAll(File("V112.VSS"));
         EXPECT_EQ(bytes.size(), sizeof style);
         if (bytes.size() == sizeof style) std::memcpy(&style, bytes.data(), sizeof style);
         return style;
     }
 
-    static compiler::DayNumber Today() { return compiler::DateToDayNumber(2026, 12, 22); }
+    static style::DayNumber Today() { return style::DateToDayNumber(2026, 12, 22); }
 
     fs::path dir_;
     std::string home_;
-    platform::ScriptedFrontEnd fe_;
+    testkit::ScriptedFrontEnd fe_;
 };
 
 struct ColourCase {
@@ -130,7 +130,7 @@ TEST(OldColourCodes, AreNeverCutInHalf) {
 
 TEST_F(UpgradeTest, StyleFileFieldsComeFromTheOldLines) {
     ConversionColour = 0x00;
-    compiler::StyleRecord s = ConvertStyle(Lines({
+    style::StyleRecord s = ConvertStyle(Lines({
         "`B0",
         "40",
         "`50Press `E0[`D0ENTER`E0] `X0to continue...",
@@ -156,7 +156,7 @@ TEST_F(UpgradeTest, StyleFileFieldsComeFromTheOldLines) {
 }
 
 TEST_F(UpgradeTest, StyleFieldsThatDoNotReadAreZero) {
-    compiler::StyleRecord s = ConvertStyle(Lines({"`a", "wide", "`F1`X"}));
+    style::StyleRecord s = ConvertStyle(Lines({"`a", "wide", "`F1`X"}));
     EXPECT_EQ(s.DefaultColour, 0);
     EXPECT_EQ(s.MaxSubjectLength, 0);
     EXPECT_EQ(s.PauseString.str(), Colour(0x1F) + "`X");
@@ -169,7 +169,7 @@ TEST_F(UpgradeTest, AnOversizedTemplateKeepsWhatFitsWithoutSplittingAColourChang
     for (int i = 0; i < 5; ++i) lines.push_back(std::string(200, 'a'));  // 5 x 201 = 1005 bytes
     lines.push_back(std::string(19, 'b') + "`E1cc");                     // the change would take 1025-1026
     lines.push_back("never");
-    compiler::StyleRecord s = ConvertStyle(Lines(lines));
+    style::StyleRecord s = ConvertStyle(Lines(lines));
     ASSERT_EQ(s.TemplateLength.get(), 1024);
     EXPECT_EQ(s.Template[1004], 13);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Template) + 1005, 19), std::string(19, 'b'));
@@ -197,7 +197,7 @@ TEST_F(UpgradeTest, BulletinsKeepTheirOrderSubjectsDatesAndLines) {
     }));
     ASSERT_EQ(BulletinCount, 2);
     EXPECT_EQ(Entry(1).Subject.str(), "First subject");
-    EXPECT_EQ(Entry(1).Date.get(), compiler::DateToDayNumber(1996, 1, 5));
+    EXPECT_EQ(Entry(1).Date.get(), style::DateToDayNumber(1996, 1, 5));
     EXPECT_EQ(Entry(1).DataRecord, 1);
     EXPECT_EQ(Entry(1).LineCount, 3);
     EXPECT_EQ(Entry(1).ReadingDelay, 0);
@@ -205,11 +205,11 @@ TEST_F(UpgradeTest, BulletinsKeepTheirOrderSubjectsDatesAndLines) {
     EXPECT_EQ(BodyLine(1, 2), "");
     EXPECT_EQ(BodyLine(1, 3), "last line");
     EXPECT_EQ(Entry(2).Subject.str(), "Second");
-    EXPECT_EQ(Entry(2).Date.get(), compiler::DateToDayNumber(1999, 12, 31));
+    EXPECT_EQ(Entry(2).Date.get(), style::DateToDayNumber(1999, 12, 31));
     EXPECT_EQ(Entry(2).DataRecord, 2);
     EXPECT_EQ(Entry(2).LineCount, 1);
     EXPECT_EQ(BodyLine(2, 1), "only line");
-    EXPECT_EQ(NewestDate, compiler::DateToDayNumber(1996, 1, 5));
+    EXPECT_EQ(NewestDate, style::DateToDayNumber(1996, 1, 5));
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 2 * 5038u);
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 2 * 76u);
 }
@@ -228,11 +228,11 @@ TEST_F(UpgradeTest, TheOldSignatureLineIsDropped) {
 TEST_F(UpgradeTest, OldDatesThatDoNotParseAreToday) {
     struct DateCase {
         std::string Text;
-        compiler::DayNumber Expected;
+        style::DayNumber Expected;
     };
     const DateCase cases[] = {
-        {"Jan05-96", compiler::DateToDayNumber(1996, 1, 5)},
-        {"Sep30/85", compiler::DateToDayNumber(1985, 9, 30)},  // the sixth character is not looked at
+        {"Jan05-96", style::DateToDayNumber(1996, 1, 5)},
+        {"Sep30/85", style::DateToDayNumber(1985, 9, 30)},  // the sixth character is not looked at
         {"jan05-96", Today()},
         {"JAN05-96", Today()},
         {"Jan5-96", Today()},
@@ -293,7 +293,7 @@ TEST_F(UpgradeTest, NoOldDataFileDoesNothing) {
 }
 
 TEST_F(UpgradeTest, LoadIndexConvertsOnlyADataFileThatIsNotWholeBodies) {
-    shell::UpgradingFrom112 = true;
+    state::UpgradingFrom112 = true;
     // Two whole bodies: current data, left alone.
     WriteAll(File("VESTRAN.DAT"), std::string(2 * 5038, '\0'));
     LoadIndex();

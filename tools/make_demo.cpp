@@ -16,14 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/compile.h"
-#include "compiler/dates.h"
-#include "compiler/style.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/markup.h"
+#include "style/style.h"
+#include "vestran/news/compile.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +106,7 @@ bool Flag(const Source& src, const std::string& name) {
     throw SourceError(src.Name + ": " + name + " must be yes or no");
 }
 
-compiler::DayNumber Date(const Source& src, const std::string& name) {
+style::DayNumber Date(const Source& src, const std::string& name) {
     std::string v = Field(src, name);
     int y = 0, m = 0, d = 0;
     char extra = 0;
@@ -113,7 +114,7 @@ compiler::DayNumber Date(const Source& src, const std::string& name) {
         d > 31) {
         throw SourceError(src.Name + ": " + name + " must be a date YYYY-MM-DD");
     }
-    return compiler::DateToDayNumber(y, m, d);
+    return style::DateToDayNumber(y, m, d);
 }
 
 // Code page 437 bytes of UTF-8 text; a character the code page lacks is an
@@ -202,7 +203,7 @@ std::string Markup(std::string_view text, const std::string& where) {
                 throw SourceError(where + ": {" + code + "} repeats one character");
             out += std::string(static_cast<std::size_t>(count), ch[0]);
         } else {
-            out += compiler::Colour(static_cast<std::uint8_t>(Attribute(code, where)));
+            out += style::Colour(static_cast<std::uint8_t>(Attribute(code, where)));
         }
         i = close;
     }
@@ -241,7 +242,7 @@ void WriteFile(const fs::path& path, const void* data, std::size_t size) {
 
 void MakeConfig(const fs::path& sourceDir, const fs::path& out) {
     Source src = ReadSource(sourceDir / "config.txt");
-    shell::ConfigRecord c{};
+    state::ConfigRecord c{};
     auto text = [&](auto& field, const char* name) {
         Put(field, ConfigValue(Field(src, name), src.Name + " " + name), src.Name + ": " + name);
     };
@@ -258,17 +259,17 @@ void MakeConfig(const fs::path& sourceDir, const fs::path& out) {
     c.DaysOld = static_cast<std::uint8_t>(Number(src, "DaysOld", 0, 255));
     c.MaximumBulletins = static_cast<std::uint8_t>(Number(src, "MaximumBulletins", 0, store::MaxBulletins));
     c.TodaysDatePlacement = static_cast<std::uint8_t>(Number(src, "TodaysDatePlacement", 0, 2));
-    if (Flag(src, "AllowAbort")) c.OptionFlags |= 1u << shell::AllowAbort;
-    if (Flag(src, "ClearScreen")) c.OptionFlags |= 1u << shell::ClearScreen;
-    if (Flag(src, "PromptForEnter")) c.OptionFlags |= 1u << shell::PromptForEnter;
+    if (Flag(src, "AllowAbort")) c.OptionFlags |= 1u << state::AllowAbort;
+    if (Flag(src, "ClearScreen")) c.OptionFlags |= 1u << state::ClearScreen;
+    if (Flag(src, "PromptForEnter")) c.OptionFlags |= 1u << state::PromptForEnter;
     WriteFile(out / "VESTRAN.CFG", &c, sizeof c);
-    shell::Config = c;
+    state::Config = c;
 }
 
 void MakeStyle(const fs::path& path, const fs::path& out) {
     Source src = ReadSource(path);
     const std::string& where = src.Name;
-    compiler::StyleRecord s{};
+    style::StyleRecord s{};
     Put(s.Title, ToCp437(Field(src, "Title"), where), where + ": Title");
     Put(s.Creator, ToCp437(Field(src, "Creator"), where), where + ": Creator");
     Put(s.PauseString, Markup(Field(src, "PauseString"), where + ": PauseString"), where + ": PauseString");
@@ -278,26 +279,26 @@ void MakeStyle(const fs::path& path, const fs::path& out) {
     if (s.DefaultColour < 1 || s.DefaultColour > 15)
         throw SourceError(where + ": DefaultColour is a foreground colour");
     s.TitleBarColour = static_cast<std::uint8_t>(Number(src, "TitleBarColour", 0, 7));
-    if (Flag(src, "WackyStart")) s.StyleFlags |= 1u << compiler::WackyStart;
+    if (Flag(src, "WackyStart")) s.StyleFlags |= 1u << style::WackyStart;
 
     if (!src.HasText || src.Text.empty()) throw SourceError(where + ": no Template");
     std::string bytes;
     for (std::size_t n = 0; n < src.Text.size(); ++n) {
         std::string lineWhere = where + " template line " + std::to_string(n + 1);
         std::string line = Markup(src.Text[n], lineWhere);
-        int width = compiler::MeasureTemplateLine(line, s, shell::Config.BbsName.str());
+        int width = news::MeasureTemplateLine(line, s, state::Config.BbsName.str());
         if (width > 80) throw SourceError(lineWhere + " is " + std::to_string(width) + " columns wide");
         bytes += line;
         bytes += '\r';
     }
-    if (bytes.size() > compiler::TemplateCapacity)
+    if (bytes.size() > style::TemplateCapacity)
         throw SourceError(where + ": the template is over 1025 bytes");
     std::memcpy(s.Template, bytes.data(), bytes.size());
     s.TemplateLength.set(static_cast<std::uint16_t>(bytes.size()));
 
     std::string name = Field(src, "File");
     if (name.size() > 12) throw SourceError(where + ": File is not a DOS file name");
-    platform::CheckIo(compiler::WriteStyleFile((out / name).string(), s));
+    platform::CheckIo(style::WriteStyleFile((out / name).string(), s));
 }
 
 struct Bulletin {
@@ -340,8 +341,8 @@ void Run(const fs::path& sourceDir, const fs::path& out) {
 
     MakeConfig(sourceDir, out);
 
-    compiler::StyleRecord defaults = compiler::DefaultStyle();
-    platform::CheckIo(compiler::WriteStyleFile((out / "DEFAULT.VSS").string(), defaults));
+    style::StyleRecord defaults = style::DefaultStyle();
+    platform::CheckIo(style::WriteStyleFile((out / "DEFAULT.VSS").string(), defaults));
     for (const auto& path : SourcesIn(sourceDir / "styles")) MakeStyle(path, out);
 
     // The first source is the newest bulletin. They are added oldest first,
@@ -352,7 +353,7 @@ void Run(const fs::path& sourceDir, const fs::path& out) {
     if (bulletins.size() > static_cast<std::size_t>(store::MaxBulletins))
         throw SourceError("over 50 bulletins");
 
-    shell::HomeDirectory = out.string() + "/";
+    state::HomeDirectory = out.string() + "/";
     store::ClearTable();
     for (auto it = bulletins.rbegin(); it != bulletins.rend(); ++it) {
         ++store::BulletinCount;

@@ -10,21 +10,23 @@
 #include <memory>
 #include <string>
 
-#include "compiler/dates.h"
-#include "compiler/markup.h"
-#include "compiler/style.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
-#include "shell/config.h"
-#include "store/bulletins.h"
+#include "style/dates.h"
+#include "style/markup.h"
+#include "style/style.h"
+#include "vestran/app/load_style.h"
+#include "vestran/news/writers.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace {
 
 // Rows of the template as the preview draws it: a colour change takes its
 // operand along (an attribute of 13 is no line end), a CR ends a row.
-int TemplateRows(const compiler::StyleRecord& style) {
-    std::size_t n = compiler::TemplateBytes(style);
+int TemplateRows(const style::StyleRecord& style) {
+    std::size_t n = style::TemplateBytes(style);
     int rows = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (style.Template[i] == 0)
@@ -37,21 +39,21 @@ int TemplateRows(const compiler::StyleRecord& style) {
 
 void ReadConfiguration() {
     platform::dos::File f;
-    const std::string path = shell::HomeDirectory + "VESTRAN.CFG";
-    platform::CheckIo(platform::dos::Reset(f, path, sizeof(shell::ConfigRecord)));
-    platform::CheckIo(platform::dos::ReadRecords(f, &shell::Config, 1));
+    const std::string path = state::HomeDirectory + "VESTRAN.CFG";
+    platform::CheckIo(platform::dos::Reset(f, path, sizeof(state::ConfigRecord)));
+    platform::CheckIo(platform::dos::ReadRecords(f, &state::Config, 1));
     platform::CheckIo(platform::dos::Close(f));
 }
 
 int Run(const std::string& home, const char* styleFile) {
-    shell::HomeDirectory = home.back() == '/' ? home : home + "/";
+    state::HomeDirectory = home.back() == '/' ? home : home + "/";
     ReadConfiguration();
     if (styleFile != nullptr) {
-        shell::Config.StyleFileName = styleFile;
-        shell::SaveConfiguration();
+        state::Config.StyleFileName = styleFile;
+        state::SaveConfiguration();
     }
-    compiler::LoadStyle();
-    if (styleFile != nullptr && shell::Config.StyleFileName.str() != styleFile) {
+    app::LoadStyle();
+    if (styleFile != nullptr && state::Config.StyleFileName.str() != styleFile) {
         std::fprintf(stderr, "todays_bulletin: %s is no style file\n", styleFile);
         return 1;
     }
@@ -63,12 +65,12 @@ int Run(const std::string& home, const char* styleFile) {
 
     platform::DosDate today = platform::GetDate();
     store::IndexEntry entry{};
-    entry.Date.set(compiler::DateToDayNumber(today.Year, today.Month, today.Day));
-    entry.Subject = compiler::CurrentStyle.Title.str();
+    entry.Date.set(style::DateToDayNumber(today.Year, today.Month, today.Day));
+    entry.Subject = state::CurrentStyle.Title.str();
     store::BulletinBody body{};
     body.Lines[0] =
-        compiler::Colour(0x0F) + "Today's news, in the style " + compiler::CurrentStyle.Title.str() + ".";
-    body.Lines[1] = compiler::Colour(0x07) + "Its header above is the one the style preview draws.";
+        style::Colour(0x0F) + "Today's news, in the style " + state::CurrentStyle.Title.str() + ".";
+    body.Lines[1] = style::Colour(0x07) + "Its header above is the one the style preview draws.";
     entry.LineCount = 2;
 
     ++store::BulletinCount;
@@ -77,7 +79,7 @@ int Run(const std::string& home, const char* styleFile) {
     store::WriteIndex();
     store::StoreBulletin(1, body);
 
-    std::printf("%d\n", TemplateRows(compiler::CurrentStyle));
+    std::printf("%d\n", TemplateRows(state::CurrentStyle));
     return 0;
 }
 

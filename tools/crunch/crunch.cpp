@@ -34,13 +34,17 @@ std::string ArrayText(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: crunch OUTPUT.cpp PICTURE.pic...\n");
+    // The generated source includes the program's header of image names and
+    // defines them in its namespace: one library of images per program.
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: crunch OUTPUT.cpp HEADER NAMESPACE PICTURE.pic...\n");
         return 2;
     }
+    const std::string header = argv[2];
+    const std::string space = argv[3];
     std::vector<picture::Picture> pictures;
     std::set<std::string> names;
-    for (int a = 2; a < argc; ++a) {
+    for (int a = 4; a < argc; ++a) {
         picture::Picture pic;
         std::string error;
         if (!picture::ReadPicture(argv[a], pic, error)) {
@@ -57,8 +61,9 @@ int main(int argc, char** argv) {
               [](const picture::Picture& a, const picture::Picture& b) { return a.Name < b.Name; });
 
     std::string text =
-        "// Made by tools/crunch from the pictures in screens/. Edit the pictures, not this file.\n"
-        "#include \"screens/images.h\"\n\nnamespace screens {\n\nnamespace {\n";
+        "// Made by tools/crunch from picture sources. Edit the pictures, not this file.\n"
+        "#include \"" +
+        header + "\"\n\nnamespace " + space + " {\n\nnamespace {\n";
     std::string defs, list;
     char buf[512];
     for (const auto& pic : pictures) {
@@ -78,7 +83,8 @@ int main(int argc, char** argv) {
     }
     text += "\n}  // namespace\n\n" + defs + "\nconst CrunchedImage* const AllImages[] = {\n" + list +
             "};\nconst std::size_t AllImageCount = sizeof AllImages / sizeof AllImages[0];\n\n}  // "
-            "namespace screens\n";
+            "namespace " +
+            space + "\n";
 
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out << text;

@@ -1,5 +1,5 @@
 // The crunching itself: a picture's cells to image bytes (format in
-// screens/README.md). Header-only, for the cruncher and for the test that
+// pictures/README.md). Header-only, for the cruncher and for the test that
 // crunches made-up pictures.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Reader of the screen pictures in screens/*.pic (the format is described in
-// screens/README.md). The cruncher turns what it reads into image bytes, and
+// Reader of the screen pictures in pictures/*/*.pic (the format is described in
+// pictures/README.md). The cruncher turns what it reads into image bytes, and
 // the image test reads the same pictures to check those bytes, so both use
 // this one reader. Header-only: the cruncher is built before any library.
 #pragma once

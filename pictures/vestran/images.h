@@ -1,0 +1,28 @@
+// The crunched screen images of vestran. They are made at build time
+// from the pictures in this folder (tools/crunch); the programs only ever
+// expand these bytes.
+#pragma once
+
+#include <cstddef>
+
+#include "screen/image.h"
+
+namespace pictures::vestran {
+
+using screen::CrunchedImage;
+
+extern const CrunchedImage MainScreen;       // whole screen
+extern const CrunchedImage MainHelpBox;      // rows 8-18, columns 19-62
+extern const CrunchedImage ClosingBox;       // rows 2-6, columns 3-78
+extern const CrunchedImage SetupScreen;      // whole screen
+extern const CrunchedImage StyleListBox;     // rows 5-19, columns 23-58
+extern const CrunchedImage NoStylesBox;      // the "No .VSS files exist!" error box
+extern const CrunchedImage CompileBox;       // rows 11-17, columns 22-59
+extern const CrunchedImage NoBulletinsBox;   // rows 12-15, columns 24-57
+extern const CrunchedImage BulletinListBox;  // rows 4-22, columns 15-66
+
+// Every image, for the test that expands each one against its picture.
+extern const CrunchedImage* const AllImages[];
+extern const std::size_t AllImageCount;
+
+}  // namespace pictures::vestran

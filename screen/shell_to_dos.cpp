@@ -1,0 +1,38 @@
+#include "screen/shell_to_dos.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/process.h"
+#include "platform/runerror.h"
+#include "screen/screen.h"
+
+namespace screen {
+
+void ShellToDos() {
+    namespace console = platform::console;
+    std::string directory;
+    platform::CheckIo(platform::dos::GetCurrentDirectory(directory));
+    int column = console::WhereX();
+    int row = console::WhereY();
+    std::uint8_t attr = console::TextAttr;
+
+    screen::SaveScreen(0);
+    console::TextAttr = 0x07;
+    console::ClrScr();
+    screen::WriteAt(1, 1, "Type EXIT to return to Vestran.", 0x0F);
+    // The command interpreter expects the normal blinking attribute.
+    screen::SetBlink(true);
+    // A failure to start it is not reported: as if EXIT had been typed at once.
+    platform::process::Exec(platform::process::CommandInterpreter(), "");
+    screen::SetBlink(false);
+    screen::RestoreScreen(0);
+
+    // Whatever the user did in the shell, the program carries on where it was.
+    platform::CheckIo(platform::dos::ChangeDirectory(directory));
+    console::GotoXY(column, row);
+    console::TextAttr = attr;
+}
+
+}  // namespace screen

@@ -1,7 +1,0 @@
-#include "shell/halt.h"
-
-namespace shell {
-
-void Halt(int exitCode) { throw ProgramHalt{exitCode}; }
-
-}  // namespace shell

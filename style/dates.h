@@ -1,0 +1,37 @@
+// Day numbers, date pictures and the small string helpers that the writers,
+// the compile run and the previews share. Both programs carry this code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace style {
+
+// Julian Day Number of a Gregorian date; 2451545 is 1 January 2000.
+using DayNumber = std::int32_t;
+
+struct CalendarDate {
+    int Year;
+    int Month;      // 1-12
+    int Day;        // 1-31
+    int DayOfWeek;  // 0 = Sunday
+};
+
+extern const char* const WeekdayNames[7];  // "Sun" .. "Sat"
+extern const char* const MonthNames[13];   // [1] = "Jan" .. [12] = "Dec"
+
+DayNumber DateToDayNumber(int year, int month, int day);
+CalendarDate DayNumberToDate(DayNumber n);
+// The picture with its tokens (Ddd, Mmm, MM, DD, YYYY, YY) replaced.
+std::string FormatDate(DayNumber n, std::string_view picture);
+
+std::string PadRight(std::string_view text, int width);
+std::string PadLeft(std::string_view text, int width);
+std::string TrimRight(std::string_view text);
+// Deletes count characters at 1-based position and inserts replacement there.
+void ReplaceAt(std::string& text, int position, int count, std::string_view replacement);
+std::string RepeatChar(char ch, int count);
+bool FileExists(std::string_view path);
+
+}  // namespace style

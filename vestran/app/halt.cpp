@@ -1,0 +1,7 @@
+#include "vestran/app/halt.h"
+
+namespace app {
+
+void Halt(int exitCode) { throw ProgramHalt{exitCode}; }
+
+}  // namespace app

@@ -1,0 +1,163 @@
+#include "vestran/app/startup.h"
+
+#include <cctype>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/runerror.h"
+#include "screen/helpers.h"
+#include "screen/screen.h"
+#include "vestran/app/halt.h"
+#include "vestran/app/load_style.h"
+#include "vestran/app/setup_menu.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
+
+namespace app {
+
+using namespace style;
+
+using namespace state;
+
+namespace {
+
+constexpr int OldConfigLines = 10;
+
+// A killed run can leave the side file of a whole-file replacement behind;
+// the next write would replace it anyway, but it should not linger.
+void RemoveLeftoversOfNewsFiles() {
+    for (const auto* name : {&Config.AnsiFileName, &Config.AsciiFileName, &Config.AvatarFileName}) {
+        if (!name->empty()) platform::dos::RemoveLeftoverReplacement(name->str());
+    }
+}
+
+void NewConfiguration() {
+    FreshConfig = true;
+    screen::WriteMessage("Unable To Load Vestran.Cfg...  Creating New One...\r\n");
+    platform::Delay(1600);
+    // Whatever was typed while the message stood there must not drive the
+    // setup menu.
+    while (platform::keyboard::KeyPressed()) platform::keyboard::ReadKey();
+
+    platform::dos::File f;
+    platform::CheckIo(platform::dos::Rewrite(f, ConfigPath(), sizeof(ConfigRecord)));
+    platform::CheckIo(platform::dos::Close(f));
+
+    RefreshToday();
+    Config = DefaultConfig();
+    app::LoadStyle();
+    SetupMenu();
+}
+
+// Applies line n (1-10) of a version 1.12 text configuration.
+void ApplyOldConfigLine(int n, const std::string& line) {
+    switch (n) {
+        case 1: Config.SysopName = line; break;
+        case 2: Config.BbsName = line; break;
+        case 4: Config.Signature = line; break;
+        case 5: {
+            std::string dir = screen::UpperCase(line);
+            if (dir.empty() || dir.back() != '\\') dir += '\\';
+            Config.AnsiFileName = dir;
+            Config.AsciiFileName = dir;
+            Config.AvatarFileName = dir;
+            break;
+        }
+        case 6: {
+            std::string base = screen::UpperCase(line);
+            Config.AnsiFileName = Config.AnsiFileName.str() + base + ".ANS";
+            Config.AsciiFileName = Config.AsciiFileName.str() + base + ".ASC";
+            Config.AvatarFileName = Config.AvatarFileName.str() + base + ".AVT";
+            break;
+        }
+        case 7:
+            if (line != "1") screen::IncludeFlag(Config.OptionFlags, AllowAbort);
+            break;
+        case 9:
+            if (line == "1") screen::IncludeFlag(Config.OptionFlags, PromptForEnter);
+            break;
+        case 10: Config.ExternalEditor = screen::UpperCase(line); break;
+        default: break;  // lines 3 and 8 held nothing this version keeps
+    }
+}
+
+void UpgradeFrom112(platform::dos::File& f) {
+    screen::WriteMessage(
+        "Vestran.Cfg is from a previous version of Vestran.  Are you upgrading from\r\n"
+        "version 1.12 (Y/N)? ");
+    screen::CursorOn();
+    std::uint8_t answer = 0;
+    do {
+        answer = static_cast<std::uint8_t>(std::toupper(platform::keyboard::ReadKey()));
+    } while (answer != 'Y' && answer != 'N');
+    platform::console::WriteLn(std::string(1, static_cast<char>(answer)));
+
+    if (answer == 'N') {
+        platform::dos::Close(f);
+        screen::WriteMessage(
+            "\r\nIf you are upgrading from a version previous to v1.12, please run UPCONFIG.EXE\r\n"
+            "before attempting to run Vestran.\r\n");
+        Halt(1);
+    }
+
+    screen::CursorOff();
+    UpgradingFrom112 = true;
+    platform::CheckIo(platform::dos::Close(f));
+    RefreshToday();
+    Config = DefaultConfig();
+    Config.StyleFileName = "V112.VSS";
+    Config.DaysOld = 30;
+    Config.MaximumBulletins = 10;
+    Config.OptionFlags = 0;
+
+    platform::dos::TextFile text;
+    platform::CheckIo(platform::dos::OpenText(text, ConfigPath()));
+    for (int n = 1; n <= OldConfigLines && !platform::dos::Eof(text); ++n) {
+        std::string line;
+        platform::CheckIo(platform::dos::ReadLine(text, line, 255));
+        ApplyOldConfigLine(n, line);
+    }
+    platform::CheckIo(platform::dos::CloseText(text));
+
+    SaveConfiguration();
+    app::LoadStyle();
+}
+
+}  // namespace
+
+void LoadConfiguration() {
+    FreshConfig = false;
+    UpgradingFrom112 = false;
+    HomeDirectory = HomeDirectoryFor(platform::process::ProgramPath());
+    platform::dos::RemoveLeftoverReplacement(ConfigPath());
+    platform::dos::RemoveLeftoverReplacement(HomeDirectory + "VESTRAN.IDX");
+
+    platform::dos::File f;
+    long records = 0;
+    bool haveRecord = platform::dos::Reset(f, ConfigPath(), sizeof(ConfigRecord)) == 0;
+    if (haveRecord) {
+        platform::CheckIo(platform::dos::RecordCount(f, records));
+        if (records < 1) {
+            platform::CheckIo(platform::dos::Close(f));
+            haveRecord = false;
+        }
+    }
+
+    if (!haveRecord) {
+        NewConfiguration();
+    } else if (screen::FileSizeOf(ConfigPath()) >= sizeof(ConfigRecord) + 1) {
+        UpgradeFrom112(f);
+    } else {
+        platform::CheckIo(platform::dos::ReadRecords(f, &Config, 1));
+        platform::CheckIo(platform::dos::Close(f));
+        app::LoadStyle();
+    }
+
+    RemoveLeftoversOfNewsFiles();
+    store::LoadIndex();
+    UpgradingFrom112 = false;
+}
+
+}  // namespace app

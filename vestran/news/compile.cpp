@@ -1,0 +1,486 @@
+#include "vestran/news/compile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "pictures/vestran/images.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/runerror.h"
+#include "platform/version.h"
+#include "screen/helpers.h"
+#include "screen/screen.h"
+#include "style/dates.h"
+#include "style/markup.h"
+#include "style/style.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
+
+namespace news {
+
+using namespace style;
+
+namespace {
+
+namespace dos = platform::dos;
+
+// Colours of the compile window.
+constexpr std::uint8_t BlueOnGrey = 0x71;
+constexpr std::uint8_t BrightWhiteOnGrey = 0x7F;
+constexpr std::uint8_t RedOnGrey = 0x74;
+constexpr std::uint8_t BrownOnGrey = 0x76;
+
+constexpr int ProgressWidth = 35;
+constexpr std::size_t HeaderBlockSize = 2048;
+
+// Control bytes the BBS acts on inside a displayed text file.
+constexpr char AbortOff = 2;
+constexpr char AbortOn = 3;
+constexpr char TodaysDate = 11;  // followed by "J"
+constexpr char ShortWait = 23;
+
+const std::string CrLf = "\r\n";
+
+// A key, with the second byte of an extended key.
+void WaitForKey() {
+    if (platform::keyboard::ReadKey() == 0 && platform::keyboard::KeyPressed()) platform::keyboard::ReadKey();
+}
+
+std::string DateLine(const StyleRecord& style, DayNumber newest) {
+    const std::uint8_t dateColour = style.TitleBarColour != 0 ? style.TitleBarColour + 8 : 12;
+    return Colour(dateColour) + " Today's date is " + TodaysDate + "J.  The newest entry is on " +
+           FormatDate(newest, style.DatePicture.str()) + "." + CrLf;
+}
+
+std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style, DayNumber newest) {
+    std::string t;
+    if (!screen::TestFlag(cfg.OptionFlags, state::AllowAbort)) t += AbortOff;
+    if (const int c = style.TitleBarColour; c != 0) {
+        // Exactly 80 columns and no line end: the caller's terminal wraps.
+        const auto text = static_cast<std::uint8_t>(c * 16 + 15);
+        const auto bar = static_cast<std::uint8_t>(c * 16 + c + 8);
+        t += Colour(text) + " VST Bulletin Generator v" + platform::ProgramVersion;
+        t += Colour(bar) + " \xB3 " + Colour(text) + "By Orvelino Kastamir";
+        t += Colour(bar) + " \xB3 " + Colour(text) + PadRight(cfg.BbsName.str(), 25);
+    }
+    if (cfg.TodaysDatePlacement == 1) t += DateLine(style, newest);
+    t += CrLf;
+    return t;
+}
+
+void AbandonAll(NewsOutputs& out) {
+    for (NewsOutput* o : {&out.Avatar, &out.Ansi, &out.Ascii}) {
+        dos::AbandonReplace(o->File);  // a no-op for an output never opened
+        o->Pending.clear();
+    }
+}
+
+// Until the run has written everything, its news files are side files; if
+// anything cuts the run short they are thrown away and the previous news
+// files stay as they were.
+struct SideFilesGuard {
+    NewsOutputs& Out;
+    ~SideFilesGuard() { AbandonAll(Out); }
+};
+
+void WriteToAll(NewsOutputs& out, std::string_view bytes) {
+    for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) WriteRaw(out, *o, bytes);
+}
+
+bool IsFinalByte(std::uint8_t b) {
+    switch (b) {
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'H':
+        case 'J':
+        case 'K':
+        case 'f':
+        case 'h':
+        case 'l':
+        case 'm':
+        case 'p':
+        case 's':
+        case 'u': return true;
+        default: return false;
+    }
+}
+
+// The number after the first "[" of an escape sequence, or -1 when what
+// follows it is not one.
+int SequenceNumber(const std::string& sequence) {
+    const std::size_t bracket = sequence.find('[');
+    if (bracket == std::string::npos || bracket + 1 >= sequence.size()) return -1;
+    long value = 0;
+    for (std::size_t k = bracket + 1; k < sequence.size(); ++k) {
+        const char c = sequence[k];
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+        if (value > 32767) return -1;
+    }
+    return static_cast<int>(value);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+    dos::File f;
+    platform::CheckIo(dos::Reset(f, path, 1));
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[HeaderBlockSize];
+    for (;;) {
+        std::size_t got = 0;
+        if (const int err = dos::ReadBytes(f, block, sizeof block, got); err != 0) {
+            dos::Close(f);
+            platform::RunError(err);
+        }
+        bytes.insert(bytes.end(), block, block + got);
+        if (got < sizeof block) break;
+    }
+    platform::CheckIo(dos::Close(f));
+    return bytes;
+}
+
+void ShowProgress(int i, int count) {
+    screen::WriteAt(24, 15, RepeatChar(static_cast<char>(219), i * ProgressWidth / count), BrownOnGrey);
+    screen::WriteAt(39, 16, PadLeft(std::to_string(i * 100 / count), 3) + "%", BrightWhiteOnGrey);
+}
+
+void WriteBulletin(NewsOutputs& out, int i) {
+    const state::ConfigRecord& cfg = state::Config;
+    const StyleRecord& style = StyleOf(out);
+    const store::IndexEntry& entry = store::Entry(i);
+    out.Bulletin = &entry;
+
+    WriteTemplateHeader(out);
+    WriteMarkup(out, Colour(style.DefaultColour) + CrLf, false);
+
+    store::ReadBody(i);
+    // A damaged index cannot make us read past the body's 22 lines.
+    const int lines = std::min<int>(entry.LineCount, store::BodyLines);
+    for (int k = 1; k <= lines; ++k) {
+        std::string indent = "  ";
+        if ((out.CurrentAttr >> 4) != 0) indent += Colour(out.CurrentAttr);
+        WriteMarkup(out, indent, false);
+        WriteMarkup(out, store::CurrentBody.Lines[k - 1].str(), false);
+        std::string lineEnd;
+        // Back to black before the line end, or the caller's terminal paints
+        // the rest of the row in the background colour.
+        if ((out.CurrentAttr >> 4) != 0) lineEnd = Colour(out.CurrentAttr % 16);
+        WriteMarkup(out, lineEnd + CrLf, false);
+    }
+    WriteMarkup(out, CrLf, false);
+
+    if (!cfg.Signature.empty()) {
+        WriteMarkup(out, Colour(style.DefaultColour) + "|F60--- " + cfg.Signature.str() + CrLf + CrLf, false);
+    }
+    if (const int delay = entry.ReadingDelay; delay != 0) {
+        WriteMarkup(out, std::string(1, AbortOff) + Colour(style.DefaultColour) + "Reading delay...", false);
+        for (int n = delay; n >= 1; --n) {
+            WriteMarkup(out, std::string{static_cast<char>('0' + n), ShortWait, '\x08'}, false);
+        }
+        WriteMarkup(out, std::string("|H16") + AbortOn, false);
+    }
+    if (screen::TestFlag(cfg.OptionFlags, state::PromptForEnter)) {
+        WriteMarkup(out, style.PauseString.str() + cfg.PauseCode.str() + CrLf + CrLf, false);
+    }
+    if (i == 1 && !screen::TestFlag(cfg.OptionFlags, state::AllowAbort) && entry.ReadingDelay == 0) {
+        WriteMarkup(out, std::string(1, AbortOn), false);
+    }
+    out.Bulletin = nullptr;
+}
+
+}  // namespace
+
+int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::string_view bbsName) {
+    const int subjectWidth = style.MaxSubjectLength;
+    const int dateWidth = static_cast<int>(style.DatePicture.size());
+    const std::size_t n = line.size();
+    int width = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        const auto b = static_cast<std::uint8_t>(line[i]);
+        if (b == 0 || b == '!') {
+            i += 2;
+        } else if (b == '@') {
+            // Together with "!" it always makes the full subject width.
+            width += subjectWidth;
+            i += 2;
+        } else if (b == 96) {
+            // A colour code of version 1.12 data.
+            i += 3;
+        } else if (b == '|') {
+            if (i + 1 >= n) break;
+            const auto code = static_cast<std::uint8_t>(line[i + 1]);
+            int count = -1;
+            if (i + 3 < n && line[i + 2] >= '0' && line[i + 2] <= '9' && line[i + 3] >= '0' &&
+                line[i + 3] <= '9') {
+                count = (line[i + 2] - '0') * 10 + (line[i + 3] - '0');
+            }
+            switch (code) {
+                case 'D':
+                case 'N':
+                case 'd':
+                case 'n':
+                    width += dateWidth;
+                    i += 2;
+                    break;
+                case 'L':
+                case 'R':
+                case 'l':
+                case 'r':
+                    width += subjectWidth;
+                    i += 2;
+                    break;
+                case 'S':
+                case 's': i += 2; break;
+                case 'V':
+                case 'v':
+                    width += 4;
+                    i += 2;
+                    break;
+                case 'B':
+                case 'b':
+                    width += static_cast<int>(bbsName.size());
+                    i += 2;
+                    break;
+                case 'F':
+                case 'f':
+                case 'H':
+                case 'h':
+                    if (count < 0) {
+                        // Not a run: the bar shows nothing, the letter is text.
+                        i += 1;
+                    } else {
+                        // An erase run steps back over what it erases.
+                        width = (code == 'F' || code == 'f') ? width + count : std::max(0, width - count);
+                        i += 4;
+                    }
+                    break;
+                default: i += 2; break;
+            }
+        } else {
+            width += 1;
+            i += 1;
+        }
+    }
+    return width;
+}
+
+int MeasureTemplateLine(std::string_view line) {
+    return MeasureTemplateLine(line, state::CurrentStyle, state::Config.BbsName.str());
+}
+
+void WriteWrapFixUp(NewsOutputs& out) {
+    const int background = out.CurrentAttr >> 4;
+    if (background == 0) {
+        WriteRaw(out, out.Ansi, " \x1b[A\r\n");
+        WriteRaw(out, out.Avatar, std::string{22, 3, 13, 10});
+    } else {
+        WriteRaw(out, out.Ansi,
+                 std::string(" \x1b[40m\x1b[A\r\n\x1b[K\x1b[4") + AnsiColourDigits[background % 8] + "m");
+        WriteRaw(out, out.Avatar,
+                 std::string{22, 1, 0, 22, 7, 22, 3, 13, 10, 22, 1, static_cast<char>(out.CurrentAttr)});
+    }
+}
+
+void WriteTemplateHeader(NewsOutputs& out) {
+    const StyleRecord& style = StyleOf(out);
+    const std::size_t length = TemplateBytes(style);
+    std::string line;
+    for (std::size_t k = 0; k < length; ++k) {
+        const std::uint8_t b = style.Template[k];
+        // A 13 right after a 0 is the attribute of a colour change.
+        if (b == 13 && !(k > 0 && style.Template[k - 1] == 0)) {
+            if (MeasureTemplateLine(line, style, out.BbsName) == 80) {
+                WriteMarkup(out, line, true);
+                WriteWrapFixUp(out);
+            } else {
+                WriteMarkup(out, line + CrLf, true);
+            }
+            line.clear();
+        } else {
+            line += static_cast<char>(b);
+        }
+    }
+}
+
+void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    std::string sequence;
+    std::string text;
+    bool suppressAscii = false;
+
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const std::uint8_t b = bytes[k];
+        if (b == 27) {
+            sequence += static_cast<char>(b);
+            continue;
+        }
+        if (!sequence.empty() && IsFinalByte(b)) {
+            // Clearing the screen, changing modes or jumping to the far left
+            // would spoil the caller's screen around the news.
+            if (b == 'J' || b == 'h' || (b == 'D' && sequence == "\x1b[255")) {
+                sequence.clear();
+                continue;
+            }
+            if (b == 'C' && suppressAscii) {
+                suppressAscii = false;
+            } else if (b == 'A' && k + 1 < bytes.size() && bytes[k + 1] == 13) {
+                // The drawing goes back up a row: ASCII cannot follow it, so
+                // it leaves out what is drawn there until the cursor moves on.
+                WriteRaw(out, out.Ascii, text);
+                suppressAscii = true;
+            } else if (b == 'C') {
+                const int count = SequenceNumber(sequence);
+                WriteRaw(out, out.Ascii, text + std::string(count > 0 ? count : 0, ' '));
+            } else if (!suppressAscii) {
+                WriteRaw(out, out.Ascii, text);
+            }
+            const std::string passed = text + sequence + static_cast<char>(b);
+            WriteRaw(out, out.Ansi, passed);
+            WriteRaw(out, out.Avatar, passed);
+            text.clear();
+            sequence.clear();
+            continue;
+        }
+        if (!sequence.empty()) {
+            sequence += static_cast<char>(b);
+            continue;
+        }
+        if (text.size() > 200) {
+            WriteToAll(out, text + static_cast<char>(b));
+            text.clear();
+            continue;
+        }
+        if (b == 12) continue;
+        text += static_cast<char>(b);
+    }
+    // A sequence still open at the end of the file is not written.
+    WriteRaw(out, out.Ascii, text + CrLf);
+    WriteRaw(out, out.Ansi, text + "\x1b[0m" + CrLf);
+    WriteRaw(out, out.Avatar, text + std::string{22, 1, 7} + CrLf);
+    out.CurrentAttr = 7;
+}
+
+void IncludeHeaderFile(NewsOutputs& out) { IncludeHeaderFile(out, state::HomeDirectory + "VESTRAN.HDR"); }
+
+void PurgeByCount(int maximum) {
+    if (maximum != 0 && store::BulletinCount > maximum) store::DeleteBulletin(store::BulletinCount);
+}
+
+void PurgeByAge(int daysOld, DayNumber today) {
+    if (daysOld == 0) return;
+    int i = 1;
+    while (i <= store::BulletinCount) {
+        if (static_cast<std::int64_t>(store::Entry(i).Date.get()) + daysOld < today) {
+            // The next bulletin moves into this place: look at it again.
+            store::DeleteBulletin(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void CompileBulletins() {
+    const state::ConfigRecord& cfg = state::Config;
+
+    screen::CursorOff();
+    screen::SaveScreen();
+    screen::Show(pictures::vestran::CompileBox);
+
+    if (store::BulletinCount == 0) {
+        screen::WriteAt(32, 14, "Nothing to compile!", BlueOnGrey);
+        WaitForKey();
+        screen::RestoreScreen();
+        return;
+    }
+
+    screen::WriteAt(25, 13, "Initializing...", BlueOnGrey);
+    screen::WriteAt(24, 15, RepeatChar(static_cast<char>(176), ProgressWidth), BrightWhiteOnGrey);
+    state::Today = platform::GetDate();
+
+    PurgeByCount(cfg.MaximumBulletins);
+    PurgeByAge(cfg.DaysOld, DateToDayNumber(state::Today.Year, state::Today.Month, state::Today.Day));
+    // A purge may have taken the newest entry itself (dates out of order, as
+    // converted old data can be); the news must not announce a deleted date.
+    store::UpdateNewestDate();
+
+    if (store::BulletinCount == 0) {
+        // The caller redraws its screen.
+        screen::WriteAt(25, 13, std::string(15, ' '), BlueOnGrey);
+        screen::WriteAt(32, 14, "Nothing to compile!", BlueOnGrey);
+        screen::WriteAt(24, 15, std::string(ProgressWidth, ' '), BrightWhiteOnGrey);
+        WaitForKey();
+        return;
+    }
+
+    NewsOutputs out;
+    out.CurrentAttr = 0;
+    out.Newest = store::NewestDate;
+    out.BbsName = cfg.BbsName.str();
+    out.Style = &state::CurrentStyle;
+    const std::string titleBlock = TitleBlock(cfg, state::CurrentStyle, out.Newest);
+
+    struct Target {
+        NewsOutput& Output;
+        std::string Name;
+        std::string_view FirstBytes;
+    };
+    Target targets[] = {
+        {out.Avatar, cfg.AvatarFileName.str(), "\x0C"},
+        {out.Ansi, cfg.AnsiFileName.str(), "\x1b[2J"},
+        {out.Ascii, cfg.AsciiFileName.str(), "\x0C"},
+    };
+    for (Target& t : targets) t.Output.Enabled = !t.Name.empty();
+
+    SideFilesGuard guard{out};
+    for (Target& t : targets) {
+        if (!t.Output.Enabled) continue;
+        if (dos::BeginReplace(t.Output.File, t.Name, 1) != 0) {
+            AbandonAll(out);
+            screen::WriteAt(24, 13, "Unable to create ", RedOnGrey);
+            screen::WriteAt(24, 14, t.Name + "!", RedOnGrey);
+            WaitForKey();
+            screen::RestoreScreen();
+            return;
+        }
+        WriteRaw(out, t.Output, t.FirstBytes);
+    }
+
+    WriteMarkup(out, titleBlock, false);
+    if (const std::string header = state::HomeDirectory + "VESTRAN.HDR"; FileExists(header)) {
+        IncludeHeaderFile(out, header);
+    }
+    if (cfg.TodaysDatePlacement == 2)
+        WriteMarkup(out, DateLine(state::CurrentStyle, out.Newest) + CrLf, false);
+
+    screen::WriteAt(25, 13, "Compiling...   ", BlueOnGrey);
+    for (int i = 1; i <= store::BulletinCount; ++i) {
+        WriteBulletin(out, i);
+        ShowProgress(i, store::BulletinCount);
+    }
+
+    if (screen::TestFlag(cfg.OptionFlags, state::PromptForEnter)) {
+        WriteMarkup(out, Colour(7), false);
+    } else {
+        WriteMarkup(out, state::CurrentStyle.PauseString.str() + Colour(7) + cfg.PauseCode.str(), false);
+    }
+    if (screen::TestFlag(cfg.OptionFlags, state::ClearScreen)) {
+        WriteRaw(out, out.Avatar, "\x0C");
+        WriteRaw(out, out.Ansi, "\x1b[2J");
+        WriteRaw(out, out.Ascii, "\x0C");
+    }
+
+    // Only now do the new news files take the place of the old ones.
+    for (Target& t : targets) {
+        if (t.Output.Enabled) platform::CheckIo(dos::CommitReplace(t.Output.File));
+    }
+
+    screen::WriteAt(25, 13, "All done!  Press any key...", BlueOnGrey);
+    WaitForKey();
+    screen::RestoreScreen();
+}
+
+}  // namespace news

@@ -1,0 +1,56 @@
+// The news writers: WriteMarkup renders colour markup (style/markup.h) into
+// the ANSI, ASCII and AVATAR news files side by side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+#include "style/dates.h"
+#include "style/style.h"
+
+namespace store {
+struct IndexEntry;
+}  // namespace store
+
+namespace news {
+
+// PC colour number 0-7 to the ANSI colour digit.
+constexpr char AnsiColourDigits[] = "04261537";
+
+// The ANSI SGR sequence for a change from one attribute to another.
+std::string SgrSequence(std::uint8_t from, std::uint8_t to);
+
+// One news output: enabled when its configured name is not empty.
+struct NewsOutput {
+    bool Enabled = false;
+    platform::dos::File File;  // written through a side file, renamed when complete
+    std::string Pending;       // bytes collected by the current WriteMarkup call
+};
+
+// Writer state for one compile run.
+struct NewsOutputs {
+    NewsOutput Ascii;
+    NewsOutput Ansi;
+    NewsOutput Avatar;
+    std::uint8_t CurrentAttr = 0;
+    // Read by the placeholders. A null style means CurrentStyle; a null
+    // bulletin an empty subject dated Newest.
+    const store::IndexEntry* Bulletin = nullptr;
+    style::DayNumber Newest = 0;
+    std::string BbsName;
+    const style::StyleRecord* Style = nullptr;
+};
+
+// The style the placeholders and the template read: out.Style, or
+// CurrentStyle when none is set.
+const style::StyleRecord& StyleOf(const NewsOutputs& out);
+
+// Renders one piece of markup to every enabled output and updates the
+// current attribute. Adds no line end of its own.
+void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode);
+// Appends raw bytes to one output's file (enabled outputs only).
+void WriteRaw(NewsOutputs& out, NewsOutput& which, std::string_view bytes);
+
+}  // namespace news

@@ -1,0 +1,44 @@
+
+#include "vestran/state/config.h"
+
+#include "platform/dos.h"
+#include "platform/runerror.h"
+#include "screen/helpers.h"
+#include "style/dates.h"
+#include "vestran/state/state.h"
+
+namespace state {
+
+std::string HomeDirectoryFor(const std::string& programPath) {
+    std::string path = screen::UpperCase(programPath);
+    auto cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return {};
+    return path.substr(0, cut + 1);
+}
+
+ConfigRecord DefaultConfig() {
+    ConfigRecord c{};  // every byte zero, the reserved ones included
+    c.SysopName = "System Operator";
+    c.BbsName = "No Name BBS";
+    c.Signature = "SysOp";
+    c.CreatedOn.set(style::DateToDayNumber(Today.Year, Today.Month, Today.Day));
+    c.PauseCode = "\x01";
+    c.AnsiFileName = "C:\\RA\\TXTFILES\\NEWS.ANS";
+    c.AsciiFileName = "C:\\RA\\TXTFILES\\NEWS.ASC";
+    c.AvatarFileName = "C:\\RA\\TXTFILES\\NEWS.AVT";
+    c.StyleFileName = "DEFAULT.VSS";
+    c.DaysOld = 45;
+    c.MaximumBulletins = 20;
+    c.TodaysDatePlacement = 1;
+    c.OptionFlags = 1 << AllowAbort;
+    return c;
+}
+
+std::string ConfigPath() { return HomeDirectory + "VESTRAN.CFG"; }
+
+void SaveConfiguration() {
+    // Through a side file, so a failed write leaves the previous settings.
+    platform::CheckIo(platform::dos::ReplaceWholeFile(ConfigPath(), &Config, sizeof Config));
+}
+
+}  // namespace state

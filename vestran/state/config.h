@@ -1,0 +1,68 @@
+// VESTRAN's configuration: one 255-byte record in VESTRAN.CFG in the home
+// directory. The record in use is state::Config.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/strn.h"
+
+namespace state {
+
+using platform::LE32;
+using platform::StrN;
+
+struct ConfigRecord {
+    std::uint8_t Reserved0;
+    StrN<30> SysopName;
+    StrN<24> BbsName;
+    StrN<13> Reserved57;  // not ours; preserved when the record is rewritten
+    StrN<14> Signature;
+    LE32 CreatedOn;  // DayNumber
+    StrN<7> PauseCode;
+    StrN<35> AnsiFileName;
+    StrN<35> AsciiFileName;
+    StrN<35> AvatarFileName;
+    StrN<12> StyleFileName;
+    StrN<20> ExternalEditor;
+    std::uint8_t DaysOld;
+    std::uint8_t MaximumBulletins;
+    std::uint8_t TodaysDatePlacement;  // 0 none, 1 above the header, 2 below it
+    std::uint8_t OptionFlags;
+    std::uint8_t Reserved244[11];
+};
+static_assert(sizeof(ConfigRecord) == 255);
+static_assert(offsetof(ConfigRecord, SysopName) == 1);
+static_assert(offsetof(ConfigRecord, BbsName) == 32);
+static_assert(offsetof(ConfigRecord, Reserved57) == 57);
+static_assert(offsetof(ConfigRecord, Signature) == 71);
+static_assert(offsetof(ConfigRecord, CreatedOn) == 86);
+static_assert(offsetof(ConfigRecord, PauseCode) == 90);
+static_assert(offsetof(ConfigRecord, AnsiFileName) == 98);
+static_assert(offsetof(ConfigRecord, AsciiFileName) == 134);
+static_assert(offsetof(ConfigRecord, AvatarFileName) == 170);
+static_assert(offsetof(ConfigRecord, StyleFileName) == 206);
+static_assert(offsetof(ConfigRecord, ExternalEditor) == 219);
+static_assert(offsetof(ConfigRecord, DaysOld) == 240);
+static_assert(offsetof(ConfigRecord, MaximumBulletins) == 241);
+static_assert(offsetof(ConfigRecord, TodaysDatePlacement) == 242);
+static_assert(offsetof(ConfigRecord, OptionFlags) == 243);
+static_assert(offsetof(ConfigRecord, Reserved244) == 244);
+
+// Bits of OptionFlags.
+constexpr int AllowAbort = 0;
+constexpr int ClearScreen = 1;
+constexpr int PromptForEnter = 2;
+
+// HomeDirectory for a program path: upper-cased, cut after the last "\" or
+// "/", empty when there is none.
+std::string HomeDirectoryFor(const std::string& programPath);
+
+// The configuration file of the home directory.
+std::string ConfigPath();
+// Replaces VESTRAN.CFG with Config.
+void SaveConfiguration();
+// The defaults of a new configuration (CreatedOn from Today).
+ConfigRecord DefaultConfig();
+
+}  // namespace state

@@ -1,0 +1,18 @@
+#include "vestran/state/state.h"
+
+#include "style/dates.h"
+
+namespace state {
+
+ConfigRecord Config{};
+std::string HomeDirectory;
+bool FreshConfig = false;
+bool UpgradingFrom112 = false;
+platform::DosDate Today{};
+style::StyleRecord CurrentStyle{};
+
+void RefreshToday() { Today = platform::GetDate(); }
+
+style::DayNumber TodayNumber() { return style::DateToDayNumber(Today.Year, Today.Month, Today.Day); }
+
+}  // namespace state
