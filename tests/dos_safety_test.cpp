@@ -17,6 +17,7 @@
 
 #include "platform/dos.h"
 #include "platform/faults.h"
+#include "platform/lock.h"
 #include "support/test_files.h"
 
 namespace dos = platform::dos;
@@ -378,3 +379,62 @@ TEST_F(DosSafetyTest, AKillEndsTheProcessWhereItStands) {
 }
 
 }  // namespace
+
+// ---- one program at a time ----
+
+namespace lock = platform::lock;
+
+TEST_F(DosSafetyTest, ALockIsHeldByOneAndNamesItsHolder) {
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const std::string path = In("VESTRAN.LCK");
+    pid_t child = fork();
+    if (child == 0) {
+        lock::Lock mine;
+        long holder = 0;
+        if (lock::Acquire(mine, path, 0, holder) != 0) _exit(1);
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1) _exit(2);
+        if (read(done[0], &c, 1) != 1) _exit(3);  // hold until told
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    lock::Lock second;
+    long holder = 0;
+    EXPECT_EQ(lock::Acquire(second, path, 0, holder), 5);
+    EXPECT_EQ(holder, child);
+    EXPECT_FALSE(second.Held());
+
+    // A bounded wait gets it once the holder lets go.
+    ASSERT_EQ(write(done[1], "g", 1), 1);
+    EXPECT_EQ(lock::Acquire(second, path, 5000, holder), 0);
+    EXPECT_TRUE(second.Held());
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::stol(ReadAll(path)), static_cast<long>(getpid()));
+
+    // Within one process too, a second holder is refused until release.
+    lock::Lock third;
+    EXPECT_EQ(lock::Acquire(third, path, 100, holder), 5);
+    lock::Release(second);
+    EXPECT_EQ(lock::Acquire(third, path, 0, holder), 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+}
+
+TEST_F(DosSafetyTest, AFolderThatRefusesTheLockFileIsLockedItself) {
+    const std::string path = In("VESTRAN.LCK");
+    const int rc = InChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
+        lock::Lock first, second;
+        long holder = -1;
+        if (lock::Acquire(first, path, 0, holder) != 0) return 1;
+        if (lock::Acquire(second, path, 0, holder) != 5 || holder != 0) return 2;
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_FALSE(Exists("VESTRAN.LCK"));
+}

@@ -1,0 +1,126 @@
+#include "platform/lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/dos.h"
+
+namespace platform::lock {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// The lock file, opened for writing when this user may, else for reading
+// (a lock needs no more); -1 with errno when it is neither.
+int OpenLockFile(const std::string& host) {
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EACCES;
+        return -1;
+    }
+    int fd = open(host.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int refused = errno;
+        fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) errno = refused;  // not there, and may not be made
+    }
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
+}
+
+long ReadHolder(int fd) {
+    char text[32] = {};
+    ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    char* end = nullptr;
+    long pid = std::strtol(text, &end, 10);
+    return pid > 0 ? pid : 0;
+}
+
+void WriteHolder(int fd) {
+    std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
+    if (ftruncate(fd, 0) == 0 && pwrite(fd, text.data(), text.size(), 0) < 0) {
+        // Read-only: the next program cannot be told who holds it, nothing more.
+    }
+}
+
+}  // namespace
+
+Lock::Lock(Lock&& other) noexcept : Fd(other.Fd), Path(std::move(other.Path)) { other.Fd = -1; }
+
+Lock& Lock::operator=(Lock&& other) noexcept {
+    if (this != &other) {
+        Release(*this);
+        Fd = other.Fd;
+        Path = std::move(other.Path);
+        other.Fd = -1;
+    }
+    return *this;
+}
+
+Lock::~Lock() { Release(*this); }
+
+int Acquire(Lock& lock, std::string_view path, int waitMs, long& holderPid) {
+    Release(lock);
+    holderPid = 0;
+    std::string host = dos::HostPath(path);
+    bool isFile = true;
+    int fd = OpenLockFile(host);
+    if (fd < 0) {
+        if (errno != EACCES && errno != EPERM && errno != EROFS) return dos::ErrorFromErrno(errno);
+        host = DirectoryOf(host);
+        isFile = false;
+        fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return dos::ErrorFromErrno(errno);
+    }
+
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0);
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            int err = errno;
+            close(fd);
+            return dos::ErrorFromErrno(err);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            holderPid = isFile ? ReadHolder(fd) : 0;
+            close(fd);
+            return dos::error::AccessDenied;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (isFile) WriteHolder(fd);
+    lock.Fd = fd;
+    lock.Path = host;
+    return dos::error::None;
+}
+
+void Release(Lock& lock) {
+    if (lock.Fd < 0) return;
+    // The file stays: removing it would let a third program lock a new file
+    // of the same name while a second still waits on the old one.
+    close(lock.Fd);
+    lock.Fd = -1;
+}
+
+}  // namespace platform::lock
