@@ -14,6 +14,11 @@
 // a time (with no delay at all, every byte ends the wait of the one before).
 // The whole input is also read as the ESCDELAY variable's text, which may
 // never ask for more than 10 s.
+//
+// And the input is made the text of a terminal string (OSC, DCS, SOS, PM or
+// APC, 7-bit or as a UTF-8 terminal sends C1, ended by BEL, ESC \ or ST),
+// with the bytes that end a string taken out, and sent between two keys in
+// pieces the input's bytes size: only those two keys come out.
 #include <string>
 
 #include "fuzz/support.h"
@@ -46,6 +51,39 @@ void CheckState(const platform::KeyDecoder& d, unsigned long now) {
     }
 }
 
+// The string promise; the delay is above 0, so that the pieces, all sent
+// at one moment, are one burst.
+void CheckStringSwallowed(bool utf8, unsigned escDelayMs, const std::string& input) {
+    const std::uint8_t choice = input.empty() ? 0 : static_cast<std::uint8_t>(input.back());
+    static const char* const introducers[] = {"\x1b]", "\x1bP",    "\x1bX",   "\x1b^",
+                                              "\x1b_", "\xc2\x9d", "\xc2\x90"};
+    const std::size_t introducerCount = utf8 ? 7 : 5;  // C2h forms only mean C1 in UTF-8
+    const char* const terminators[] = {"\x07", "\x1b\\", utf8 ? "\xc2\x9c" : "\x9c"};
+
+    std::string text;
+    for (char c : input) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x07 || b == 0x1B || (utf8 ? b == 0xC2 : b == 0x9C)) continue;
+        text += c;
+    }
+    const std::string bytes = std::string("x") + introducers[choice % introducerCount] + text +
+                              terminators[(choice >> 3) % 3] + "y";
+
+    platform::KeyDecoder d;
+    d.Utf8 = utf8;
+    d.EscDelayMs = escDelayMs;
+    std::string keys;
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < bytes.size(); ++i) {
+        const std::size_t piece = 1 + (i < input.size() ? static_cast<unsigned char>(input[i]) % 16 : 15);
+        keys += platform::FeedKeyDecoder(d, std::string_view(bytes).substr(at, piece), 0);
+        at += piece;
+    }
+    keys += platform::PollKeyDecoder(d, escDelayMs);
+    FUZZ_CHECK(keys == "xy");
+    FUZZ_CHECK(!d.InString && d.Pending.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::Input in{data, size};
     const std::uint8_t settings = in.Byte();
+    if ((settings >> 1) > 0) CheckStringSwallowed((settings & 1) != 0, settings >> 1, environment);
 
     platform::KeyDecoder whole;
     whole.Utf8 = (settings & 1) != 0;

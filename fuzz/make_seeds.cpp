@@ -143,7 +143,29 @@ void KeyDecoderSeeds() {
                       "1"},
                      {Long, "\x1b-\x1b="},
                      {Long, "\x1b[A"}}));
-    Seed(t, "meta-keys", Keys(true, {{Long, "\xe1"}, {JustAfter, ""}, {Long, "\xb1\xff"}, {JustAfter, ""}}));
+    Seed(t, "noise-bytes",
+         Keys(true,
+              {{Long, "\xe1"}, {JustAfter, ""}, {Long, "\xb1\xff\x9b"}, {JustAfter, ""}, {Long, "\x9bq"}}));
+    Seed(t, "terminal-strings",
+         Keys(true, {{Long, "\x1b]11;rgb:0000/0000/0000\x07"},
+                     {Long, "\x1bP1$r0;1m\x1b\\"},
+                     {Long, "\x1b]52;c;cQ=="},
+                     {Now, "\x1b"},
+                     {Now, "\\"},
+                     {Long, "\x1bXq\x1b\\\x1b^q\x07\x1b_q\x1b\\"},
+                     {Long,
+                      "\xc2\x9d"
+                      "0;t\xc2"},
+                     {Now, "\x9c"},
+                     {Long, "\x1b]2;unended"},
+                     {JustAfter, "q"},
+                     {Long, "q"},
+                     {Long, "\x1bP"},
+                     {JustAfter, ""},
+                     {Long,
+                      "\xc2\x9b"
+                      "A\x1b\\"}}));
+    Seed(t, "raw-strings", Keys(false, {{Long, "\x1b]0;t\x9c\x9c"}, {Long, "\x1bPq\x1b\\q"}}));
     Seed(t, "utf8-text",
          Keys(true, {{Long, "h\xc3\xa9llo \xe2\x98\xba \xe2\x82\xac"},
                      {Long, "\xe2\x94"},

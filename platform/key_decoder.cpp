@@ -282,10 +282,25 @@ Decoded ControlSequence(KeyDecoder& d, std::string_view buf, bool timedOut) {
 
 Decoded DecodeOne(KeyDecoder& d, std::string_view buf, bool timedOut);
 
+// ESC and these begin a string that runs to a terminator: OSC "]", DCS "P",
+// SOS "X", PM "^" and APC "_". Terminals and multiplexers send them unasked
+// (colour and clipboard replies, titles, tmux passthrough); no key does.
+bool IsStringIntroducer(char c) { return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_'; }
+
 Decoded EscapePrefixed(KeyDecoder& d, std::string_view buf, bool timedOut) {
     if (buf.size() == 1) return timedOut ? Done(1, "\x1b") : NeedMore();
     const char second = buf[1];
     if (second == '[' || second == 'O') return ControlSequence(d, buf, timedOut);
+    if (IsStringIntroducer(second)) {
+        // Alt held with that key when nothing follows in time, as for "ESC [".
+        if (buf.size() == 2 && timedOut) return Done(2, WithAlt(std::string(1, second)));
+        if (buf.size() == 2) return NeedMore();
+        d.InString = true;
+        return Done(2);
+    }
+    // A string terminator with no string open (one given up on, and its
+    // end arriving late): no key.
+    if (second == '\\') return Done(2);
     if (second == Esc) {
         if (buf.size() == 2) return timedOut ? Done(1, "\x1b") : NeedMore();
         if (buf[2] != '[' && buf[2] != 'O') return Done(1, "\x1b");
@@ -296,23 +311,22 @@ Decoded EscapePrefixed(KeyDecoder& d, std::string_view buf, bool timedOut) {
     return Done(inner.Consumed + 1, WithAlt(inner.Keys));
 }
 
-// An 8-bit meta key: the terminal set bit 7 for Alt.
-std::string MetaKey(unsigned char c) { return WithAlt(PlainKey(c & 0x7F)); }
-
+// On a UTF-8 terminal a byte that starts no valid character is line noise
+// or a control in the wrong encoding (a lone C1 byte such as 9Bh): it is
+// dropped, never read as a key.
 Decoded Utf8Character(std::string_view buf, bool timedOut) {
     auto lead = static_cast<unsigned char>(buf[0]);
     std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
                          : lead >= 0xE0 && lead <= 0xEF ? 3
                          : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                         : 0;
-    if (length == 0) return Done(1, MetaKey(lead));  // not a lead byte: no UTF-8 can start here
+    if (length == 0) return Done(1);
     for (std::size_t i = 1; i < length; ++i) {
         if (i >= buf.size()) {
             if (!timedOut) return NeedMore();
-            // A lead byte alone is a meta key; a cut-off character is lost.
-            return i == 1 ? Done(1, MetaKey(lead)) : Done(i);
+            return Done(i);  // cut off: lost
         }
-        if ((static_cast<unsigned char>(buf[i]) & 0xC0) != 0x80) return Done(1, MetaKey(lead));
+        if ((static_cast<unsigned char>(buf[i]) & 0xC0) != 0x80) return Done(1);
     }
     std::size_t pos = 0;
     char32_t cp = DecodeUtf8(buf.substr(0, length), pos);
@@ -330,12 +344,78 @@ Decoded DecodeOne(KeyDecoder& d, std::string_view buf, bool timedOut) {
     return Utf8Character(buf, timedOut);
 }
 
+// The 7-bit form (ESC and this byte) of a C1 control that a UTF-8 terminal
+// sends as the two bytes C2h and the control (U+0080-U+009F); 0 for one
+// that starts nothing a key or a string could be.
+char SevenBitForm(unsigned char control) {
+    switch (control) {
+        case 0x8F:  // SS3
+        case 0x90:  // DCS
+        case 0x98:  // SOS
+        case 0x9B:  // CSI
+        case 0x9C:  // ST
+        case 0x9D:  // OSC
+        case 0x9E:  // PM
+        case 0x9F:  // APC
+            return static_cast<char>(control - 0x40);
+        default: return 0;
+    }
+}
+
+// Inside a string: how many bytes of buf it takes, up to and with its
+// terminator (BEL, ESC \, or ST as one byte, 9Ch, on a raw terminal and
+// C2h 9Ch on a UTF-8 one). Another ESC ends it too, and begins what comes
+// next, as terminals have it. Sets InString false when the string ends;
+// returns npos when the bytes so far cannot tell yet.
+std::size_t StringBytes(KeyDecoder& d, std::string_view buf, bool timedOut) {
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        auto c = static_cast<unsigned char>(buf[i]);
+        if (c == 0x07 || (c == 0x9C && !d.Utf8)) {
+            d.InString = false;
+            return i + 1;
+        }
+        const bool mayEnd = c == Esc || (c == 0xC2 && d.Utf8);
+        if (!mayEnd) continue;
+        if (i + 1 == buf.size()) {
+            if (!timedOut) return i == 0 ? std::string_view::npos : i;
+            if (c == Esc) {  // nothing followed: the Esc key
+                d.InString = false;
+                return i;
+            }
+            continue;
+        }
+        auto next = static_cast<unsigned char>(buf[i + 1]);
+        if (c == Esc) {
+            d.InString = false;
+            return next == '\\' ? i + 2 : i;
+        }
+        if (next == 0x9C) {
+            d.InString = false;
+            return i + 2;
+        }
+    }
+    return buf.size();
+}
+
 std::string Process(KeyDecoder& d, bool timedOut) {
     std::string keys;
     std::size_t pos = 0;
     std::string_view buf = d.Pending;
     while (pos < buf.size()) {
+        if (d.InString) {
+            std::size_t taken = StringBytes(d, buf.substr(pos), timedOut);
+            if (taken == std::string_view::npos) break;
+            pos += taken;
+            continue;
+        }
         auto c = static_cast<unsigned char>(buf[pos]);
+        if (d.Utf8 && c == 0xC2 && pos + 1 < buf.size()) {
+            if (char seven = SevenBitForm(static_cast<unsigned char>(buf[pos + 1]))) {
+                d.Pending[pos] = Esc;
+                d.Pending[pos + 1] = seven;
+                c = Esc;
+            }
+        }
         if (d.SkippingOverlong) {
             if (IsParameterByte(c) || IsIntermediateByte(c)) {
                 ++pos;
@@ -363,6 +443,16 @@ std::string Process(KeyDecoder& d, bool timedOut) {
     return keys;
 }
 
+// A string that is never ended (cut off by a multiplexer, a reply lost
+// halfway) gives way once the line has been quiet this long, so it cannot
+// swallow the keys typed after it for good. Longer than the ESC delay:
+// a long reply may come in several reads.
+unsigned StringQuietMs(const KeyDecoder& d) { return d.EscDelayMs > 200 ? d.EscDelayMs : 200; }
+
+void GiveUpQuietString(KeyDecoder& d, unsigned long nowMs) {
+    if (d.InString && nowMs >= d.LastByteMs && nowMs - d.LastByteMs >= StringQuietMs(d)) d.InString = false;
+}
+
 bool QuietLongEnough(const KeyDecoder& d, unsigned long nowMs) {
     return nowMs >= d.LastByteMs && nowMs - d.LastByteMs >= d.EscDelayMs;
 }
@@ -371,6 +461,7 @@ bool QuietLongEnough(const KeyDecoder& d, unsigned long nowMs) {
 
 std::string FeedKeyDecoder(KeyDecoder& decoder, std::string_view bytes, unsigned long nowMs) {
     std::string keys = PollKeyDecoder(decoder, nowMs);
+    GiveUpQuietString(decoder, nowMs);
     if (bytes.empty()) return keys;
     decoder.Pending.append(bytes);
     decoder.LastByteMs = nowMs;
@@ -380,6 +471,7 @@ std::string FeedKeyDecoder(KeyDecoder& decoder, std::string_view bytes, unsigned
 
 std::string PollKeyDecoder(KeyDecoder& decoder, unsigned long nowMs) {
     if (!QuietLongEnough(decoder, nowMs)) return {};
+    GiveUpQuietString(decoder, nowMs);
     decoder.AfterCr = false;
     decoder.SkippingOverlong = false;
     if (decoder.Pending.empty()) return {};

@@ -18,8 +18,8 @@ namespace platform {
 constexpr unsigned DefaultEscDelayMs = 25;
 
 struct KeyDecoder {
-    // UTF-8 input becomes CP437 bytes (characters outside the code page are
-    // dropped) and a lone high byte that is not UTF-8 is an 8-bit meta key.
+    // UTF-8 input becomes CP437 bytes; characters outside the code page and
+    // bytes that are not UTF-8 (line noise, a lone C1 control) are dropped.
     // Otherwise (a raw CP437 terminal) bytes 80h-FFh are characters as they are.
     bool Utf8 = true;
     unsigned EscDelayMs = DefaultEscDelayMs;
@@ -30,6 +30,9 @@ struct KeyDecoder {
     unsigned long LastByteMs = 0;
     bool SkippingOverlong = false;  // swallowing the rest of a too-long sequence
     bool AfterCr = false;           // an LF or NUL right after CR is part of that Enter
+    // Inside an OSC, DCS, SOS, PM or APC string: everything up to its
+    // terminator is swallowed (only its last byte or two wait in Pending).
+    bool InString = false;
 };
 
 // Takes bytes that arrived at nowMs; returns the keys they complete.

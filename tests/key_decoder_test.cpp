@@ -147,20 +147,74 @@ const Case Cases[] = {
      "b",
      "ab"},  // euro sign
     {"utf8 emoji dropped", "\xf0\x9f\x98\x80", ""},
-    {"bytes that start no UTF-8 are meta keys",
+    // Bytes that are not UTF-8 are noise on a UTF-8 terminal, never keys: a
+    // lone 9Bh once read as an Esc that quit the main menu.
+    {"lone C1 byte dropped", "\x9b", ""},
+    {"lone C1 bytes before a key", "\x9b\x9b\x85q", "q"},
+    {"bytes that start no UTF-8 dropped",
      "\xc0\xaf"
      "x",
-     "@/x"},  // meta '@' (no Alt code), meta '/'
+     "x"},
     {"utf8 surrogate dropped",
      "\xed\xa0\x80"
      "x",
      "x"},
-    {"8-bit meta a",
+    {"lead byte before a plain key dropped",
      "\xe1"
      "x",
-     Ext(scan::AltA) + "x"},  // E1 not followed by a continuation
-    {"8-bit meta lone", "\xe4", Ext(scan::AltD)},
-    {"8-bit meta continuation byte", "\xb1", Ext(120)},  // B1 & 7F = '1'
+     "x"},
+    {"lone lead byte dropped", "\xe4", ""},
+    {"lone continuation byte dropped", "\xb1", ""},
+    // C1 controls as a UTF-8 terminal sends them (C2h and the control).
+    {"utf8 CSI",
+     "\xc2\x9b"
+     "A",
+     Ext(scan::Up)},
+    {"utf8 SS3",
+     "\xc2\x8f"
+     "P",
+     Ext(scan::F1)},
+    {"utf8 C1 with no use dropped",
+     "\xc2\x85"
+     "x",
+     "x"},
+    // Strings a terminal or multiplexer sends unasked are swallowed whole.
+    {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07", ""},
+    {"OSC clipboard ended by ESC \\", "\x1b]52;c;Y2NjYw==\x1b\\", ""},
+    {"DCS holding q", "\x1bP1$r0;1q\x1b\\", ""},
+    {"SOS", "\x1bXqqq\x1b\\", ""},
+    {"PM", "\x1b^quit\x07", ""},
+    {"APC", "\x1b_Gi=31;OK\x1b\\", ""},
+    {"utf8 OSC and ST",
+     "\xc2\x9d"
+     "11;rgb:ffff/ffff/ffff"
+     "\xc2\x9c",
+     ""},
+    {"utf8 DCS ended by ESC \\",
+     "\xc2\x90"
+     "q\x1b\\",
+     ""},
+    {"string inside typing",
+     "ab\x1b]0;title\x07"
+     "cd",
+     "abcd"},
+    {"string text in UTF-8 may hold 9Ch",
+     "\x1b]2;\xc4\x9c"
+     "q\x07x",
+     "x"},
+    {"a raw 9Ch does not end a UTF-8 string",
+     "\x1b]2;\x9c"
+     "q\x07x",
+     "x"},
+    {"ESC in a string ends it and starts a key", "\x1b]11;rgb:00\x1b[A", Ext(scan::Up)},
+    {"Esc pressed in an unended string", "\x1b]11;rgb:00\x1b", "\x1b"},
+    {"stray string terminator",
+     "\x1b\\"
+     "y",
+     "y"},
+    {"alt P typed alone", "\x1bP", Ext(scan::AltP)},
+    {"alt X typed alone", "\x1bX", Ext(scan::AltX)},
+    {"alt ] typed alone", "\x1b]", "]"},
     // Unknown sequences vanish whole.
     {"unknown csi", "\x1b[99~x", "x"},
     {"unknown final", "\x1b[1;5Yx", "x"},
@@ -180,8 +234,12 @@ TEST(KeyDecoder, Table) {
 }
 
 TEST(KeyDecoder, RawCp437PassesHighBytes) {
-    // A CP437 terminal types the code page itself: no meta, no UTF-8.
-    EXPECT_EQ(Hex(Decode("\x82\xe1\xc9", false)), Hex("\x82\xe1\xc9"));
+    // A CP437 terminal types the code page itself: no meta, no UTF-8, and
+    // 9Bh is the cent sign, not a control.
+    EXPECT_EQ(Hex(Decode("\x82\xe1\xc9\x9b\xc2\x9b", false)), Hex("\x82\xe1\xc9\x9b\xc2\x9b"));
+    // There one byte 9Ch ends a string; outside one it is the pound sign.
+    EXPECT_EQ(Hex(Decode("\x1b]11;rgb:0/0/0\x9c\x9c", false)), Hex("\x9c"));
+    EXPECT_EQ(Hex(Decode("\x1bPq\x1b\\q", false)), Hex("q"));
     EXPECT_EQ(Hex(Decode("\x1b[A\x7f", false)), Hex(Ext(scan::Up) + "\b"));
     EXPECT_EQ(Hex(Decode("\x1bx", false)), Hex(Ext(scan::AltX)));
 }
@@ -285,6 +343,59 @@ TEST(KeyDecoder, MalformedUtf8IsDropped) {
     std::size_t pos = 0;
     EXPECT_EQ(platform::DecodeUtf8("\xf4\x8f\xbf\xbf", pos), U'\x10FFFF');
     EXPECT_EQ(pos, 4u);
+}
+
+TEST(KeyDecoder, StringSplitAcrossReads) {
+    // Every place a read can end: inside the introducer, the text, the
+    // two-byte terminators.
+    const std::string strings[] = {
+        "\x1b]11;rgb:0000/0000/0000\x1b\\",
+        "\x1b]52;c;cXVpdA==\xc2\x9c",
+        "\xc2\x90"
+        "1+r636f\x1b\\",
+        "\x1b_q\x07",
+    };
+    for (const std::string& s : strings) {
+        for (std::size_t cut = 1; cut < s.size(); ++cut) {
+            KeyDecoder d;
+            std::string keys = FeedKeyDecoder(d, "a", 0);
+            keys += FeedKeyDecoder(d, s.substr(0, cut), 1);
+            keys += FeedKeyDecoder(d, s.substr(cut) + "b", 2);
+            keys += PollKeyDecoder(d, 2 + d.EscDelayMs);
+            EXPECT_EQ(Hex(keys), Hex("ab")) << Hex(s) << " cut at " << cut;
+            EXPECT_FALSE(d.InString);
+        }
+    }
+}
+
+TEST(KeyDecoder, LongStringInManyReadsTypesNothing) {
+    // A clipboard reply far longer than any key sequence.
+    KeyDecoder d;
+    std::string keys = FeedKeyDecoder(d, "\x1b]52;c;", 0);
+    for (unsigned long t = 1; t <= 500; ++t) keys += FeedKeyDecoder(d, std::string(200, 'c'), t);
+    keys += FeedKeyDecoder(d,
+                           "\x07"
+                           "c",
+                           501);
+    EXPECT_EQ(keys, "c");
+    EXPECT_TRUE(d.Pending.empty());
+}
+
+TEST(KeyDecoder, UnendedStringGivesWayWhenTheLineIsQuiet) {
+    KeyDecoder d;
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b]11;rgb:0000/00", 0), "");
+    // Still arriving: part of the string.
+    EXPECT_EQ(FeedKeyDecoder(d, "00/0000", 100), "");
+    EXPECT_TRUE(d.InString);
+    // The line has been quiet long enough: the string was cut off, and what
+    // comes now is typed.
+    EXPECT_EQ(FeedKeyDecoder(d, "q", 400), "q");
+    EXPECT_FALSE(d.InString);
+    // The same once a poll has seen the quiet time.
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1bPq", 1000), "");
+    EXPECT_EQ(PollKeyDecoder(d, 1300), "");
+    EXPECT_FALSE(d.InString);
+    EXPECT_EQ(FeedKeyDecoder(d, "q", 1301), "q");
 }
 
 TEST(KeyDecoder, LfLongAfterCrIsItsOwnEnter) {
