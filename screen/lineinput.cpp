@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 
 namespace screen {
@@ -80,10 +81,10 @@ int LineInput(std::string& text, int width, std::string_view filter) {
     CursorOn();
 
     for (;;) {
-        std::uint8_t key = platform::keyboard::ReadKey();
+        const Key pressed = ReadFullKey();
+        std::uint8_t key = pressed.Char;
         if (key == 0) {
-            if (!platform::keyboard::KeyPressed()) continue;
-            switch (platform::keyboard::ReadKey()) {
+            switch (pressed.Scan) {
                 case platform::scan::Left:
                     if (position > 1) --position;
                     break;
@@ -114,20 +115,20 @@ int LineInput(std::string& text, int width, std::string_view filter) {
             console::Write(std::string_view(text).substr(static_cast<std::size_t>(position - 1)));
             if (position < width) ++position;
             field.CursorTo(position);
-        } else if (key == 0x08) {
+        } else if (key == key::Backspace) {
             if (position == 1) continue;
             if (position != length()) --position;
             text.erase(static_cast<std::size_t>(position - 1), 1);
             RedrawAfterDelete(field, text, position);
-        } else if (key == 0x1B) {
+        } else if (key == key::Esc) {
             text = kept;
             Finish(field, text, keptAttr);
             CursorOff();
-            return 27;
-        } else if (key == 0x0D) {
+            return key::Esc;
+        } else if (key == key::Enter) {
             CursorOff();
             Finish(field, text, keptAttr);
-            return 13;
+            return key::Enter;
         }
         // Other control keys mean nothing here.
     }

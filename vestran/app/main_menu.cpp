@@ -6,9 +6,9 @@
 
 #include "pictures/vestran/images.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/runerror.h"
 #include "platform/video.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "vestran/app/error_report.h"
@@ -26,8 +26,9 @@ using namespace state;
 
 namespace {
 
-using platform::keyboard::KeyPressed;
-using platform::keyboard::ReadKey;
+using screen::key::Enter;
+using screen::key::Esc;
+using screen::key::Space;
 
 constexpr int ItemCount = 6;
 constexpr int QuitItem = 6;
@@ -39,8 +40,6 @@ constexpr std::array<std::string_view, ItemCount> Labels = {
     " Setup Menu          ", " Compile Bulletins   ", " Quit To DOS         ",
 };
 static_assert(Labels[0].size() == 21 && Labels[5].size() == 21);
-
-constexpr std::uint8_t Enter = 13, Space = 32, Esc = 27;
 
 int LabelRow(int item) { return 11 + item; }
 
@@ -89,7 +88,7 @@ void RunItem(int item) {
 void ShowHelp() {
     screen::SaveScreen(0);
     screen::Show(pictures::vestran::MainHelpBox);
-    if (ReadKey() == 0 && KeyPressed()) ReadKey();
+    screen::ReadFullKey();
     screen::RestoreScreen(0);
 }
 
@@ -108,7 +107,8 @@ void MainMenu() {
     int item = 1;
     DrawMenu(item);
     for (;;) {
-        auto key = static_cast<std::uint8_t>(std::toupper(ReadKey()));
+        const screen::Key pressed = screen::ReadFullKey();
+        auto key = static_cast<std::uint8_t>(std::toupper(pressed.Char));
         if (int chosen = ItemForKey(key)) {
             // The action runs at once; the old highlight stays, the screen is
             // redrawn after the action anyway.
@@ -122,8 +122,8 @@ void MainMenu() {
             }
             RunItem(item);
             DrawMenu(item);
-        } else if (key == 0 && KeyPressed()) {
-            switch (ReadKey()) {
+        } else if (key == 0) {
+            switch (pressed.Scan) {
                 case platform::scan::F1: ShowHelp(); break;
                 case platform::scan::AltD:
                     screen::CursorOn();

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "screen/helpers.h"
+#include "screen/keys.h"
 #include "screen/lineinput.h"
 #include "screen/screen.h"
 #include "style/dates.h"
@@ -133,7 +134,7 @@ template <std::size_t N>
 void EditText(platform::StrN<N>& field, int width, bool upperCase) {
     std::string text = field.str();
     // Esc keeps the field exactly as stored, small letters included.
-    if (screen::LineInput(text, width, screen::AnyCharacter) == 27) return;
+    if (screen::LineInput(text, width, screen::AnyCharacter) == screen::key::Esc) return;
     if (upperCase) text = screen::UpperCase(text);
     field = text;
 }
@@ -152,7 +153,7 @@ void EditPauseCode() {
     if (text.size() > 7) text.resize(7);
     // Esc keeps the stored code as it is: the caret form of a long code
     // may not fit the field, and cutting it would change the code.
-    if (screen::LineInput(text, 7, screen::AnyCharacter) == 27) return;
+    if (screen::LineInput(text, 7, screen::AnyCharacter) == screen::key::Esc) return;
     for (auto at = screen::UpperCase(text).find("^A"); at != std::string::npos;
          at = screen::UpperCase(text).find("^A"))
         style::ReplaceAt(text, static_cast<int>(at) + 1, 2, "\x01");
@@ -214,25 +215,23 @@ void SetupMenu() {
     int item = 1;
     for (;;) {
         DrawForm(item);
-        const std::uint8_t key = platform::keyboard::ReadKey();
-        if (key == 13 || key == ' ') {
+        const screen::Key key = screen::ReadFullKey();
+        if (key.Char == screen::key::Enter || key.Char == screen::key::Space) {
             platform::console::GotoXY(ValueColumn, RowOf(item));
             EditItem(item);
-            if (key == 13) {
+            if (key.Char == screen::key::Enter) {
                 Unhighlight(item);
                 item = NextItem(item);
             }
-        } else if (key == 0) {
-            if (!platform::keyboard::KeyPressed()) continue;
-            const std::uint8_t scanCode = platform::keyboard::ReadKey();
-            if (scanCode == platform::scan::Up || scanCode == platform::scan::Left) {
+        } else if (key.Char == 0) {
+            if (key.Scan == platform::scan::Up || key.Scan == platform::scan::Left) {
                 Unhighlight(item);
                 item = PreviousItem(item);
-            } else if (scanCode == platform::scan::Down || scanCode == platform::scan::Right) {
+            } else if (key.Scan == platform::scan::Down || key.Scan == platform::scan::Right) {
                 Unhighlight(item);
                 item = NextItem(item);
             }
-        } else if (key == 27) {
+        } else if (key.Char == screen::key::Esc) {
             SaveConfiguration();
             return;
         }

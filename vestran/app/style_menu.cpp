@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/runerror.h"
 #include "screen/helpers.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "style/preview.h"
@@ -25,7 +26,6 @@ using namespace state;
 
 namespace con = platform::console;
 namespace dos = platform::dos;
-namespace kbd = platform::keyboard;
 
 namespace {
 
@@ -36,19 +36,7 @@ constexpr int ListColumn = 26;
 constexpr int ListFirstRow = 10;
 constexpr std::size_t NameWidth = 12;  // a DOS 8.3 name; StyleFileName holds no more
 
-// A key, with the scan code of an extended key when it is waiting.
-struct Key {
-    std::uint8_t Char;
-    std::uint8_t Scan;
-};
-
-Key ReadFullKey() {
-    Key key{kbd::ReadKey(), 0};
-    if (key.Char == 0 && kbd::KeyPressed()) key.Scan = kbd::ReadKey();
-    return key;
-}
-
-void WaitForAnyKey() { ReadFullKey(); }
+void WaitForAnyKey() { screen::ReadFullKey(); }
 
 // Name order with letters folded to upper case, compared character by
 // character; true when a belongs after b.
@@ -124,33 +112,33 @@ void SelectStyle() {
     int top = 1;
     int selected = 1;
     screen::Show(pictures::vestran::StyleListBox);
-    Key key{};
+    screen::Key key{};
     for (;;) {
         DrawEntries(list, top, selected);
-        key = ReadFullKey();
-        if (key.Char == 13) {
+        key = screen::ReadFullKey();
+        if (key.Char == screen::key::Enter) {
             screen::SaveScreen();
             StyleRecord style;
             platform::CheckIo(ReadFoundStyle(TrimRight(list[selected - 1].FileName), style));
             state::RefreshToday();
             PreviewStyle(style);
             screen::RestoreScreen();
-        } else if (key.Char == 0 && key.Scan == platform::scan::Up) {
+        } else if (key.IsExtended(platform::scan::Up)) {
             if (selected > 1) {
                 --selected;
                 if (selected < top) --top;
             }
-        } else if (key.Char == 0 && key.Scan == platform::scan::Down) {
+        } else if (key.IsExtended(platform::scan::Down)) {
             if (selected < count) {
                 ++selected;
                 if (selected > top + StyleListRows - 1) ++top;
             }
-        } else if (key.Char == ' ' || key.Char == 27) {
+        } else if (key.Char == screen::key::Space || key.Char == screen::key::Esc) {
             break;
         }
     }
 
-    if (key.Char == ' ') {
+    if (key.Char == screen::key::Space) {
         state::Config.StyleFileName = TrimRight(list[selected - 1].FileName);
         LoadStyle();
     }

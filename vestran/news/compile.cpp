@@ -11,6 +11,7 @@
 #include "platform/runerror.h"
 #include "platform/version.h"
 #include "screen/helpers.h"
+#include "screen/keys.h"
 #include "screen/screen.h"
 #include "style/dates.h"
 #include "style/markup.h"
@@ -44,9 +45,7 @@ constexpr char ShortWait = 23;
 const std::string CrLf = "\r\n";
 
 // A key, with the second byte of an extended key.
-void WaitForKey() {
-    if (platform::keyboard::ReadKey() == 0 && platform::keyboard::KeyPressed()) platform::keyboard::ReadKey();
-}
+void WaitForKey() { screen::ReadFullKey(); }
 
 std::string DateLine(const StyleRecord& style, DayNumber newest) {
     const std::uint8_t dateColour = style.TitleBarColour != 0 ? style.TitleBarColour + 8 : 12;
