@@ -1,6 +1,8 @@
 // "An unexpected I/O error ends the program": one call, RunError(code).
-// It unwinds to main, where the program's error reporter turns the code into
-// words. This is the only exception type in the programs.
+// It throws a RunTimeError that unwinds to main, where the program's error
+// reporter turns the code into words. The only other exceptions end a run on
+// purpose: vestran's Halt (an orderly end with an exit code) and, in tests,
+// the scripted front end's ScriptExhausted.
 #pragma once
 
 #include <cstdint>

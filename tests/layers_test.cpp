@@ -74,8 +74,7 @@ struct SourceFile {
 // One line per include against the rule: "file:line: includes name".
 std::vector<std::string> CheckIncludes(const std::vector<SourceFile>& files) {
     static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
-        std::vector<std::string>
-            faults;
+    std::vector<std::string> faults;
     for (const auto& file : files) {
         const std::string from = LayerOf(file.Path);
         std::size_t lineNumber = 0;
