@@ -1,0 +1,182 @@
+// The bulletin text between the screen cells of the EditArea and the stored
+// lines: what CaptureBody makes of cells, what ShowBody draws of lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/video.h"
+#include "screen/screen.h"
+#include "style/markup.h"
+#include "vestran/editor/body.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
+
+namespace {
+
+using style::Colour;
+namespace console = platform::console;
+
+class BodyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::SetVideoMode(3);
+        console::Reset();
+        entry_ = {};
+        body_ = {};
+        // The frame around the area, so that a test can see it is untouched.
+        for (int row = 1; row <= 25; ++row) {
+            screen::WriteAt(1, row, "#", 0x08);
+            screen::WriteAt(80, row, "#", 0x08);
+        }
+        editor::ClearEditArea(0x07);
+    }
+
+    // Text at a cell of the area in one attribute.
+    static void Put(int column, int row, const std::string& text, std::uint8_t attr) {
+        screen::WriteAt(column, row, text, attr);
+    }
+
+    std::string Line(int n) const { return body_.Lines[n - 1].str(); }
+
+    store::IndexEntry entry_{};
+    store::BulletinBody body_{};
+};
+
+TEST_F(BodyTest, CaptureStoresEachRowAsColourChangesAndCharacters) {
+    // Row 2: "Hi" grey, a blank in blue, "you" grey again; trailing blue blanks.
+    Put(3, 2, "Hi", 0x07);
+    Put(5, 2, " ", 0x17);
+    Put(6, 2, "you", 0x07);
+    Put(9, 2, "    ", 0x17);
+    // Row 3: blanks only, in several colours.
+    Put(3, 3, "   ", 0x4F);
+    Put(40, 3, "  ", 0x1E);
+    // Row 4: text from column 10, the blanks before it grey.
+    Put(10, 4, "x", 0x0E);
+
+    editor::CaptureBody(entry_, body_);
+
+    EXPECT_EQ(entry_.LineCount, 3);
+    EXPECT_EQ(Line(1), Colour(0x07) + "Hi" + Colour(0x17) + " " + Colour(0x07) + "you");
+    EXPECT_EQ(Line(2), "");
+    EXPECT_EQ(Line(3), Colour(0x07) + "       " + Colour(0x0E) + "x");
+    for (int n = 4; n <= 22; ++n) EXPECT_EQ(Line(n), "") << n;
+}
+
+TEST_F(BodyTest, CaptureCountsUpToTheLastRowHoldingText) {
+    struct Case {
+        std::vector<int> rowsWithText;  // screen rows
+        int lineCount;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{},        0},
+        {{6},       5},   // lines 1 to 4 empty
+        {{2, 23},  22},
+        {{23},     22},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        editor::ClearEditArea(0x07);
+        for (int row : c.rowsWithText) Put(editor::AreaLeft, row, "t", 0x07);
+        std::memset(static_cast<void*>(&body_), 0xAA, sizeof body_);  // capture must clear every slot
+        editor::CaptureBody(entry_, body_);
+        EXPECT_EQ(entry_.LineCount, c.lineCount);
+        for (int n = 1; n <= 22; ++n) {
+            bool hasText = false;
+            for (int row : c.rowsWithText) hasText |= row == n + 1;
+            EXPECT_EQ(Line(n), hasText ? Colour(0x07) + "t" : "") << "line " << n;
+            // Zero bytes behind the length, as in a new body.
+            if (!hasText) {
+                for (std::uint8_t b : body_.Lines[n - 1].Chars) ASSERT_EQ(b, 0) << "line " << n;
+            }
+        }
+    }
+}
+
+TEST_F(BodyTest, ARowChangingColourAtEveryCellFillsTheSlotExactly) {
+    std::string expected;
+    for (int column = 3; column <= 78; ++column) {
+        const auto attr = static_cast<std::uint8_t>(column % 2 ? 0x1E : 0x4F);
+        Put(column, 10, "\xDB", attr);
+        expected += Colour(attr) + "\xDB";
+    }
+    editor::CaptureBody(entry_, body_);
+    ASSERT_EQ(expected.size(), 228u);
+    EXPECT_EQ(body_.Lines[8].Len, 228);
+    EXPECT_EQ(Line(9), expected);
+    EXPECT_EQ(entry_.LineCount, 9);
+}
+
+TEST_F(BodyTest, ShownLinesCaptureBackUnchanged) {
+    // Colours on blanks inside a line, a bright background, line drawing,
+    // an empty line between two, a row that uses all 76 cells.
+    std::string full;
+    for (int i = 0; i < 76; ++i) full += static_cast<char>(0xB0 + i % 3);
+    const std::vector<std::string> lines = {
+        Colour(0x0E) + "News" + Colour(0x17) + "  " + Colour(0x9F) + "bright",
+        "",
+        Colour(0x08) + "\xDA\xC4\xC4\xBF" + Colour(0x07) + "  a/b-c",
+        Colour(0x4E) + full,
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) body_.Lines[i].assign(lines[i]);
+    entry_.LineCount = static_cast<std::uint8_t>(lines.size());
+
+    editor::ClearEditArea(0x07);
+    editor::ShowBody(entry_, body_);
+    store::BulletinBody captured{};
+    store::IndexEntry capturedEntry{};
+    editor::CaptureBody(capturedEntry, captured);
+
+    EXPECT_EQ(capturedEntry.LineCount, lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(captured.Lines[i].str(), lines[i]) << "line " << i + 1;
+}
+
+TEST_F(BodyTest, ShowDrawsOnlyTheCountedLinesInTheCurrentColour) {
+    body_.Lines[0].assign("plain");
+    body_.Lines[1].assign("beyond the count");
+    entry_.LineCount = 1;
+    editor::ClearEditArea(0x1E);
+    editor::ShowBody(entry_, body_);
+    EXPECT_EQ(screen::ReadCell(3, 2).Char, 'p');
+    EXPECT_EQ(screen::ReadCell(3, 2).Attr, 0x1E);
+    EXPECT_EQ(screen::ReadCell(3, 3).Char, ' ');
+}
+
+TEST_F(BodyTest, ShowExpandsCodesAndTheBellTakesNoCell) {
+    body_.Lines[0].assign(
+        "a|F03b\x07"
+        "c|Xd");
+    entry_.LineCount = 1;
+    editor::ShowBody(entry_, body_);
+    editor::CaptureBody(entry_, body_);
+    EXPECT_EQ(Line(1), Colour(0x07) + "a   bcd");
+}
+
+TEST_F(BodyTest, ALineThatRunsPastItsRowLeavesFrameAndNeighboursAlone) {
+    // Blank runs that go far beyond column 78, then a carriage return: on
+    // the last row they would scroll the whole screen.
+    std::string wide = "x";
+    for (int i = 0; i < 20; ++i) wide += "|F99";
+    wide += "\rend";
+    for (int n = 1; n <= 22; ++n) body_.Lines[n - 1].assign(n == 22 || n == 5 ? wide : "row");
+    entry_.LineCount = 22;
+    editor::ShowBody(entry_, body_);
+
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(screen::ReadCell(1, row).Char, '#') << "row " << row;
+        EXPECT_EQ(screen::ReadCell(80, row).Char, '#') << "row " << row;
+    }
+    for (int row = 2; row <= 23; ++row) {
+        if (row == 6 || row == 23) continue;  // the odd lines' own rows hold what they could
+        EXPECT_EQ(screen::ReadCell(3, row).Char, 'r') << "row " << row;
+        EXPECT_EQ(screen::ReadCell(6, row).Char, ' ') << "row " << row;
+    }
+    EXPECT_EQ(screen::ReadCell(1, 24).Char, '#');
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The bulletin text while it is edited lives in the screen itself: the
+// EditArea, 76 columns by 22 rows of video cells inside the editor's frame.
+// ShowBody turns stored lines into cells, CaptureBody turns the cells back
+// into stored lines.
+#pragma once
+
+#include <cstdint>
+
+#include "vestran/store/bulletins.h"
+
+namespace editor {
+
+// The EditArea on the 80 x 25 screen, counted from 1.
+constexpr int AreaLeft = 3, AreaRight = 78, AreaTop = 2, AreaBottom = 23;
+constexpr int AreaWidth = AreaRight - AreaLeft + 1;   // 76
+constexpr int AreaHeight = AreaBottom - AreaTop + 1;  // 22, one row per body line
+
+// Rebuilds all 22 body lines from the EditArea and sets the entry's
+// LineCount: a colour change for the first cell, then each cell's character,
+// preceded by a colour change only where the attribute differs from the cell
+// before. Blanks after a row's last character are not stored, whatever
+// their colour; a row of blanks is an empty line.
+void CaptureBody(store::IndexEntry& entry, store::BulletinBody& body);
+
+// Draws lines 1 to LineCount into the EditArea, line n on screen row n + 1
+// from column 3, through the markup renderer in the console's current
+// colour: colour changes in a line change the current colour, "|N" and "|F"
+// codes are expanded. A line never draws outside its own row of the area.
+void ShowBody(const store::IndexEntry& entry, const store::BulletinBody& body);
+
+// Blanks the whole EditArea in an attribute, which becomes the console's
+// current colour.
+void ClearEditArea(std::uint8_t attr);
+
+}  // namespace editor
