@@ -15,8 +15,15 @@ vestran_missing_deps() {
 }
 
 ensure_build_deps() {
-    local missing
-    missing=$(vestran_missing_deps)
+    install_packages $(vestran_missing_deps)
+}
+
+# Installs the Debian packages named, with apt-get when we may; otherwise
+# names them and stops.
+install_packages() {
+    local missing=""
+    local p
+    for p in "$@"; do missing="$missing $p"; done
     [ -z "$missing" ] && return 0
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
