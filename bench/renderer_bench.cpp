@@ -1,14 +1,21 @@
 // What the terminal renderer costs per frame, in time and in bytes on the
 // line (a slow SSH or modem link feels every byte). "bytes" is what one
 // update sends; "least" is the changed cells' glyphs plus one absolute
-// cursor move per run of changed cells, the floor a plain diff would reach.
+// cursor move per run of changed cells, the floor a plain diff would reach;
+// "ncurses" is what ncurses sends for the same screens (xterm-256color).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "bench/ncurses_reference.h"
+#include "pictures/vestran/images.h"
 #include "platform/renderer.h"
+#include "platform/video.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -108,6 +115,65 @@ void FullNewScreen(benchmark::State& state) {
     RunCase(state, c);
 }
 
+// The main menu, as vestran first shows it.
+Cells MainMenuScreen() {
+    screen::Show(pictures::vestran::MainScreen);
+    screen::WriteAt(33, 12, "Add A New Bulletin", 0x9F);
+    Cells c{};
+    std::copy_n(platform::VideoMemory, c.size(), c.begin());
+    return c;
+}
+
+void ReportNcurses(benchmark::State& state, const std::vector<const std::uint8_t*>& screens) {
+#ifdef VESTRAN_NCURSES_REFERENCE
+    state.counters["ncurses"] = static_cast<double>(bench::NcursesBytes(screens));
+#else
+    (void)state, (void)screens;
+#endif
+}
+
+// A whole screen on a terminal whose content is unknown: after start-up, a
+// child program or a resize.
+void FirstFullFrame(benchmark::State& state) {
+    const Cells menu = MainMenuScreen();
+    platform::Renderer r;
+    platform::BiosVideoState bios;
+    bios.Blink = false;
+    bios.CursorStart = 0x20;
+    std::size_t sent = 0;
+    auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
+    for (auto _ : state) {
+        platform::ForgetTerminal(r);
+        sent = 0;
+        platform::RenderFrame(r, menu.data(), bios, sink);
+    }
+    state.counters["bytes"] = static_cast<double>(sent);
+    ReportNcurses(state, {menu.data()});
+}
+
+// What starting vestran sends: the blank screen of the first wait, then the
+// main menu over it.
+void StartUp(benchmark::State& state) {
+    const Cells blank{};
+    const Cells menu = MainMenuScreen();
+    platform::Renderer r;
+    platform::BiosVideoState bios;
+    bios.Blink = false;
+    bios.CursorStart = 0x20;
+    std::size_t sent = 0;
+    auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
+    for (auto _ : state) {
+        platform::ForgetTerminal(r);
+        sent = 0;
+        platform::RenderFrame(r, blank.data(), bios, sink);
+        platform::RenderFrame(r, menu.data(), bios, sink);
+    }
+    state.counters["bytes"] = static_cast<double>(sent);
+    ReportNcurses(state, {blank.data(), menu.data()});
+}
+
+BENCHMARK(FirstFullFrame);
+BENCHMARK(StartUp);
 BENCHMARK(OneChangedCell);
 BENCHMARK(OneChangedRow);
 BENCHMARK(FullNewScreen);

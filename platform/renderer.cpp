@@ -1,5 +1,6 @@
 #include "platform/renderer.h"
 
+#include <array>
 #include <string>
 
 #include "platform/cp437.h"
@@ -50,9 +51,25 @@ std::uint32_t SgrOf(std::uint8_t attr, bool blink) {
     return fg | bg << 4 | blinking << 8;
 }
 
+constexpr std::uint32_t BackgroundBits = 0xF0;
+
+// A blank shows only its background: its foreground and blinking are not
+// seen, so they are left out of its look, and any foreground will do to
+// write it.
 std::uint32_t LookOf(std::uint8_t ch, std::uint8_t attr, bool blink) {
     if (ch == 0) ch = ' ';  // they look the same in both glyph modes
-    return ch | SgrOf(attr, blink) << SgrShift;
+    std::uint32_t sgr = SgrOf(attr, blink);
+    if (ch == ' ') sgr &= BackgroundBits;
+    return ch | sgr << SgrShift;
+}
+
+bool IsBlankLook(std::uint32_t look) { return (look & 0xFF) == ' '; }
+
+// Whether a cell of this look shows right when written in the colours in force.
+bool ShowsIn(std::uint32_t look, std::uint32_t sgrInForce) {
+    std::uint32_t sgr = look >> SgrShift;
+    if (IsBlankLook(look)) return (sgrInForce & BackgroundBits) == sgr;
+    return sgrInForce == sgr;
 }
 
 // PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
@@ -165,7 +182,7 @@ struct Frame {
                 bool fits = true;
                 for (int x = R.CursorColumn; x < column && fits; ++x) {
                     std::uint32_t look = R.Shadow[row * ScreenColumns + x];
-                    if ((look >> SgrShift) != R.Sgr)
+                    if (!ShowsIn(look, R.Sgr))
                         fits = false;
                     else
                         gap += Glyph(look);
@@ -181,8 +198,11 @@ struct Frame {
     }
 
     void SetColours(std::uint32_t look) {
+        if (R.SgrKnown && ShowsIn(look, R.Sgr)) return;
         std::uint32_t sgr = look >> SgrShift;
-        if (R.SgrKnown && R.Sgr == sgr) return;
+        // A blank changes only the background: the foreground in force
+        // stays for the text after it (grey when nothing is in force yet).
+        if (IsBlankLook(look)) sgr |= R.SgrKnown ? R.Sgr & ~BackgroundBits : 0x07;
         AppendSgrChange(Out, R.SgrKnown, R.Sgr, sgr);
         R.SgrKnown = true;
         R.Sgr = sgr;
@@ -233,6 +253,26 @@ bool CursorShown(const BiosVideoState& bios) {
 }
 
 bool IsBlank(std::uint8_t ch) { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+
+// The background of the commonest blank cell (one that shows as a space),
+// and how many cells are such blanks.
+struct CommonBlank {
+    std::uint32_t Sgr = 0;
+    int Count = 0;
+};
+
+CommonBlank CommonestBlank(const std::uint8_t* cells, bool blink) {
+    // Every SGR state fits in 9 bits: foreground, background, blinking.
+    std::array<int, 512> counts{};
+    CommonBlank best;
+    for (int i = 0; i < CellCount; ++i) {
+        std::uint32_t look = LookOf(cells[i * 2], cells[i * 2 + 1], blink);
+        if (!IsBlankLook(look)) continue;
+        std::uint32_t sgr = look >> SgrShift;
+        if (++counts[sgr] > best.Count) best = {sgr, counts[sgr]};
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -286,15 +326,25 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
         f.Out += "\x1b[?25l";
         r.CursorVisible = 0;
     }
+    const bool exactFit = r.TerminalColumns == ScreenColumns && r.TerminalRows == ScreenRows;
     if (!r.ShadowValid) {
-        // Reset colours before clearing, so a larger terminal's margin is
-        // in its own colours; then every cell is sent, blanks included.
-        f.Out += "\x1b[0m\x1b[2J";
         r.SgrKnown = false;
         r.CursorKnown = false;
         r.NoticeShown = false;
+        CommonBlank blank = CommonestBlank(cells, bios.Blink);
+        if (exactFit && r.EraseInColour && blank.Count > 0) {
+            // Clearing in the colours of the commonest blank leaves those
+            // cells drawn: the terminal then knows them as sent.
+            f.SetColours(' ' | blank.Sgr << SgrShift);
+            f.Out += "\x1b[2J";
+            r.Shadow.fill(' ' | blank.Sgr << SgrShift);
+            r.ShadowValid = true;
+        } else {
+            // Reset colours before clearing, so a larger terminal's margin
+            // is in its own colours; then every cell is sent, blanks included.
+            f.Out += "\x1b[0m\x1b[2J";
+        }
     }
-    const bool exactFit = r.TerminalColumns == ScreenColumns && r.TerminalRows == ScreenRows;
     for (int i = 0; i < CellCount; ++i) {
         std::uint32_t look = f.NewLook(i);
         if (r.ShadowValid && r.Shadow[i] == look) continue;

@@ -23,6 +23,11 @@ struct Renderer {
     bool Utf8 = true;
     // DECSCUSR cursor shapes; off for terminals that take it for something else.
     bool CursorShapes = true;
+    // The terminal erases in the colours in force (what terminfo calls bce:
+    // xterm, VTE, the Linux console, rxvt, tmux, SyncTERM). A whole redraw
+    // then clears to the screen's commonest blank and skips those cells,
+    // instead of sending every blank. Off: every cell is written.
+    bool EraseInColour = true;
     int TerminalColumns = ScreenColumns;
     int TerminalRows = ScreenRows;
 

@@ -1,6 +1,6 @@
 # Sourced by the run scripts: makes sure the build tools are there, installing
 # them with apt-get when we may, or naming exactly what is missing.
-VESTRAN_PACKAGES="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev tmux"
+VESTRAN_PACKAGES="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux"
 
 vestran_missing_deps() {
     local missing=""
@@ -11,6 +11,8 @@ vestran_missing_deps() {
     [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
     [ -f /usr/include/gmock/gmock.h ] || missing="$missing libgmock-dev"
     [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
+    # The renderer benchmark's yardstick: what ncurses sends for the same screens.
+    [ -f /usr/include/ncursesw/curses.h ] || missing="$missing libncurses-dev"
     echo "$missing"
 }
 

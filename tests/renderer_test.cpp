@@ -71,6 +71,7 @@ struct Terminal {
     int Cols, RowCount;
     bool Utf8;
     bool DeferredWrap;  // xterm's way; older terminals wrap at once
+    bool Bce = true;    // erases in the colours in force, as xterm does
     std::vector<Cell> Grid;
     int Row = 0, Col = 0;
     bool WrapPending = false;
@@ -89,6 +90,7 @@ struct Terminal {
           Grid(static_cast<std::size_t>(cols * rows)) {}
 
     Cell& At(int x, int y) { return Grid[static_cast<std::size_t>(y * Cols + x)]; }
+    Cell Erased() const { return Bce ? Cell{" ", Fg, Bg, false} : Cell{}; }
 
     void LineFeed() {
         if (Row == RowCount - 1)
@@ -182,12 +184,11 @@ struct Terminal {
             case 'G': Col = std::min(p(0, 1), Cols) - 1; break;
             case 'J':
                 if (p(0, 0) != 2) Errors.push_back("ED not 2");
-                for (Cell& c : Grid) c = {" ", Fg, Bg, false};
+                for (Cell& c : Grid) c = Erased();
                 break;
             case '@': {
                 int n = p(0, 1);
-                for (int x = Cols - 1; x >= Col; --x)
-                    At(x, Row) = x - n >= Col ? At(x - n, Row) : Cell{" ", Fg, Bg, false};
+                for (int x = Cols - 1; x >= Col; --x) At(x, Row) = x - n >= Col ? At(x - n, Row) : Erased();
                 break;
             }
             case 'm': Sgr(ps.empty() ? std::vector<int>{0} : ps); break;
@@ -273,7 +274,10 @@ void ExpectShows(Terminal& t, const Screen& s, const std::string& context) {
             int bg = s.Bios.Blink ? AnsiOfPc[(attr >> 4) & 7] : AnsiOfPc[attr >> 4];
             bool blink = s.Bios.Blink && (attr & 0x80);
             const Terminal::Cell& c = t.At(x, y);
-            if (c.Glyph != ExpectedGlyph(ch, t.Utf8) || c.Fg != fg || c.Bg != bg || c.Blink != blink) {
+            // A blank shows its background only: its foreground and blinking are not seen.
+            bool blank = c.Glyph == " " && ExpectedGlyph(ch, t.Utf8) == " ";
+            if (c.Glyph != ExpectedGlyph(ch, t.Utf8) || c.Bg != bg ||
+                (!blank && (c.Fg != fg || c.Blink != blink))) {
                 ++bad;
                 ADD_FAILURE() << context << ": cell " << x << "," << y << " shows '" << c.Glyph << "' "
                               << c.Fg << "/" << c.Bg << (c.Blink ? " blink" : "") << ", want " << fg << "/"
@@ -338,6 +342,7 @@ struct TerminalKind {
     const char* Name;
     int Cols, Rows;
     bool Utf8, DeferredWrap;
+    bool Bce = true;
 };
 
 TEST(Renderer, TerminalShowsEveryFrameExactly) {
@@ -347,13 +352,16 @@ TEST(Renderer, TerminalShowsEveryFrameExactly) {
         {"immediate wrap 80x25 utf8", 80, 25, true, false},
         {"larger 100x30", 100, 30, true, true},
         {"wider only 81x25 immediate wrap", 81, 25, false, false},
+        {"no colour erase 80x25", 80, 25, true, true, false},
     };
     for (const TerminalKind& kind : kinds) {
         std::mt19937 rng(20261222);
         Renderer r;
         r.Utf8 = kind.Utf8;
+        r.EraseInColour = kind.Bce;
         platform::SetTerminalSize(r, kind.Cols, kind.Rows);
         Terminal t(kind.Cols, kind.Rows, kind.Utf8, kind.DeferredWrap);
+        t.Bce = kind.Bce;
         Screen s;
         RandomScreen(s, rng);
         for (int frame = 0; frame < 200; ++frame) {
@@ -376,17 +384,41 @@ TEST(Renderer, NothingChangedSendsNothing) {
     EXPECT_EQ(Render(r, s), "");
 }
 
-TEST(Renderer, FullScreenSendsEveryCellWithExplicitColours) {
-    Renderer r;
-    Screen s;  // all blanks in 07h
-    std::string out = Render(r, s);
-    // Hidden cursor, reset, clear, home, the colours once, then 2000 blanks
-    // (the last row goes at its last cell with an insert) and a move per row.
-    EXPECT_EQ(out.rfind("\x1b[?25l\x1b[0m\x1b[2J\x1b[H\x1b[0;37;40m", 0), 0u) << out.substr(0, 40);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 2000);
-    Terminal t;
-    t.Feed(out);
-    ExpectShows(t, s, "blank screen");
+TEST(Renderer, WholeRedrawClearsToTheCommonestBlank) {
+    struct Case {
+        const char* Name;
+        std::uint8_t Attr;  // of the blank screen
+        bool Blink;
+        bool EraseInColour;
+        int Cols, Rows;
+        const char* Start;  // what the frame begins with
+        long Blanks;        // blanks sent (the 4 of "Menu" are not blanks)
+    } cases[] = {
+        {"grey on black", 0x07, false, true, 80, 25, "\x1b[?25l\x1b[0;37;40m\x1b[2J", 0},
+        // A blank's foreground and blinking are not seen: any will do.
+        {"black on black", 0x00, false, true, 80, 25, "\x1b[?25l\x1b[0;37;40m\x1b[2J", 0},
+        {"bright background", 0x9F, false, true, 80, 25, "\x1b[?25l\x1b[0;37;104m\x1b[2J", 0},
+        {"blinking", 0x9F, true, true, 80, 25, "\x1b[?25l\x1b[0;37;44m\x1b[2J", 0},
+        // A larger terminal's margin keeps its own colours.
+        {"larger terminal", 0x07, false, true, 100, 30, "\x1b[?25l\x1b[0m\x1b[2J", 1996},
+        {"no colour erase", 0x07, false, false, 80, 25, "\x1b[?25l\x1b[0m\x1b[2J", 1996},
+    };
+    for (const Case& c : cases) {
+        Renderer r;
+        r.EraseInColour = c.EraseInColour;
+        platform::SetTerminalSize(r, c.Cols, c.Rows);
+        Screen s;
+        s.Fill(' ', c.Attr);
+        s.Bios.Blink = c.Blink;
+        s.Text(30, 12, "Menu", 0x1F);
+        std::string out = Render(r, s);
+        EXPECT_EQ(out.rfind(c.Start, 0), 0u) << c.Name << ": " << out.substr(0, 40);
+        EXPECT_EQ(std::count(out.begin(), out.end(), ' '), c.Blanks) << c.Name;
+        Terminal t(c.Cols, c.Rows);
+        t.Bce = c.EraseInColour;
+        t.Feed(out);
+        ExpectShows(t, s, c.Name);
+    }
 }
 
 TEST(Renderer, OneChangedCellIsAMoveAndTheCharacter) {
@@ -443,12 +475,14 @@ TEST(Renderer, BlinkSwitchRedrawsOnlyTheCellsItChanges) {
     Screen s;
     s.Text(0, 0, "bright", 0x9F);
     s.Text(0, 1, "plain", 0x1F);
-    Render(r, s);
+    Terminal t;
+    t.Feed(Render(r, s));
     s.Bios.Blink = true;
     std::string out = Render(r, s);
     EXPECT_NE(out.find("bright"), std::string::npos);
     EXPECT_EQ(out.find("plain"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[5;"), std::string::npos) << out;
+    t.Feed(out);
+    ExpectShows(t, s, "blinking on");
 }
 
 TEST(Renderer, CursorShapes) {
@@ -548,11 +582,16 @@ TEST(Renderer, SmallTerminalShowsANoticeUntilResized) {
 
 TEST(Renderer, ForgetTerminalRedrawsEverything) {
     Renderer r;
+    Terminal t;
     Screen s;
-    Render(r, s);
+    s.Fill(' ', 0x17);
+    s.Text(3, 3, "Setup", 0x1F);
+    t.Feed(Render(r, s));
+    // A child program scribbles over the screen and leaves other colours in force.
+    t.Feed("\x1b[H\x1b[31;42mshell output\x1b[2J\x1b[5;5Hmore");
     platform::ForgetTerminal(r);
-    std::string out = Render(r, s);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 2000);
+    t.Feed(Render(r, s));
+    ExpectShows(t, s, "after forgetting");
 }
 
 TEST(Renderer, ScreenForShellKeepsRowsAboveTheCursor) {
