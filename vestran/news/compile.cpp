@@ -1,6 +1,7 @@
 #include "vestran/news/compile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -195,74 +196,51 @@ void WriteBulletin(NewsOutputs& out, int i) {
 int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::string_view bbsName) {
     const int subjectWidth = style.MaxSubjectLength;
     const int dateWidth = static_cast<int>(style.DatePicture.size());
-    const std::size_t n = line.size();
     int width = 0;
     std::size_t i = 0;
-    while (i < n) {
-        const auto b = static_cast<std::uint8_t>(line[i]);
-        if (b == 0 || b == '!') {
-            i += 2;
-        } else if (b == '@') {
-            // Together with "!" it always makes the full subject width.
-            width += subjectWidth;
-            i += 2;
-        } else if (b == 96) {
-            // A colour code of version 1.12 data.
-            i += 3;
-        } else if (b == '|') {
-            if (i + 1 >= n) break;
-            const auto code = static_cast<std::uint8_t>(line[i + 1]);
-            int count = -1;
-            if (i + 3 < n && line[i + 2] >= '0' && line[i + 2] <= '9' && line[i + 3] >= '0' &&
-                line[i + 3] <= '9') {
-                count = (line[i + 2] - '0') * 10 + (line[i + 3] - '0');
-            }
-            switch (code) {
-                case 'D':
-                case 'N':
-                case 'd':
-                case 'n':
-                    width += dateWidth;
-                    i += 2;
-                    break;
-                case 'L':
-                case 'R':
-                case 'l':
-                case 'r':
-                    width += subjectWidth;
-                    i += 2;
-                    break;
-                case 'S':
-                case 's': i += 2; break;
-                case 'V':
-                case 'v':
-                    width += 4;
-                    i += 2;
-                    break;
-                case 'B':
-                case 'b':
-                    width += static_cast<int>(bbsName.size());
-                    i += 2;
-                    break;
-                case 'F':
-                case 'f':
-                case 'H':
-                case 'h':
-                    if (count < 0) {
-                        // Not a run: the bar shows nothing, the letter is text.
-                        i += 1;
-                    } else {
-                        // An erase run steps back over what it erases.
-                        width = (code == 'F' || code == 'f') ? width + count : std::max(0, width - count);
-                        i += 4;
-                    }
-                    break;
-                default: i += 2; break;
-            }
-        } else {
-            width += 1;
-            i += 1;
+    while (i < line.size()) {
+        const MarkupElement e = ReadMarkupElement(line, i, true);
+        switch (e.Kind) {
+            case MarkupKind::CutOff:
+                if (e.Byte == '|') return width;
+                if (e.Byte == '@') width += subjectWidth;
+                i += 2;
+                continue;
+            case MarkupKind::Colour: break;
+            case MarkupKind::Repeat:
+                // Together with "!" an "@" always makes the full subject width.
+                if (e.Byte == '@') width += subjectWidth;
+                break;
+            case MarkupKind::Code:
+                switch (std::toupper(e.Byte)) {
+                    case 'D':
+                    case 'N': width += dateWidth; break;
+                    case 'L':
+                    case 'R': width += subjectWidth; break;
+                    case 'V': width += 4; break;
+                    case 'B': width += static_cast<int>(bbsName.size()); break;
+                    default: break;  // "|S" counts with its "@"
+                }
+                break;
+            case MarkupKind::Run:
+                if (e.Count < 0) {
+                    // Not a run: the bar shows nothing, the letter is text.
+                    i += 1;
+                    continue;
+                }
+                // An erase run steps back over what it erases.
+                width = (e.Byte == 'F' || e.Byte == 'f') ? width + e.Count : std::max(0, width - e.Count);
+                break;
+            case MarkupKind::Char:
+                if (e.Byte == 96) {
+                    // A colour code of version 1.12 data.
+                    i += 3;
+                    continue;
+                }
+                width += 1;
+                break;
         }
+        i += e.Length;
     }
     return width;
 }

@@ -1,10 +1,8 @@
 #include "vestran/news/writers.h"
 
-#include <cctype>
-
 #include "platform/console.h"
 #include "platform/runerror.h"
-#include "platform/version.h"
+#include "style/markup.h"
 #include "style/style.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -17,18 +15,6 @@ namespace {
 
 // A buffer goes to its file once it holds more than this many bytes.
 constexpr std::size_t FlushThreshold = 200;
-
-bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-
-// The two bytes at markup[at] as a decimal number, or -1 when they are not
-// two digits or lie beyond the end.
-int TwoDigitOperand(std::string_view markup, std::size_t at) {
-    if (at + 1 >= markup.size()) return -1;
-    auto hi = static_cast<std::uint8_t>(markup[at]);
-    auto lo = static_cast<std::uint8_t>(markup[at + 1]);
-    if (!IsDigit(hi) || !IsDigit(lo)) return -1;
-    return (hi - '0') * 10 + (lo - '0');
-}
 
 void Flush(NewsOutput& o) {
     if (o.Pending.empty()) return;
@@ -49,18 +35,8 @@ DayNumber DateOf(const NewsOutputs& out) { return out.Bulletin ? out.Bulletin->D
 // The text a "|" code stands for in a template; empty for letters that are
 // not placeholders.
 std::string Placeholder(const NewsOutputs& out, std::uint8_t letter) {
-    const StyleRecord& style = StyleOf(out);
-    const int width = style.MaxSubjectLength;
-    switch (std::toupper(letter)) {
-        case 'B': return out.BbsName;
-        case 'D': return FormatDate(DateOf(out), style.DatePicture.str());
-        case 'L': return PadRight(SubjectOf(out), width);
-        case 'N': return FormatDate(out.Newest, style.DatePicture.str());
-        case 'R': return PadLeft(SubjectOf(out), width);
-        case 'S': return SubjectOf(out);
-        case 'V': return platform::ProgramVersion;
-        default: return {};
-    }
+    const std::string subject = SubjectOf(out);
+    return PlaceholderText(letter, {&StyleOf(out), subject, DateOf(out), out.Newest, out.BbsName});
 }
 
 }  // namespace
@@ -105,73 +81,68 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
             if (o->Enabled && o->Pending.size() > FlushThreshold) Flush(*o);
         }
         common.clear();
-        const auto b = static_cast<std::uint8_t>(markup[i]);
-
-        if (b == 0) {
-            // A colour change cut off by the end of the markup has no attribute.
-            if (i + 1 >= n) break;
-            const auto a = static_cast<std::uint8_t>(markup[i + 1]);
-            if (a != out.CurrentAttr) Collect(out.Ansi, SgrSequence(out.CurrentAttr, a));
-            // AVATAR terminals are cheap to set: it always gets the code.
-            const char avatar[] = {22, 1, static_cast<char>(a)};
-            Collect(out.Avatar, {avatar, 3});
-            out.CurrentAttr = a;
-            i += 2;
-            continue;
-        }
-
-        if (b == '|') {
-            const std::uint8_t code = i + 1 < n ? static_cast<std::uint8_t>(markup[i + 1]) : 0;
-            const bool isRun = code == 'F' || code == 'f' || code == 'H' || code == 'h';
-            if (isRun) {
-                const int count = TwoDigitOperand(markup, i + 2);
-                if (count < 0) {
+        const MarkupElement e = ReadMarkupElement(markup, i, templateMode);
+        switch (e.Kind) {
+            case MarkupKind::CutOff:
+                // A colour change, code or repeat cut off by the end has no
+                // operand; only a bar outside a template is plain text.
+                if (e.Byte == '|' && !templateMode) common.assign(1, '|');
+                break;
+            case MarkupKind::Colour: {
+                const std::uint8_t a = e.Byte;
+                if (a != out.CurrentAttr) Collect(out.Ansi, SgrSequence(out.CurrentAttr, a));
+                // AVATAR terminals are cheap to set: it always gets the code.
+                const char avatar[] = {22, 1, static_cast<char>(a)};
+                Collect(out.Avatar, {avatar, 3});
+                out.CurrentAttr = a;
+                break;
+            }
+            case MarkupKind::Run:
+                if (e.Count < 0) {
                     // Not a run after all: the bar goes, the letter is text.
                     i += 1;
                     continue;
                 }
-                if (code == 'F' || code == 'f') {
-                    const std::string blanks(count, ' ');
+                if (e.Byte == 'F' || e.Byte == 'f') {
+                    const std::string blanks(e.Count, ' ');
                     Collect(out.Ascii, blanks);
                     if ((out.CurrentAttr >> 4) == 0) {
                         // On black the cursor may simply skip ahead.
-                        std::string digits{markup.substr(i + 2, 2)};
-                        if (digits[0] == '0') digits.erase(0, 1);
-                        Collect(out.Ansi, "\x1b[" + digits + "C");
+                        Collect(out.Ansi, "\x1b[" + std::to_string(e.Count) + "C");
                     } else {
                         // A coloured background has to be painted.
                         Collect(out.Ansi, blanks);
                     }
-                    const char avatar[] = {22, 25, 1, 32, static_cast<char>(count)};
+                    const char avatar[] = {22, 25, 1, 32, static_cast<char>(e.Count)};
                     Collect(out.Avatar, {avatar, 5});
                 } else {
-                    for (int k = 0; k < count; ++k) common += "\x08\x20\x08";
+                    for (int k = 0; k < e.Count; ++k) common += "\x08\x20\x08";
                 }
-                i += 4;
-            } else if (templateMode) {
-                if (i + 1 < n) common = Placeholder(out, code);
-                i += 2;
-            } else {
-                common.assign(1, '|');
-                i += 1;
-            }
-        } else if ((b == '!' || b == '@') && templateMode) {
-            if (i + 1 < n) {
-                const auto c = static_cast<char>(markup[i + 1]);
+                break;
+            case MarkupKind::Code:
+                if (!templateMode) {
+                    // Outside a template a bar is text, and so is the letter.
+                    common.assign(1, '|');
+                    i += 1;
+                    for (NewsOutput* o : outputs) Collect(*o, common);
+                    continue;
+                }
+                common = Placeholder(out, e.Byte);
+                break;
+            case MarkupKind::Repeat: {
                 const int subjectLength = static_cast<int>(SubjectOf(out).size());
                 int count = subjectLength;
-                if (b == '@') {
+                if (e.Byte == '@') {
                     count = StyleOf(out).MaxSubjectLength - subjectLength;
                     // A subject longer than the style allows gets no padding.
                     if (count < 0) count = 0;
                 }
-                common.assign(count, c);
+                common.assign(count, static_cast<char>(e.Fill));
+                break;
             }
-            i += 2;
-        } else {
-            common.assign(1, static_cast<char>(b));
-            i += 1;
+            case MarkupKind::Char: common.assign(1, static_cast<char>(e.Byte)); break;
         }
+        i += e.Length;
 
         for (NewsOutput* o : outputs) Collect(*o, common);
     }
