@@ -139,4 +139,30 @@ std::string Utf8ToCp437(std::string_view utf8) {
     return out;
 }
 
+bool IsUtf8Text(std::string_view bytes) {
+    bool beyondAscii = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t start = pos;
+        char32_t cp = DecodeUtf8(bytes, pos);
+        // A genuine U+FFFD takes three bytes; a malformed sequence gives it for one.
+        if (cp == 0xFFFD && pos - start == 1) return false;
+        beyondAscii |= cp >= 0x80;
+    }
+    return beyondAscii;
+}
+
+std::string Utf8TextToCp437(std::string_view utf8) {
+    std::string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = DecodeUtf8(utf8, pos);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        int b = UnicodeToCp437(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}
+
 }  // namespace platform

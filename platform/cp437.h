@@ -19,6 +19,15 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // CP437 bytes of UTF-8 text; characters outside the code page become '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// Text files. True when the bytes are valid UTF-8 and hold at least one
+// character beyond ASCII: such a text was written in UTF-8, anything else is
+// taken as code page 437 bytes.
+bool IsUtf8Text(std::string_view bytes);
+// Code page 437 of UTF-8 text: ASCII bytes stay as they are, control
+// characters included, the picture glyphs become their bytes 01h-1Fh and 7Fh
+// again, a character the code page lacks becomes '?'.
+std::string Utf8TextToCp437(std::string_view utf8);
+
 // Decodes one UTF-8 sequence at text[pos]; advances pos. Returns U+FFFD on a
 // malformed sequence (consuming one byte).
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos);

@@ -193,6 +193,23 @@ int WriteText(TextFile& t, std::string_view bytes);
 int WriteLine(TextFile& t, std::string_view bytes);  // bytes, then CR LF
 int CloseText(TextFile& t);
 
+// ---- Files handed to another program ----
+// A text file for a child program to edit, in a directory that may be
+// shared with other users. The last component of the path is taken exactly
+// as given (the child is told that name), the directories as every path.
+
+// Makes the file fresh: an entry of that name this user left behind (a
+// file or a symbolic link) is removed first; one that belongs to another
+// user, or is not a file or a link, is refused (5). The new file is never
+// reached through a symbolic link, and only this user may read it.
+int CreatePrivateText(TextFile& t, std::string_view path);
+// Opens such a file again to read it back: only a regular file of this
+// user, never through a symbolic link (5 otherwise, 2 when it is gone).
+int OpenPrivateText(TextFile& t, std::string_view path);
+// Removes it, if it is still this user's file (a link to it is not
+// followed).
+int ErasePrivate(std::string_view path);
+
 // ---- Directory operations ----
 
 // As DOS does, a rename never replaces a file: 5 when the new name exists

@@ -28,6 +28,12 @@ class FrontEnd {
     // redraw every cell.
     virtual void ReleaseTerminal() = 0;
     virtual void ReclaimTerminal() = 0;
+    // The same for a full-screen program that draws its own screen: the
+    // terminal is given back bare, with nothing of the program's screen.
+    virtual void ReleaseTerminalBare() { ReleaseTerminal(); }
+    // True when the terminal shows and types UTF-8, false for code page 437
+    // bytes: the encoding a text file handed to the user's own programs is in.
+    virtual bool Utf8() const { return false; }
     // The program ends: show the final screen where the user will see it.
     virtual void Shutdown() = 0;
 };

@@ -111,7 +111,7 @@ std::string CommandInterpreter() {
     return "/bin/sh";
 }
 
-ExecResult Exec(std::string_view program, std::string_view commandLine) {
+ExecResult Exec(std::string_view program, std::string_view commandLine, Handover handover) {
     ExecResult result;
     if (program.empty()) {
         result.DosError = dos::error::FileNotFound;
@@ -160,7 +160,10 @@ ExecResult Exec(std::string_view program, std::string_view commandLine) {
     sigaddset(&childMask, SIGCHLD);
     sigprocmask(SIG_BLOCK, &childMask, &oldMask);
 
-    ActiveFrontEnd().ReleaseTerminal();
+    if (handover == Handover::Bare)
+        ActiveFrontEnd().ReleaseTerminalBare();
+    else
+        ActiveFrontEnd().ReleaseTerminal();
 
     pid_t pid = fork();
     if (pid == 0) {

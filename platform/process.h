@@ -26,7 +26,11 @@ struct ExecResult {
 // While the child runs, SIGINT and SIGQUIT are ignored here, as system()
 // does; the child starts with default signal handling and an empty mask.
 // ExitCode is 128 + the signal number for a child killed by a signal.
-ExecResult Exec(std::string_view program, std::string_view commandLine);
+// A full-screen program (an editor) is handed the terminal bare, a command
+// interpreter with the program's last screen above its prompt.
+enum class Handover { WithScreen, Bare };
+ExecResult Exec(std::string_view program, std::string_view commandLine,
+                Handover handover = Handover::WithScreen);
 
 // The command interpreter: COMSPEC when set and not empty, else the user's
 // login shell, else /bin/sh.

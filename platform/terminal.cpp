@@ -362,6 +362,14 @@ class TerminalFrontEnd : public FrontEnd {
         WriteAll(text);
     }
 
+    void ReleaseTerminalBare() override {
+        if (!Term.Active) return;
+        RestoreTerminalNow();
+        Term.Released = 1;
+    }
+
+    bool Utf8() const override { return renderer_.Utf8; }
+
     void ReclaimTerminal() override {
         if (Term.Active || shutDown_) return;
         Term.Released = 0;

@@ -83,6 +83,15 @@ class ScriptedFrontEnd : public platform::FrontEnd {
     void Bell() override;
     platform::DosDate Today() override;
     void ReleaseTerminal() override { ++childrenRun_; }
+    void ReleaseTerminalBare() override {
+        ++childrenRun_;
+        ++bareHandovers_;
+    }
+    bool Utf8() const override { return utf8_; }
+    // The terminal's encoding the program sees (code page 437 by default).
+    void SetUtf8(bool utf8) { utf8_ = utf8; }
+    // Children that were handed the terminal without the program's screen.
+    int BareHandovers() const { return bareHandovers_; }
     void ReclaimTerminal() override {}
     void Shutdown() override { shutDown_ = true; }
 
@@ -97,6 +106,8 @@ class ScriptedFrontEnd : public platform::FrontEnd {
     std::function<void(std::size_t)> onWait_;
     bool shutDown_ = false;
     int childrenRun_ = 0;
+    int bareHandovers_ = 0;
+    bool utf8_ = false;
 };
 
 }  // namespace testkit

@@ -20,6 +20,13 @@ extern const CrunchedImage NoStylesBox;      // the "No .VSS files exist!" error
 extern const CrunchedImage CompileBox;       // rows 11-17, columns 22-59
 extern const CrunchedImage NoBulletinsBox;   // rows 12-15, columns 24-57
 extern const CrunchedImage BulletinListBox;  // rows 4-22, columns 15-66
+extern const CrunchedImage TableFullBox;     // rows 12-16, columns 24-57
+
+// The bulletin editor's text exchange.
+extern const CrunchedImage ImportBox;           // rows 10-17, columns 15-66
+extern const CrunchedImage ExportBox;           // rows 10-17, columns 15-66
+extern const CrunchedImage NothingToExportBox;  // rows 10-13, columns 23-58
+extern const CrunchedImage ExternalEditorBox;   // rows 10-14, columns 23-58
 
 // Every image, for the test that expands each one against its picture.
 extern const CrunchedImage* const AllImages[];

@@ -1,0 +1,44 @@
+// Bulletin text in and out of the editor as plain text files: import (Alt-1),
+// export (Alt-2), and a whole edit in an external editor program through the
+// exchange file VESTRAN.TMP.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "vestran/store/bulletins.h"
+
+namespace editor {
+
+// The exchange file, in the current directory.
+inline constexpr char ExchangeFileName[] = "VESTRAN.TMP";
+
+// Asks for a file name and replaces the body with the file's first 22 lines,
+// each in the current colour. The text on screen stays when the file cannot
+// be read.
+void ImportText(store::IndexEntry& entry, store::BulletinBody& body);
+// Asks for a file name (HomeDirectory + BULLETIN.ASC offered) and writes the
+// body's text without its colours, one line per row, in code page 437.
+void ExportText(store::IndexEntry& entry, store::BulletinBody& body);
+// Hands the body's text to the configured external editor and takes back
+// what it left in the exchange file, without colours. True when at least one
+// line came back; the lines are then also on screen.
+bool RunExternalEditor(store::IndexEntry& entry, store::BulletinBody& body);
+
+// ---- The text conversions behind them ----
+
+// A line's characters without its colour changes.
+std::string PlainText(std::string_view markup);
+// The next (at most 22) lines of an open text file as code page 437, each
+// at most 255 characters. With utf8 set, text that is valid UTF-8 and holds
+// characters beyond ASCII is converted (a character the code page lacks
+// becomes "?", a byte order mark is dropped); anything else is taken as code
+// page 437 bytes. 0 or a DOS error code.
+int ReadTextLines(platform::dos::TextFile& file, bool utf8, std::vector<std::string>& lines);
+// An imported line as it is stored after the colour change: form feeds
+// removed, cut to 76 characters, ESC turned into a backquote.
+std::string ImportedLine(std::string_view text);
+
+}  // namespace editor
