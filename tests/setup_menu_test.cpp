@@ -337,7 +337,7 @@ TEST_F(SetupMenuTest, NumberItemsStoreWhatTheyAllow) {
     }
 }
 
-TEST_F(SetupMenuTest, FileNamesAndTheEditorAreStoredInCapitals) {
+TEST_F(SetupMenuTest, FileNamesAreStoredInCapitalsTheEditorAsTyped) {
     for (int item : {5, 6, 7, 9}) {
         SCOPED_TRACE(item);
         testkit::ScriptedFrontEnd fe;
@@ -361,7 +361,7 @@ TEST_F(SetupMenuTest, FileNamesAndTheEditorAreStoredInCapitals) {
         const int row = item + 4;
         const Frame& typed = fe.Frames().at(afterTyping);
         EXPECT_EQ(HighlightedItem(typed), item);
-        EXPECT_EQ(typed.Text(row, 35, 15), "C:\\RA\\NEWS.ANS ");
+        EXPECT_EQ(typed.Text(row, 35, 15), item == 9 ? "c:\\ra\\news.ans " : "C:\\RA\\NEWS.ANS ");
         EXPECT_EQ(typed.At(35, row).Attr, 0x0A);
 
         const Frame& emptied = fe.LastFrame();
@@ -369,6 +369,17 @@ TEST_F(SetupMenuTest, FileNamesAndTheEditorAreStoredInCapitals) {
         EXPECT_EQ(emptied.At(35, row).Attr, 0x02);
     }
     EXPECT_TRUE(state::Config.ExternalEditor.empty());
+}
+
+TEST_F(SetupMenuTest, TheExternalEditorKeepsItsLinuxOptions) {
+    // "-w" and "-W" are different options to a Linux program.
+    Ext(Down, 8);
+    Key(Enter);
+    Type("nano -w");
+    Key(Enter);
+    Key(Esc);
+    Run();
+    EXPECT_EQ(state::Config.ExternalEditor.str(), "nano -w");
 }
 
 TEST_F(SetupMenuTest, EscInsideAnInputKeepsTheValueAndTheFormRunning) {

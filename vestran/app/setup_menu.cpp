@@ -180,7 +180,8 @@ void EditItem(int item) {
             app::SelectStyle();
             DrawFormScreen();
             break;
-        case 9: EditText(Config.ExternalEditor, 20, true); break;
+        // A Linux command line: its options mean what their case says.
+        case 9: EditText(Config.ExternalEditor, 20, false); break;
         case 10: {
             std::int32_t days = Config.DaysOld;
             screen::NumberInput(days, 2);
