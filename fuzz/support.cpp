@@ -16,6 +16,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 #include "vestran/store/upgrade.h"
@@ -91,18 +92,8 @@ void ResetProgramState() {
     platform::InstallFrontEnd(nullptr);
     platform::keyboard::Clear();
 
-    state::Config = state::ConfigRecord{};
-    state::HomeDirectory.clear();
-    state::FreshConfig = false;
-    state::UpgradingFrom112 = false;
-    state::Today = platform::DosDate{};
+    testkit::ResetProgramState();
     platform::process::SetProgramPath("");
-
-    state::CurrentStyle = style::StyleRecord{};
-    store::ClearTable();
-    store::CurrentBody = store::BulletinBody{};
-    store::NewestDate = 0;
-    store::ConversionColour = 0x00;
 
     screen::RestoreScreen();  // empties the save slot a run may have left full
     std::memset(platform::VideoMemory, 0, sizeof platform::VideoMemory);

@@ -15,6 +15,7 @@
 #include "platform/frontend.h"
 #include "platform/runerror.h"
 #include "style/dates.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/news/compile.h"
@@ -31,20 +32,10 @@ using testsupport::WriteAll;
 class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vestran-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        state::HomeDirectory = dir_.string() + "/";
-        state::UpgradingFrom112 = false;
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
-        ClearTable();
     }
-    void TearDown() override {
-        ClearTable();
-        platform::InstallFrontEnd(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { platform::InstallFrontEnd(nullptr); }
 
     fs::path File(const char* name) const { return dir_ / name; }
 
@@ -101,7 +92,8 @@ class StoreTest : public ::testing::Test {
 
     using Entries = std::vector<std::pair<std::string, int>>;
 
-    fs::path dir_;
+    testkit::TempHome home_{"vstore"};
+    fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 

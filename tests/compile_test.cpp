@@ -21,6 +21,7 @@
 #include "platform/runerror.h"
 #include "style/dates.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/news/writers.h"
@@ -130,16 +131,9 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 class CompileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Short: the news file names must fit their 35 characters.
-        char pattern[] = "/tmp/vcXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        state::HomeDirectory = dir_.string() + "/";
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
-        store::ClearTable();
 
-        state::Config = state::ConfigRecord{};
         state::Config.BbsName = "Night Owl BBS";
         state::Config.Signature = "SysOp";
         state::Config.PauseCode = "\x01";
@@ -151,11 +145,7 @@ class CompileTest : public ::testing::Test {
 
         CurrentStyle = DefaultStyle();
     }
-    void TearDown() override {
-        store::ClearTable();
-        platform::InstallFrontEnd(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { platform::InstallFrontEnd(nullptr); }
 
     std::string Name(const char* file) const { return (dir_ / file).string(); }
     std::string Read(const char* file) const { return ReadAll(dir_ / file); }
@@ -204,7 +194,8 @@ class CompileTest : public ::testing::Test {
         EXPECT_EQ(fe_.KeysLeft(), 0u);
     }
 
-    fs::path dir_;
+    testkit::TempHome home_{"vc"};
+    fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 

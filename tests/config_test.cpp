@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/halt.h"
@@ -84,19 +85,9 @@ class ConfigTest : public ::testing::Test {
     void SetUp() override {
         // Lower-case on disk: the home directory is upper-cased and must
         // still find it.
-        dir_ = testsupport::MakeTempDir("vcfg");
-        platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
         fe_.SetToday({2000, 1, 1, 6});
         platform::console::Reset();
         platform::console::ClrScr();
-        state::Config = {};
-        state::FreshConfig = state::UpgradingFrom112 = false;
-        state::CurrentStyle = {};
-        store::ClearTable();
-    }
-    void TearDown() override {
-        store::ClearTable();
-        fs::remove_all(dir_);
     }
 
     fs::path Cfg() const { return dir_ / "VESTRAN.CFG"; }
@@ -120,7 +111,8 @@ class ConfigTest : public ::testing::Test {
         return r;
     }
 
-    fs::path dir_;
+    testkit::TempHome home_{"vcfg"};
+    fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 

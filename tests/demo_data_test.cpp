@@ -15,6 +15,7 @@
 #include "platform/frontend.h"
 #include "style/dates.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/news/compile.h"
@@ -40,26 +41,17 @@ class DemoDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(Template() / "VESTRAN.CFG")) << "the demo_data target has not run";
-        char pattern[] = "/tmp/vestran-demo-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         // A copy, as run-demo makes one: the template itself stays untouched.
         fs::copy(Template(), dir_, fs::copy_options::recursive);
-        state::HomeDirectory = dir_.string() + "/";
-        state::UpgradingFrom112 = false;
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
-        store::ClearTable();
     }
-    void TearDown() override {
-        store::ClearTable();
-        platform::InstallFrontEnd(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { platform::InstallFrontEnd(nullptr); }
 
     static fs::path Template() { return fs::path(VESTRAN_BINARY_DIR) / "demo-data"; }
 
-    fs::path dir_;
+    testkit::TempHome home_{"vdemo"};
+    fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 

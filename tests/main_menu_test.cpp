@@ -19,6 +19,7 @@
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "vestran/app/error_report.h"
 #include "vestran/state/state.h"
@@ -33,9 +34,6 @@ namespace scan = platform::scan;
 class MainMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vestran-menu-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        platform::process::SetProgramPath(dir_ + "/VESTRAN");
         // A first run creates the configuration and passes through the
         // setup menu; Esc there leads on to the main menu.
         ScriptedFrontEnd first;
@@ -43,8 +41,6 @@ class MainMenuTest : public ::testing::Test {
         first.AddKey('Q');
         EXPECT_EQ(app::RunVestran(), 0);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     int Run(ScriptedFrontEnd& fe) {
         (void)fe;
         return app::RunVestran();
@@ -62,7 +58,8 @@ class MainMenuTest : public ::testing::Test {
         return found;
     }
 
-    std::string dir_;
+    testkit::TempHome home_{"vmenu"};
+    std::string dir_ = home_.Dir().string();
 };
 
 TEST_F(MainMenuTest, DrawsTheMainScreenWithTheFirstItemHighlighted) {

@@ -12,6 +12,7 @@
 #include "platform/video.h"
 #include "style/preview.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "vestran/app/style_menu.h"
 #include "vestran/state/state.h"
@@ -56,14 +57,7 @@ std::string Cp437(std::initializer_list<int> bytes) {
 class StyleScreens : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vestran-select-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        state::HomeDirectory = dir_.string() + "/";
-        state::Config = state::ConfigRecord{};
         state::Config.BbsName = "The Board";
-        state::FreshConfig = false;
-        state::UpgradingFrom112 = false;
         state::Today = platform::DosDate{2000, 1, 1, 6};
         fe_.SetToday(platform::DosDate{1996, 2, 29, 4});
         store::NewestDate = DateToDayNumber(1995, 12, 31);
@@ -71,8 +65,6 @@ class StyleScreens : public ::testing::Test {
         con::Reset();
         CurrentStyle = DefaultStyle();
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void WriteStyle(const std::string& name, const StyleRecord& s) {
         std::ofstream out(dir_ / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(&s), sizeof s);
@@ -89,7 +81,8 @@ class StyleScreens : public ::testing::Test {
     static std::string Shown(const Frame& f, int k) { return f.Text(9 + k, 26, 30); }
     static std::uint8_t ShownAttr(const Frame& f, int k) { return f.At(26, 9 + k).Attr; }
 
-    fs::path dir_;
+    testkit::TempHome home_{"vsel"};
+    fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 

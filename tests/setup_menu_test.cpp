@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"
@@ -49,17 +50,13 @@ int HighlightedItem(const Frame& f) {
 class SetupMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = testsupport::MakeTempDir("vsetup");
-        platform::process::SetProgramPath(dir_.string() + "/VESTRAN");
         state::HomeDirectory = state::HomeDirectoryFor(platform::process::ProgramPath());
         fe_.SetToday({2000, 1, 1, 6});
         state::RefreshToday();
         platform::console::Reset();
         state::Config = state::DefaultConfig();
-        state::FreshConfig = state::UpgradingFrom112 = false;
         state::CurrentStyle = style::DefaultStyle();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void Key(std::uint8_t k) { fe_.AddKey(k); }
     void Ext(std::uint8_t scanCode, int times = 1) {
@@ -79,7 +76,8 @@ class SetupMenuTest : public ::testing::Test {
     // The screen when the form or an input in it asked for key n + 1.
     const Frame& FrameAt(std::size_t n) const { return fe_.Frames().at(n); }
 
-    fs::path dir_;
+    testkit::TempHome home_{"vsetup"};
+    fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 

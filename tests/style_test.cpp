@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/runerror.h"
 #include "platform/video.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "vestran/app/load_style.h"
 #include "vestran/state/state.h"
@@ -110,23 +111,15 @@ TEST(DefaultStyle, RecordBytes) {
 class StyleFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vestran-style-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        state::HomeDirectory = dir_.string() + "/";
-        state::Config = state::ConfigRecord{};
-        state::FreshConfig = false;
-        state::UpgradingFrom112 = false;
         platform::SetVideoMode(3);
         platform::console::Reset();
-        CurrentStyle = StyleRecord{};
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void WriteStyle(const char* name, const StyleRecord& s) { WriteBytes(dir_ / name, &s, sizeof s); }
     std::string ScreenRow(int row) { return fe_.CurrentFrame().Text(row); }
 
-    fs::path dir_;
+    testkit::TempHome home_{"vstyle"};
+    fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 
