@@ -542,6 +542,15 @@ std::string HostPath(std::string_view dosPath) {
     return result;
 }
 
+std::string RealPath(std::string_view dosPath) {
+    std::string host = HostPath(dosPath);
+    char* real = realpath(host.c_str(), nullptr);
+    if (!real) return {};
+    std::string r = real;
+    std::free(real);
+    return r;
+}
+
 // ---- record files ----
 
 File::File(File&& other) noexcept

@@ -61,6 +61,10 @@ int ErrorFromErrno(int errnoValue, IoContext context = IoContext::General);
 // directory; the empty path is the current directory.
 std::string HostPath(std::string_view dosPath);
 
+// The real path of what a DOS path names (links, "." and ".." resolved, the
+// names as they are on disk), or empty when it does not exist.
+std::string RealPath(std::string_view dosPath);
+
 // ---- Record files (Pascal's "file of record") ----
 
 struct File {

@@ -116,21 +116,32 @@ class ConfigTest : public ::testing::Test {
     testkit::ScriptedFrontEnd fe_;
 };
 
-TEST(HomeDirectoryFor, UpperCasedAndCutAfterTheLastSeparator) {
+TEST(HomeDirectoryFor, TheRealDirectoryOfTheProgram) {
+    // news/ beside an empty NEWS/: an upper-cased home would pick the twin.
+    const fs::path dir = testsupport::MakeTempDir("vhome");
+    fs::create_directories(dir / "news" / "sub");
+    fs::create_directory(dir / "NEWS");
+    fs::create_directory_symlink(dir / "news", dir / "linked");
+    const std::string d = dir.string();
     struct Case {
-        const char* path;
-        const char* home;
+        std::string path;
+        std::string home;
     } cases[] = {
-        {"C:\\VESTRAN\\VESTRAN.EXE", "C:\\VESTRAN\\"},
-        {"/home/bbs/vestran", "/HOME/BBS/"},
-        {"c:\\bbs/news\\vestran", "C:\\BBS/NEWS\\"},
-        {"c:/bbs\\news/vestran", "C:/BBS\\NEWS/"},
+        {d + "/news/vestran", d + "/news/"},
+        {d + "/news/sub/../vestran", d + "/news/"},
+        {d + "/linked/vestran", d + "/news/"},
+        {d + "\\news\\VESTRAN.EXE", d + "/news/"},
+        {"C:\\NO\\SUCH\\VESTRAN.EXE", "C:\\NO\\SUCH\\"},  // nothing to resolve: as given
         {"/vestran", "/"},
         {"VESTRAN", ""},
-        {"vestran.exe", ""},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(state::HomeDirectoryFor(c.path), c.home) << c.path;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_EQ(state::HomeDirectoryFor("news/vestran"), d + "/news/");
+    fs::current_path(before);
+    fs::remove_all(dir);
 }
 
 // ---- Which road a file size takes ----

@@ -17,6 +17,7 @@
 #include "vestran/app/startup.h"
 #include "vestran/app/style_menu.h"
 #include "vestran/news/compile.h"
+#include "vestran/state/lock.h"
 #include "vestran/state/state.h"
 
 namespace app {
@@ -181,6 +182,7 @@ int RunVestran() {
     } catch (const ProgramHalt& halt) {
         exitCode = halt.ExitCode;
     }
+    state::UnlockHomeDirectory();
     screen::RestoreStartupCursor();
     return exitCode;
 }

@@ -12,6 +12,7 @@
 #include "vestran/app/halt.h"
 #include "vestran/app/load_style.h"
 #include "vestran/app/setup_menu.h"
+#include "vestran/state/lock.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -31,6 +32,14 @@ void RemoveLeftoversOfNewsFiles() {
     for (const auto* name : {&Config.AnsiFileName, &Config.AsciiFileName, &Config.AvatarFileName}) {
         if (!name->empty()) platform::dos::RemoveLeftoverReplacement(name->str());
     }
+}
+
+// Nothing is read or written before the home directory is ours.
+void LockHomeOrHalt() {
+    long holder = 0;
+    if (LockHomeDirectory(LockWaitSeconds, holder)) return;
+    screen::WriteMessage(InUseMessage(holder));
+    Halt(InUseExitCode);
 }
 
 void NewConfiguration() {
@@ -131,6 +140,8 @@ void LoadConfiguration() {
     FreshConfig = false;
     UpgradingFrom112 = false;
     HomeDirectory = HomeDirectoryFor(platform::process::ProgramPath());
+    HomeDirectoryShown = screen::UpperCase(HomeDirectory);
+    LockHomeOrHalt();
     platform::dos::RemoveLeftoverReplacement(ConfigPath());
     platform::dos::RemoveLeftoverReplacement(HomeDirectory + "VESTRAN.IDX");
 

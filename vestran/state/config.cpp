@@ -10,10 +10,13 @@
 namespace state {
 
 std::string HomeDirectoryFor(const std::string& programPath) {
-    std::string path = screen::UpperCase(programPath);
-    auto cut = path.find_last_of("\\/");
+    auto cut = programPath.find_last_of("\\/");
     if (cut == std::string::npos) return {};
-    return path.substr(0, cut + 1);
+    const std::string typed = programPath.substr(0, cut + 1);
+    std::string real = platform::dos::RealPath(typed);
+    if (real.empty()) return typed;
+    if (real.back() != '/') real += '/';
+    return real;
 }
 
 ConfigRecord DefaultConfig() {

@@ -54,8 +54,9 @@ constexpr int AllowAbort = 0;
 constexpr int ClearScreen = 1;
 constexpr int PromptForEnter = 2;
 
-// HomeDirectory for a program path: upper-cased, cut after the last "\" or
-// "/", empty when there is none.
+// HomeDirectory for a program path: its directory (cut after the last "\"
+// or "/") resolved to the real path on disk, or as given when that
+// directory does not exist; empty for a bare name.
 std::string HomeDirectoryFor(const std::string& programPath);
 
 // The configuration file of the home directory.

@@ -6,6 +6,7 @@ namespace state {
 
 ConfigRecord Config{};
 std::string HomeDirectory;
+std::string HomeDirectoryShown;
 bool FreshConfig = false;
 bool UpgradingFrom112 = false;
 platform::DosDate Today{};

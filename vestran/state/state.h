@@ -12,10 +12,15 @@
 namespace state {
 
 extern ConfigRecord Config;
-extern std::string HomeDirectory;  // upper-cased, ends in its separator, or empty
-extern bool FreshConfig;           // the file was created in this run
-extern bool UpgradingFrom112;      // set while version 1.12 data is converted
-extern platform::DosDate Today;    // refreshed before every main-menu action
+// Where the program's files are opened: the directory of the program's own
+// path as it is on disk, ending in "/", or empty (the current directory).
+// Upper-cased, as DOS gave it, it would find a twin folder whose name
+// differs only in case.
+extern std::string HomeDirectory;
+extern std::string HomeDirectoryShown;  // HomeDirectory upper-cased: what is shown and stored
+extern bool FreshConfig;                // the file was created in this run
+extern bool UpgradingFrom112;           // set while version 1.12 data is converted
+extern platform::DosDate Today;         // refreshed before every main-menu action
 extern style::StyleRecord CurrentStyle;
 
 // Today from the system clock.
