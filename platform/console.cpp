@@ -12,8 +12,8 @@ std::uint8_t TextAttr = 0x07;
 namespace {
 
 void PutCell(int x, int y, std::uint8_t ch, std::uint8_t attr) {
-    VideoMemory[(y * ScreenColumns + x) * 2] = ch;
-    VideoMemory[(y * ScreenColumns + x) * 2 + 1] = attr;
+    VideoMemory[CellOffset(x, y)] = ch;
+    VideoMemory[CellOffset(x, y) + 1] = attr;
 }
 
 // Line feed at the cursor: down one row, scrolling the screen at the bottom.

@@ -11,15 +11,14 @@ namespace {
 
 void FillRow(int row, int left, int right, std::uint8_t attr) {
     for (int x = left; x <= right; ++x) {
-        VideoMemory[(row * ScreenColumns + x) * 2] = ' ';
-        VideoMemory[(row * ScreenColumns + x) * 2 + 1] = attr;
+        VideoMemory[CellOffset(x, row)] = ' ';
+        VideoMemory[CellOffset(x, row) + 1] = attr;
     }
 }
 
 void CopyRow(int from, int to, int left, int right) {
-    std::copy(VideoMemory + (from * ScreenColumns + left) * 2,
-              VideoMemory + (from * ScreenColumns + right + 1) * 2,
-              VideoMemory + (to * ScreenColumns + left) * 2);
+    std::copy(VideoMemory + CellOffset(left, from), VideoMemory + CellOffset(right + 1, from),
+              VideoMemory + CellOffset(left, to));
 }
 
 // The BIOS clips a window to the screen.

@@ -38,8 +38,12 @@ void SetVideoMode(std::uint8_t mode);
 void BiosScrollUp(int lines, std::uint8_t fillAttr, int left, int top, int right, int bottom);
 void BiosScrollDown(int lines, std::uint8_t fillAttr, int left, int top, int right, int bottom);
 
+// The byte offset of a visible cell's character (column, row from 0); its
+// attribute follows it.
+constexpr std::size_t CellOffset(int x, int y) { return static_cast<std::size_t>(y * ScreenColumns + x) * 2; }
+
 // Cell access for the front ends and tests (column, row from 0).
-inline std::uint8_t CellChar(int x, int y) { return VideoMemory[(y * ScreenColumns + x) * 2]; }
-inline std::uint8_t CellAttr(int x, int y) { return VideoMemory[(y * ScreenColumns + x) * 2 + 1]; }
+inline std::uint8_t CellChar(int x, int y) { return VideoMemory[CellOffset(x, y)]; }
+inline std::uint8_t CellAttr(int x, int y) { return VideoMemory[CellOffset(x, y) + 1]; }
 
 }  // namespace platform

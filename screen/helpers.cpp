@@ -29,10 +29,13 @@ std::uint32_t FileSizeOf(std::string_view path) {
     return rec.Size;
 }
 
+std::uint8_t UpperCaseChar(std::uint8_t ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 32) : ch;
+}
+
 std::string UpperCase(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : out) c = static_cast<char>(UpperCaseChar(static_cast<std::uint8_t>(c)));
     return out;
 }
 

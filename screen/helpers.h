@@ -17,6 +17,9 @@ void Beep();
 
 // Size from a find-first on the path; 0 when nothing is found.
 std::uint32_t FileSizeOf(std::string_view path);
+// Upper case of the letters a-z only, as DOS folds names; every other byte,
+// those of code page 437 above 7Fh among them, stays as it is.
+std::uint8_t UpperCaseChar(std::uint8_t ch);
 std::string UpperCase(std::string_view text);
 
 }  // namespace screen

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 
@@ -56,10 +57,6 @@ void Finish(const Field& field, const std::string& text, std::uint8_t keptAttr) 
     for (int i = static_cast<int>(shown.size()); i < field.Width; ++i) console::WriteChar(' ');
 }
 
-std::uint8_t ToUpper(std::uint8_t ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 32) : ch;
-}
-
 }  // namespace
 
 int LineInput(std::string& text, int width, std::string_view filter) {
@@ -105,7 +102,8 @@ int LineInput(std::string& text, int width, std::string_view filter) {
             continue;
         }
 
-        if (filtered && filter.find(static_cast<char>(key)) == std::string_view::npos) key = ToUpper(key);
+        if (filtered && filter.find(static_cast<char>(key)) == std::string_view::npos)
+            key = UpperCaseChar(key);
 
         if (key >= 0x20 && key <= 0xFE) {
             if (filtered && filter.find(static_cast<char>(key)) == std::string_view::npos) continue;

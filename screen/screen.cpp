@@ -31,9 +31,7 @@ void PutCell(std::size_t offset, std::uint8_t ch, std::uint8_t attr) {
 }
 
 // Cell (x, y), from 0, with the fixed 80-column stride the editor relies on.
-std::uint8_t* CellAddress(int x, int y) {
-    return platform::VideoMemory + (static_cast<std::size_t>(y) * platform::ScreenColumns + x) * 2;
-}
+std::uint8_t* CellAddress(int x, int y) { return platform::VideoMemory + platform::CellOffset(x, y); }
 
 bool InScreen(int x, int y) {
     return x >= 0 && x < platform::ScreenColumns && y >= 0 && y < platform::ScreenRows;

@@ -1,9 +1,8 @@
 #include "style/markup.h"
 
-#include <cctype>
-
 #include "platform/console.h"
 #include "platform/version.h"
+#include "screen/helpers.h"
 
 namespace style {
 
@@ -50,7 +49,7 @@ MarkupElement ReadMarkupElement(std::string_view markup, std::size_t pos, bool t
 std::string PlaceholderText(std::uint8_t letter, const TemplateValues& values) {
     const int width = values.Style->MaxSubjectLength;
     const std::string picture = values.Style->DatePicture.str();
-    switch (std::toupper(letter)) {
+    switch (screen::UpperCaseChar(letter)) {
         case 'B': return std::string(values.BbsName);
         case 'D': return FormatDate(values.Date, picture);
         case 'L': return PadRight(values.Subject, width);

@@ -52,21 +52,28 @@ StyleRecord DefaultStyle() {
     return s;
 }
 
-bool ReadStyleFile(const std::string& path, StyleRecord& style) {
+int ReadStyleRecord(const std::string& path, StyleRecord& style, bool& opened) {
     namespace dos = platform::dos;
     dos::File f;
-    if (dos::Reset(f, path, sizeof(StyleRecord)) != dos::error::None) return false;
+    const int openError = dos::Reset(f, path, sizeof(StyleRecord));
+    opened = openError == dos::error::None;
+    if (!opened) return openError;
     StyleRecord read;
     int rc = dos::ReadRecords(f, &read, 1);
     dos::Close(f);
-    if (rc != dos::error::None) return false;
+    if (rc != dos::error::None) return rc;
     // Nothing that writes style files stores a longer template; a damaged
     // length must not make anyone read past the record.
     if (read.TemplateLength.get() > TemplateCapacity) {
         read.TemplateLength.set(static_cast<std::uint16_t>(TemplateCapacity));
     }
     style = read;
-    return true;
+    return dos::error::None;
+}
+
+bool ReadStyleFile(const std::string& path, StyleRecord& style) {
+    bool opened = false;
+    return ReadStyleRecord(path, style, opened) == platform::dos::error::None;
 }
 
 int WriteStyleFile(const std::string& path, const StyleRecord& style) {

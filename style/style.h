@@ -51,8 +51,13 @@ inline std::size_t TemplateBytes(const StyleRecord& s) {
 // Kastamir", its 38-byte pause string and 194-byte template.
 StyleRecord DefaultStyle();
 
-// Reads the first record of a style file; false when it cannot be opened or
-// holds no whole record.
+// Reads the first record of a style file: the DOS error of the open or of
+// the read (100 when the file holds no whole record), 0 when the record was
+// read. opened tells the two apart. A damaged template length is clamped to
+// the record.
+int ReadStyleRecord(const std::string& path, StyleRecord& style, bool& opened);
+// The same, for callers to whom a file that cannot be read is as good as
+// none: false when it cannot be opened or holds no whole record.
 bool ReadStyleFile(const std::string& path, StyleRecord& style);
 // Replaces a style file with one record (DOS error code).
 int WriteStyleFile(const std::string& path, const StyleRecord& style);

@@ -1,13 +1,13 @@
 #include "vestran/app/main_menu.h"
 
 #include <array>
-#include <cctype>
 #include <string_view>
 
 #include "pictures/vestran/images.h"
 #include "platform/console.h"
 #include "platform/runerror.h"
 #include "platform/video.h"
+#include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
@@ -109,7 +109,7 @@ void MainMenu() {
     DrawMenu(item);
     for (;;) {
         const screen::Key pressed = screen::ReadFullKey();
-        auto key = static_cast<std::uint8_t>(std::toupper(pressed.Char));
+        std::uint8_t key = screen::UpperCaseChar(pressed.Char);
         if (int chosen = ItemForKey(key)) {
             // The action runs at once; the old highlight stays, the screen is
             // redrawn after the action anyway.

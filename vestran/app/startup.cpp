@@ -1,7 +1,5 @@
 #include "vestran/app/startup.h"
 
-#include <cctype>
-
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -99,7 +97,7 @@ void UpgradeFrom112(platform::dos::File& f) {
     screen::CursorOn();
     std::uint8_t answer = 0;
     do {
-        answer = static_cast<std::uint8_t>(std::toupper(platform::keyboard::ReadKey()));
+        answer = screen::UpperCaseChar(platform::keyboard::ReadKey());
     } while (answer != 'Y' && answer != 'N');
     platform::console::WriteLn(std::string(1, static_cast<char>(answer)));
 

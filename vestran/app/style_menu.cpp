@@ -1,6 +1,5 @@
 #include "vestran/app/style_menu.h"
 
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -43,10 +42,8 @@ void WaitForAnyKey() { screen::ReadFullKey(); }
 bool NameAfter(const std::string& a, const std::string& b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto ca = static_cast<unsigned char>(a[i]);
-        auto cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 'a' + 'A');
-        if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 'a' + 'A');
+        const auto ca = screen::UpperCaseChar(static_cast<std::uint8_t>(a[i]));
+        const auto cb = screen::UpperCaseChar(static_cast<std::uint8_t>(b[i]));
         if (ca != cb) return ca > cb;
     }
     return a.size() > b.size();
@@ -55,10 +52,9 @@ bool NameAfter(const std::string& a, const std::string& b) {
 // The first record of a style file that the search found. One that cannot
 // be opened ends the program; the DOS error code of the read comes back.
 int ReadFoundStyle(const std::string& fileName, StyleRecord& style) {
-    dos::File f;
-    platform::CheckIo(dos::Reset(f, state::HomeDirectory + fileName, sizeof(StyleRecord)));
-    int rc = dos::ReadRecords(f, &style, 1);
-    dos::Close(f);
+    bool opened = false;
+    const int rc = ReadStyleRecord(state::HomeDirectory + fileName, style, opened);
+    if (!opened) platform::RunError(rc);
     return rc;
 }
 
@@ -156,8 +152,8 @@ void PreviewStyle(const StyleRecord& style) {
     con::WriteLn();
 
     const platform::DosDate& today = state::Today;
-    PreviewTemplate(style, TrimRight(style.Title.str()), DateToDayNumber(today.Year, today.Month, today.Day),
-                    Config.BbsName.str(), store::NewestDate);
+    PreviewTemplate(style, TrimRight(style.Title.str()), DateToDayNumber(today), Config.BbsName.str(),
+                    store::NewestDate);
 
     if (screen::TestFlag(style.StyleFlags, WackyStart)) {
         screen::WriteMessage("  Sample Text For This Style.||");

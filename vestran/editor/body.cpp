@@ -61,7 +61,7 @@ void DrawLineInItsRow(int n, const std::string& markup) {
     style::DrawMarkupLine(markup, store::NewestDate, state::CurrentStyle.DatePicture.str());
 
     std::uint8_t drawn[AreaWidth * 2];
-    const std::size_t rowStart = ((row - 1) * platform::ScreenColumns + (AreaLeft - 1)) * 2;
+    const std::size_t rowStart = platform::CellOffset(AreaLeft - 1, row - 1);
     std::memcpy(drawn, platform::VideoMemory + rowStart, sizeof drawn);
     std::memcpy(platform::VideoMemory, before, sizeof before);
     std::memcpy(platform::VideoMemory + rowStart, drawn, sizeof drawn);

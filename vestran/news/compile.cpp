@@ -212,7 +212,7 @@ int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::st
                 if (e.Byte == '@') width += subjectWidth;
                 break;
             case MarkupKind::Code:
-                switch (std::toupper(e.Byte)) {
+                switch (screen::UpperCaseChar(e.Byte)) {
                     case 'D':
                     case 'N': width += dateWidth; break;
                     case 'L':
@@ -379,7 +379,7 @@ void CompileBulletins() {
     state::Today = platform::GetDate();
 
     PurgeByCount(cfg.MaximumBulletins);
-    PurgeByAge(cfg.DaysOld, DateToDayNumber(state::Today.Year, state::Today.Month, state::Today.Day));
+    PurgeByAge(cfg.DaysOld, state::TodayNumber());
     // A purge may have taken the newest entry itself (dates out of order, as
     // converted old data can be); the news must not announce a deleted date.
     store::UpdateNewestDate();

@@ -24,7 +24,7 @@ ConfigRecord DefaultConfig() {
     c.SysopName = "System Operator";
     c.BbsName = "No Name BBS";
     c.Signature = "SysOp";
-    c.CreatedOn.set(style::DateToDayNumber(Today.Year, Today.Month, Today.Day));
+    c.CreatedOn.set(TodayNumber());
     c.PauseCode = "\x01";
     c.AnsiFileName = "C:\\RA\\TXTFILES\\NEWS.ANS";
     c.AsciiFileName = "C:\\RA\\TXTFILES\\NEWS.ASC";

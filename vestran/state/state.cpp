@@ -14,6 +14,6 @@ style::StyleRecord CurrentStyle{};
 
 void RefreshToday() { Today = platform::GetDate(); }
 
-style::DayNumber TodayNumber() { return style::DateToDayNumber(Today.Year, Today.Month, Today.Day); }
+style::DayNumber TodayNumber() { return style::DateToDayNumber(Today); }
 
 }  // namespace state

@@ -64,7 +64,7 @@ void UpdateNewestDate() {
         NewestDate = Entry(1).Date.get();
     } else {
         platform::DosDate today = platform::GetDate();
-        NewestDate = style::DateToDayNumber(today.Year, today.Month, today.Day);
+        NewestDate = style::DateToDayNumber(today);
     }
 }
 

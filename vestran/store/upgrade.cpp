@@ -102,7 +102,7 @@ bool TwoDigits(std::string_view text, int& value) {
 
 style::DayNumber TodaysDayNumber() {
     platform::DosDate today = platform::GetDate();
-    return style::DateToDayNumber(today.Year, today.Month, today.Day);
+    return style::DateToDayNumber(today);
 }
 
 // "MmmDD-YY" of the 1900s; anything else is today.
