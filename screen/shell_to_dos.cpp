@@ -1,11 +1,14 @@
 #include "screen/shell_to_dos.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
+#include "platform/video.h"
 #include "screen/screen.h"
 
 namespace screen {
@@ -18,7 +21,11 @@ void ShellToDos() {
     int row = console::WhereY();
     std::uint8_t attr = console::TextAttr;
 
-    screen::SaveScreen(0);
+    // A save of its own, not the one save slot: the shell can be called from
+    // inside a box or a preview that holds the slot, and must give back both
+    // the screen it left and the slot's screen under it.
+    std::array<std::uint8_t, SaveSlotSize> saved;
+    std::memcpy(saved.data(), platform::VideoMemory, saved.size());
     console::TextAttr = 0x07;
     console::ClrScr();
     screen::WriteAt(1, 1, "Type EXIT to return to Vestran.", 0x0F);
@@ -27,7 +34,7 @@ void ShellToDos() {
     // A failure to start it is not reported: as if EXIT had been typed at once.
     platform::process::Exec(platform::process::CommandInterpreter(), "");
     screen::SetBlink(false);
-    screen::RestoreScreen(0);
+    std::memcpy(platform::VideoMemory, saved.data(), saved.size());
 
     // Whatever the user did in the shell, the program carries on where it was.
     platform::CheckIo(platform::dos::ChangeDirectory(directory));

@@ -28,6 +28,16 @@ extern const CrunchedImage ExportBox;           // rows 10-17, columns 15-66
 extern const CrunchedImage NothingToExportBox;  // rows 10-13, columns 23-58
 extern const CrunchedImage ExternalEditorBox;   // rows 10-14, columns 23-58
 
+// The bulletin editor.
+extern const CrunchedImage EditorScreen;     // whole screen
+extern const CrunchedImage AbortBox;         // rows 9-14, columns 20-60
+extern const CrunchedImage SaveBox;          // rows 10-16, columns 20-61
+extern const CrunchedImage SubjectBox;       // rows 8-14, columns 7-74
+extern const CrunchedImage ReadingDelayBox;  // rows 8-16, columns 25-55
+extern const CrunchedImage PaletteBox;       // rows 3-23, columns 19-62
+extern const CrunchedImage LinedrawBox;      // rows 8-17, columns 21-59
+extern const CrunchedImage QuickHelpBox;     // rows 4-21, columns 3-78
+
 // Every image, for the test that expands each one against its picture.
 extern const CrunchedImage* const AllImages[];
 extern const std::size_t AllImageCount;

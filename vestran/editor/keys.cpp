@@ -1,0 +1,373 @@
+#include "vestran/editor/keys.h"
+
+#include <string>
+
+#include "pictures/vestran/images.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "screen/screen.h"
+#include "screen/shell_to_dos.h"
+#include "vestran/editor/body.h"
+#include "vestran/editor/dialogs.h"
+#include "vestran/editor/exchange.h"
+#include "vestran/state/state.h"
+#include "widgets/linedraw.h"
+
+namespace editor {
+
+namespace {
+
+namespace console = platform::console;
+namespace scan = platform::scan;
+
+constexpr widgets::DrawingArea Area{AreaLeft, AreaTop, AreaRight, AreaBottom};
+constexpr std::uint8_t Backquote = 0x60;
+constexpr std::uint8_t Bell = 0x07;
+constexpr std::uint8_t PositionAttr = 0x0B;
+constexpr int StatusRow = 25;
+
+int Column() { return console::WhereX(); }
+int Row() { return console::WhereY(); }
+void MoveTo(int column, int row) { console::GotoXY(column, row); }
+
+// The cell operations work from 0 on rows of the EditArea.
+void InsertCellInRows(int column, int firstRow, int lastRow) {
+    screen::InsertCell(column - 1, firstRow - 1, AreaRight - 1, lastRow - 1);
+}
+void DeleteCellInRows(int column, int firstRow, int lastRow) {
+    screen::DeleteCell(column - 1, firstRow - 1, AreaRight - 1, lastRow - 1);
+}
+
+std::uint8_t DefaultColour() { return state::CurrentStyle.DefaultColour; }
+
+bool IsLower(std::uint8_t ch) { return ch >= 'a' && ch <= 'z'; }
+bool IsUpper(std::uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
+bool IsDigit(std::uint8_t ch) { return ch >= '0' && ch <= '9'; }
+bool IsPunctuation(std::uint8_t ch) {
+    return (ch >= 0x21 && ch <= 0x2F) || (ch >= 0x3A && ch <= 0x40) || (ch >= 0x5B && ch <= 0x60) ||
+           (ch >= 0x7B && ch <= 0x7E);
+}
+
+std::uint8_t WackyColour(std::uint8_t ch) {
+    if (ch == ' ' || IsLower(ch)) return 0x0F;
+    if (IsUpper(ch)) return 0x07;
+    if (IsDigit(ch)) return 0x0B;
+    if (IsPunctuation(ch)) return 0x09;
+    return 0x01;
+}
+
+std::uint8_t RandomColour(std::uint8_t ch) {
+    if (ch == ' ' || IsLower(ch)) return static_cast<std::uint8_t>(9 + platform::Random(7));
+    return static_cast<std::uint8_t>(1 + platform::Random(8));
+}
+
+std::uint8_t FadingColour(EditorState& state, int column, int row) {
+    std::uint8_t colour;
+    const screen::CellValue left = screen::ReadCell(column - 1, row);
+    if (column == AreaLeft || left.Char == ' ') {
+        colour = 0x07;
+    } else if (left.Attr == 0x07) {
+        colour = 0x0E;
+    } else if (left.Attr == 0x0E) {
+        const bool longYellow =
+            screen::ReadCell(column - 2, row).Attr == 0x0E && screen::ReadCell(column - 3, row).Attr == 0x0E;
+        colour = longYellow ? 0x0F : 0x0E;
+    } else {
+        colour = state.LastFadingColour;
+    }
+    state.LastFadingColour = colour;
+    return colour;
+}
+
+void WriteCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
+    screen::WriteAt(column, row, std::string(1, static_cast<char>(ch)), attr);
+}
+
+// An arrow key: the line piece first (when drawing), then the move.
+void Arrow(const EditorState& state, std::uint8_t way, int column, int row) {
+    if (state.LinedrawStyle != 0) widgets::DrawLinePiece(state.LinedrawStyle, way, Area, console::TextAttr);
+    MoveTo(column, row);
+}
+
+void DrawModeLabel(const EditorState& state) {
+    struct Piece {
+        const char* Text;
+        std::uint8_t Attr;
+    };
+    auto draw = [](std::initializer_list<Piece> pieces) {
+        int column = 1;
+        for (const Piece& p : pieces) {
+            const std::string text = p.Text;
+            screen::WriteAt(column, StatusRow, text, p.Attr);
+            column += static_cast<int>(text.size());
+        }
+    };
+    switch (state.Mode) {
+        case ColourMode::Wacky: draw({{" W", 0x07}, {"acky", 0x0F}, {"! ", 0x09}}); return;
+        case ColourMode::Random:
+            draw({{" R", 0x0B}, {"a", 0x0D}, {"n", 0x0C}, {"d", 0x09}, {"o", 0x0A}, {"m ", 0x0E}});
+            return;
+        case ColourMode::Fading: draw({{" F", 0x07}, {"adi", 0x0E}, {"ng ", 0x0F}}); return;
+        case ColourMode::Normal: break;
+    }
+    // The label is drawn in the current colour: a sample of what typing gives.
+    static const char* const lineLabels[] = {" Line:\xDA ", " Line:\xC9 ", " Line:\xD5 ", " Line:\xD6 "};
+    const char* label = state.Insert ? " Colour " : " Insert ";
+    if (state.LinedrawStyle >= 1 && state.LinedrawStyle <= 4) label = lineLabels[state.LinedrawStyle - 1];
+    screen::WriteAt(1, StatusRow, label, console::TextAttr);
+}
+
+std::string TwoDigits(int n) {
+    std::string text = std::to_string(n);
+    return text.size() < 2 ? " " + text : text;
+}
+
+// The subject: asked again while it is empty, unless the sysop gives up.
+// False when the edit is to end.
+bool AskSubject(store::IndexEntry& entry) {
+    const int maxLength = state::CurrentStyle.MaxSubjectLength;
+    SubjectDialog(entry, maxLength);
+    while (entry.Subject.size() == 0) {
+        if (AbortQuestion()) return false;
+        SubjectDialog(entry, maxLength);
+    }
+    return true;
+}
+
+void ClearToEndOfRow() {
+    const int column = Column();
+    screen::WriteAt(column, Row(), std::string(static_cast<std::size_t>(AreaRight - column + 1), ' '),
+                    DefaultColour());
+}
+
+void RecolourRow(int row) {
+    for (int column = AreaLeft; column <= AreaRight; ++column)
+        WriteCell(column, row, screen::ReadCell(column, row).Char, console::TextAttr);
+}
+
+void ShellOut() {
+    screen::CursorOn();
+    // The shell puts the cursor and the colour back as they were.
+    screen::ShellToDos();
+}
+
+KeyResult ExtendedKey(EditorState& state, store::IndexEntry& entry, store::BulletinBody& body,
+                      std::uint8_t code) {
+    const int x = Column();
+    const int y = Row();
+    switch (code) {
+        case scan::Up:
+            if (y > AreaTop) Arrow(state, widgets::stroke::Up, x, y - 1);
+            break;
+        case scan::Down:
+            if (y < AreaBottom) Arrow(state, widgets::stroke::Down, x, y + 1);
+            break;
+        case scan::Left:
+            if (x > AreaLeft) Arrow(state, widgets::stroke::Left, x - 1, y);
+            break;
+        case scan::Right:
+            if (x < AreaRight)
+                Arrow(state, widgets::stroke::Right, x + 1, y);
+            else if (y < AreaBottom)
+                MoveTo(AreaLeft, y + 1);
+            break;
+        case scan::Home: MoveTo(AreaLeft, y); break;
+        case scan::End: MoveTo(AreaRight, y); break;
+        case scan::PgUp: MoveTo(x, AreaTop); break;
+        case scan::PgDn: MoveTo(x, AreaBottom); break;
+        case scan::Ins: state.Insert = !state.Insert; break;
+        case scan::Del: DeleteCellInRows(x, y, y); break;
+        case scan::CtrlRight: InsertCellInRows(x, AreaTop, AreaBottom); break;
+        case scan::CtrlLeft: DeleteCellInRows(x, AreaTop, AreaBottom); break;
+        case scan::AltA: PaletteDialog(state); break;
+        case scan::AltB:
+            if (!AskSubject(entry)) return KeyResult::Abandoned;
+            break;
+        case scan::AltC:
+        case scan::CtrlHome:
+            ClearEditArea(DefaultColour());
+            MoveTo(AreaLeft, AreaTop);
+            break;
+        case scan::AltD: ShellOut(); break;
+        case scan::AltE: ReadingDelayDialog(entry); break;
+        case scan::AltF: ToggleMode(state, ColourMode::Fading); break;
+        case scan::AltR: ToggleMode(state, ColourMode::Random); break;
+        case scan::AltW: ToggleMode(state, ColourMode::Wacky); break;
+        case scan::AltI: screen::ScrollRegion(AreaLeft, y, AreaRight, AreaBottom, 1); break;
+        case scan::AltY:
+            screen::ScrollRegion(AreaLeft, y, AreaRight, AreaBottom, -1);
+            MoveTo(AreaLeft, y);
+            break;
+        case scan::AltL:
+            if (state.Mode == ColourMode::Normal) RecolourRow(y);
+            break;
+        case scan::AltM: LinedrawDialog(state); break;
+        case scan::AltT: ClearToEndOfRow(); break;
+        case scan::AltU:
+            console::TextAttr = screen::ReadCell(x, y).Attr;
+            state.Mode = ColourMode::Normal;
+            break;
+        case scan::AltP:
+        case scan::F2: PreviewBulletin(entry, body); break;
+        case scan::AltS:
+        case scan::F4:
+            CaptureBody(entry, body);
+            if (SaveQuestion(entry.LineCount)) return KeyResult::Saved;
+            break;
+        case scan::AltX:
+            if (AbortQuestion()) return KeyResult::Abandoned;
+            break;
+        case scan::Alt1: ImportText(entry, body); break;
+        case scan::Alt1 + 1: ExportText(entry, body); break;
+        case scan::F1: QuickHelpBox(); break;
+        default: break;
+    }
+    return KeyResult::Editing;
+}
+
+}  // namespace
+
+void DrawStatus(const EditorState& state) {
+    DrawModeLabel(state);
+    screen::WriteAt(13, StatusRow, TwoDigits(Row() - 1), PositionAttr);
+    screen::WriteAt(16, StatusRow, TwoDigits(Column() - 2), PositionAttr);
+}
+
+std::uint8_t TypingColour(EditorState& state, std::uint8_t ch, int column, int row) {
+    switch (state.Mode) {
+        case ColourMode::Wacky: return WackyColour(ch);
+        case ColourMode::Random: return RandomColour(ch);
+        case ColourMode::Fading: return FadingColour(state, column, row);
+        case ColourMode::Normal: break;
+    }
+    return console::TextAttr;
+}
+
+void TypeCharacter(EditorState& state, std::uint8_t ch) {
+    const int x = Column();
+    const int y = Row();
+    if (state.Insert) InsertCellInRows(x, y, y);
+    WriteCell(x, y, ch, TypingColour(state, ch, x, y));
+    if (x < AreaRight) {
+        MoveTo(x + 1, y);
+        return;
+    }
+    // Past the last column: the word goes on on the next row; on the last
+    // row further typing stays on its last cell.
+    MoveTo(x + 1, y);
+    if (y < AreaBottom)
+        WrapLastWord();
+    else
+        MoveTo(AreaRight, y);
+}
+
+void WrapLastWord() {
+    const int y = Row();
+    struct Cell {
+        std::uint8_t Char;
+        std::uint8_t Attr;
+    };
+    Cell word[AreaWidth];
+    int length = 0;
+    for (int column = AreaRight; column >= AreaLeft; --column) {
+        const screen::CellValue cell = screen::ReadCell(column, y);
+        if (cell.Char == ' ' || cell.Char == '-' || cell.Char == '/') break;
+        word[length++] = Cell{cell.Char, cell.Attr};
+    }
+    if (length == AreaWidth) {
+        // One long word fills the row: nothing to carry over.
+        MoveTo(AreaLeft, y + 1);
+        return;
+    }
+    for (int i = 0; i < length; ++i) {
+        const Cell& c = word[length - 1 - i];
+        WriteCell(AreaLeft + i, y + 1, c.Char, c.Attr);
+    }
+    if (length > 0)
+        screen::WriteAt(AreaRight + 1 - length, y, std::string(static_cast<std::size_t>(length), ' '),
+                        console::TextAttr);
+    MoveTo(AreaLeft + length, y + 1);
+}
+
+void CentreLine(int row) {
+    int last = 0;  // the last column with a character, 0 for a blank row
+    for (int column = AreaRight; column >= AreaLeft; --column)
+        if (screen::ReadCell(column, row).Char != ' ') {
+            last = column;
+            break;
+        }
+    if (last == 0) return;
+    int start = AreaLeft;
+    while (screen::ReadCell(start, row).Char == ' ') ++start;
+    const int length = last - start + 1;
+    const int target = (82 - length) / 2;
+    // Blanks come in at the left, moving only the cells up to one past the
+    // text, so nothing is pushed off the row.
+    for (int i = 0; i < target - start; ++i, ++last) screen::InsertCell(AreaLeft - 1, row - 1, last, row - 1);
+    for (int i = 0; i < start - target; ++i) DeleteCellInRows(AreaLeft, row, row);
+}
+
+void ToggleMode(EditorState& state, ColourMode mode) {
+    if (state.Mode == mode) {
+        state.Mode = ColourMode::Normal;
+        return;
+    }
+    state.LinedrawStyle = 0;
+    state.Mode = mode;
+}
+
+KeyResult HandleKey(EditorState& state, store::IndexEntry& entry, store::BulletinBody& body,
+                    screen::Key key) {
+    if (key.Char == 0) return ExtendedKey(state, entry, body, key.Scan);
+    switch (key.Char) {
+        case screen::key::Enter:
+            if (Row() < AreaBottom) MoveTo(AreaLeft, Row() + 1);
+            return KeyResult::Editing;
+        case screen::key::Backspace:
+            if (Column() > AreaLeft) {
+                DeleteCellInRows(Column() - 1, Row(), Row());
+                MoveTo(Column() - 1, Row());
+            }
+            return KeyResult::Editing;
+        case screen::key::CtrlC: CentreLine(Row()); return KeyResult::Editing;
+        case screen::key::Esc: return AbortQuestion() ? KeyResult::Abandoned : KeyResult::Editing;
+        case Backquote: PaletteDialog(state); return KeyResult::Editing;
+        default: break;
+    }
+    if (key.Char == Bell || key.Char >= 0x20) TypeCharacter(state, key.Char);
+    return KeyResult::Editing;
+}
+
+bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
+    const style::StyleRecord& style = state::CurrentStyle;
+    screen::Show(pictures::vestran::EditorScreen);
+    ClearEditArea(style.DefaultColour);
+    EditorState state;
+
+    if (entry.Subject.size() > style.MaxSubjectLength)
+        entry.Subject.assign(entry.Subject.str().substr(0, style.MaxSubjectLength));
+    if (!AskSubject(entry)) return false;
+
+    if (state::Config.ExternalEditor.size() > 0) {
+        if (!RunExternalEditor(entry, body)) return false;
+        return SaveQuestion(entry.LineCount);
+    }
+
+    ShowBody(entry, body);
+    MoveTo(AreaLeft, AreaTop);
+    state.Mode = (style.StyleFlags >> style::WackyStart) & 1 ? ColourMode::Wacky : ColourMode::Normal;
+    console::TextAttr = style.DefaultColour;
+    screen::CursorOn();
+    for (;;) {
+        DrawStatus(state);
+        if (state.Insert)
+            screen::CursorUnderline();
+        else
+            screen::CursorHalfBlock();
+        const KeyResult result = HandleKey(state, entry, body, screen::ReadFullKey());
+        if (result != KeyResult::Editing) return result == KeyResult::Saved;
+    }
+}
+
+}  // namespace editor
