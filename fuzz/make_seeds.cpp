@@ -432,6 +432,22 @@ void ExpandSeeds() {
 
 }  // namespace
 
+// ---- text_import_fuzz ----
+
+void TextImportSeeds() {
+    const std::string t = "text_import_fuzz";
+    auto seed = [&](const std::string& name, bool utf8, const std::string& text) {
+        Seed(t, name, std::string{static_cast<char>(utf8), '\x1E'} + text);
+    };
+    seed("cp437-box", false, "\xC9\xCD\xCD\xBB\r\n\xBA caf\x82 \xBA\r\n\xC8\xCD\xCD\xBC\r\n");
+    seed("utf8-letters", true, "caf\xC3\xA9 \xE2\x94\x80 \xE2\x82\xAC\n\xEF\xBB\xBFnot a mark\n");
+    seed("utf8-bom", true, "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\r\n");
+    seed("controls", true, std::string("a\x0C\x1B[1mb\0c\tend\r\rx\x1Ay", 18));
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += std::string(static_cast<std::size_t>(i * 9), '\xC3') + "\xA9\n";
+    seed("thirty-long-lines", true, many);
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: make_seeds OUTPUT_DIR [DEMO_DATA_DIR]\n");
@@ -446,5 +462,6 @@ int main(int argc, char** argv) {
     LoaderSeeds();
     UpgradeSeeds();
     ExpandSeeds();
+    TextImportSeeds();
     return 0;
 }
