@@ -198,14 +198,16 @@ TEST_F(MainMenuTest, ItemsRedrawTheMenuWithTheSameItemHighlighted) {
     fe.AddExtended(scan::Down);
     fe.AddKey(' ');  // View Bulletin Style
     fe.AddKey(13);   // leave the preview
-    fe.AddKey('a');  // not there yet: straight back
+    fe.AddKey('e');  // Edit Old Entries, with nothing to edit
+    fe.AddKey(' ');  // closes its notice
     fe.AddKey('Q');
     ASSERT_EQ(Run(fe), 0);
     const Frame& preview = fe.Frames()[3];
     EXPECT_EQ(preview.Text(1, 30, 22), "Preview Bulletin Style");
     EXPECT_EQ(HighlightedItem(fe.Frames()[4]), 3);
     EXPECT_EQ(fe.Frames()[4].Text(2, 17, 10), "VST Bullet");
-    EXPECT_EQ(HighlightedItem(fe.Frames()[5]), 1);
+    EXPECT_EQ(fe.Frames()[5].Text(14, 30, 21), "No bulletins to edit!");
+    EXPECT_EQ(HighlightedItem(fe.Frames()[6]), 2);
 }
 
 TEST_F(MainMenuTest, ActionsSeeTheDateAtTheMomentTheyAreChosen) {

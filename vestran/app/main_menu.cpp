@@ -11,6 +11,7 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
+#include "vestran/app/bulletin_list.h"
 #include "vestran/app/error_report.h"
 #include "vestran/app/halt.h"
 #include "vestran/app/setup_menu.h"
@@ -75,10 +76,8 @@ int ItemForKey(std::uint8_t key) {
 void RunItem(int item) {
     RefreshToday();
     switch (item) {
-        // Adding and editing bulletins need the bulletin editor, which is not
-        // part of this program yet: these items come straight back.
-        case 1: break;
-        case 2: break;
+        case 1: AddBulletin(); break;
+        case 2: EditOldEntries(); break;
         case 3: app::ViewBulletinStyle(); break;
         case 4: SetupMenu(); break;
         case 5: news::CompileBulletins(); break;

@@ -1,0 +1,155 @@
+#include "vestran/app/bulletin_list.h"
+
+#include <memory>
+
+#include "pictures/vestran/images.h"
+#include "platform/console.h"
+#include "screen/helpers.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "style/dates.h"
+#include "vestran/editor/editor.h"
+#include "vestran/news/compile.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
+
+namespace app {
+
+namespace {
+
+namespace images = pictures::vestran;
+using store::BulletinCount;
+using store::Entry;
+
+constexpr int ListColumn = 18, ListTop = 7, ListRows = 14, ListWidth = 46;
+constexpr std::uint8_t Selected = 0xE0, Unselected = 0x4F;
+
+void ShowNotice(const screen::CrunchedImage& box) {
+    screen::Show(box);
+    screen::Beep();
+    screen::ReadFullKey();
+}
+
+// The window of the list: the entry on its first row and the selected one.
+struct ListWindow {
+    int Top = 1;
+    int Sel = 1;
+};
+
+// After a deletion or a compile that purged entries, the selection stays on
+// an entry that is still there and in sight.
+void KeepInside(ListWindow& w) {
+    if (w.Sel > BulletinCount) w.Sel = BulletinCount;
+    if (w.Sel < 1) w.Sel = 1;
+    if (w.Top > w.Sel) w.Top = w.Sel;
+    if (w.Sel > w.Top + ListRows - 1) w.Top = w.Sel - ListRows + 1;
+}
+
+void DrawList(const ListWindow& w) {
+    for (int i = w.Top; i < w.Top + ListRows; ++i) {
+        const int row = ListTop + (i - w.Top);
+        if (i > BulletinCount)
+            screen::WriteAt(ListColumn, row, std::string(ListWidth, ' '), Unselected);
+        else
+            screen::WriteAt(ListColumn, row,
+                            style::PadRight(Entry(i).Subject.str(), ListWidth).substr(0, ListWidth),
+                            i == w.Sel ? Selected : Unselected);
+    }
+}
+
+void DrawListBox() {
+    screen::Show(images::MainScreen);
+    screen::Show(images::BulletinListBox);
+}
+
+// Enter on an entry. An edit that is not saved writes nothing, and the entry
+// gets back what the editor changed in it.
+void EditEntry(int k) {
+    store::ReadBody(k);
+    const store::IndexEntry kept = Entry(k);
+    if (editor::EditBulletin(Entry(k), store::CurrentBody)) {
+        store::StoreBulletin(k, store::CurrentBody);
+        news::CompileBulletins();
+    } else {
+        Entry(k) = kept;
+    }
+}
+
+}  // namespace
+
+void AddBulletin() {
+    // The table has room for 50; a 51st is never made.
+    if (BulletinCount >= store::MaxBulletins) {
+        ShowNotice(images::TableFullBox);
+        return;
+    }
+    ++BulletinCount;
+    store::BulletinTable[BulletinCount] = std::make_unique<store::IndexEntry>();
+    state::RefreshToday();
+    Entry(BulletinCount).Date.set(state::TodayNumber());
+    store::CurrentBody = store::BulletinBody{};
+
+    if (editor::EditBulletin(Entry(BulletinCount), store::CurrentBody)) {
+        store::MoveNewestToFront();
+        store::WriteIndex();
+        store::StoreBulletin(1, store::CurrentBody);
+        store::UpdateNewestDate();
+        news::CompileBulletins();
+    } else {
+        store::BulletinTable[BulletinCount].reset();
+        --BulletinCount;
+    }
+}
+
+void EditOldEntries() {
+    if (BulletinCount == 0) {
+        ShowNotice(images::NoBulletinsBox);
+        return;
+    }
+    DrawListBox();
+    ListWindow w;
+    for (;;) {
+        DrawList(w);
+        const screen::Key key = screen::ReadFullKey();
+        if (key.Char == screen::key::Enter) {
+            EditEntry(w.Sel);
+            if (BulletinCount == 0) {  // the compile purged them all
+                DrawListBox();
+                ShowNotice(images::NoBulletinsBox);
+                return;
+            }
+            KeepInside(w);
+            DrawListBox();
+        } else if (key.IsExtended(screen::scan::Del)) {
+            store::DeleteBulletin(w.Sel);
+            store::UpdateNewestDate();
+            if (BulletinCount == 0) {
+                ShowNotice(images::NoBulletinsBox);
+                return;
+            }
+            news::CompileBulletins();
+            if (BulletinCount == 0) {  // the compile purged the rest
+                DrawListBox();
+                ShowNotice(images::NoBulletinsBox);
+                return;
+            }
+            KeepInside(w);
+            DrawListBox();
+        } else if (key.IsExtended(screen::scan::Up)) {
+            if (w.Sel > 1) {
+                --w.Sel;
+                if (w.Sel < w.Top) --w.Top;
+            }
+        } else if (key.IsExtended(screen::scan::Down)) {
+            if (w.Sel < BulletinCount) {
+                ++w.Sel;
+                if (w.Sel > w.Top + ListRows - 1) ++w.Top;
+            }
+        } else if (key.Char == screen::key::Space || key.Char == screen::key::Esc) {
+            platform::console::TextAttr = 0x07;
+            return;
+        }
+    }
+}
+
+}  // namespace app
