@@ -13,9 +13,16 @@
 
 #include "bench/ncurses_reference.h"
 #include "pictures/vestran/images.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/renderer.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "style/style.h"
+#include "testing/home.h"
+#include "testing/scripted.h"
+#include "vestran/editor/editor.h"
+#include "vestran/state/state.h"
 
 namespace {
 
@@ -172,6 +179,98 @@ void StartUp(benchmark::State& state) {
     ReportNcurses(state, {blank.data(), menu.data()});
 }
 
+// The bulletin editor as a sysop uses it: each frame is the screen as the
+// editor waited for its next key. A line typed, the cursor moved about, a
+// colour chosen in the palette, more text, the help box opened and closed.
+struct EditorFrame {
+    Cells Screen{};
+    platform::BiosVideoState Bios;
+};
+
+std::vector<EditorFrame> EditorSession() {
+    namespace scan = platform::scan;
+    testkit::ResetProgramState();
+    state::CurrentStyle = style::DefaultStyle();
+    platform::SetVideoMode(3);
+    platform::console::Reset();
+    screen::StartScreen();
+    screen::SetBlink(false);
+
+    testkit::ScriptedFrontEnd fe;
+    auto type = [&](const std::string& text) {
+        for (char c : text) fe.AddKey(static_cast<std::uint8_t>(c));
+    };
+    fe.AddKeys("\r");  // the subject as it is
+    type("The quick brown fox jumps over the lazy dog.");
+    for (std::uint8_t code :
+         {scan::Down, scan::Down, scan::Home, scan::Up, scan::Right, scan::Right, scan::End})
+        fe.AddExtended(code);
+    fe.AddExtended(scan::AltA);  // the palette: two colours on, taken
+    fe.AddExtended(scan::Down);
+    fe.AddExtended(scan::Down);
+    fe.AddKeys("\r");
+    fe.AddKeys("\r");
+    type("Colours in the news!");
+    fe.AddExtended(scan::F1);  // the help, closed by any key
+    fe.AddKeys("x");
+    fe.AddKeys("\x1b");  // abort, Continue
+    fe.AddKeys("\r");
+
+    store::IndexEntry entry{};
+    entry.Subject.assign("Speed");
+    store::BulletinBody body{};
+    editor::EditBulletin(entry, body);
+
+    std::vector<EditorFrame> frames;
+    for (const testkit::Frame& f : fe.Frames()) {
+        EditorFrame e;
+        for (std::size_t i = 0; i < 2000; ++i) {
+            e.Screen[i * 2] = f.Cells[i].Char;
+            e.Screen[i * 2 + 1] = f.Cells[i].Attr;
+        }
+        e.Bios.Blink = f.Blink;
+        e.Bios.CursorStart = f.CursorStart;
+        e.Bios.CursorEnd = f.CursorEnd;
+        e.Bios.CursorColumn = f.CursorColumn - 1;
+        e.Bios.CursorRow = f.CursorRow - 1;
+        frames.push_back(e);
+    }
+    return frames;
+}
+
+// Bytes per key of the editor session after its first frame: "bytes" with
+// the cursor shown and moved as the editor has it, "hidden" with the cursor
+// kept hidden, as in the ncurses figure (which never moves a cursor).
+void EditorKeys(benchmark::State& state) {
+    const std::vector<EditorFrame> frames = EditorSession();
+    const auto keys = static_cast<double>(frames.size() - 1);
+    std::size_t shown = 0, hidden = 0;
+    for (auto _ : state) {
+        for (bool cursor : {true, false}) {
+            platform::Renderer r;
+            std::size_t sent = 0;
+            auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                platform::BiosVideoState bios = frames[i].Bios;
+                if (!cursor) bios.CursorStart = 1, bios.CursorEnd = 0;
+                platform::RenderFrame(r, frames[i].Screen.data(), bios, sink);
+                if (i == 0) sent = 0;
+            }
+            (cursor ? shown : hidden) = sent;
+        }
+    }
+    state.counters["keys"] = keys;
+    state.counters["bytes"] = static_cast<double>(shown) / keys;
+    state.counters["hidden"] = static_cast<double>(hidden) / keys;
+#ifdef VESTRAN_NCURSES_REFERENCE
+    std::vector<const std::uint8_t*> all;
+    for (const EditorFrame& f : frames) all.push_back(f.Screen.data());
+    const std::size_t first = bench::NcursesBytes({all.front()});
+    state.counters["ncurses"] = static_cast<double>(bench::NcursesBytes(all) - first) / keys;
+#endif
+}
+
+BENCHMARK(EditorKeys);
 BENCHMARK(FirstFullFrame);
 BENCHMARK(StartUp);
 BENCHMARK(OneChangedCell);
