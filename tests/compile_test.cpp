@@ -616,3 +616,83 @@ TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
 }
 
 }  // namespace
+
+// ---- The run without a screen (vestran --compile) ----
+
+TEST_F(CompileTest, WithoutAScreenTheRunWritesTheSameBytesAndAsksForNoKey) {
+    // The case of ASmallCompileWritesExactlyTheExpectedFiles.
+    state::Config.TodaysDatePlacement = 1;
+    state::Config.OptionFlags = 0x06;
+    CurrentStyle.MaxSubjectLength = 20;
+    CurrentStyle.DefaultColour = 0x0F;
+    CurrentStyle.TitleBarColour = 1;
+    CurrentStyle.PauseString = "\0\x0D"s + "More";
+    SetTemplate("\0\x0B"s + "|L \0\x0D|D\r"s + "\0\x1E!=@-"s + std::string(60, '\xC4') + "\r" + "tail");
+    AddBulletin("Welcome", Day(2026, 12, 20), {"\0\x0E"s + "Hello |F03there", "\0\x4F"s + "Red bar"}, 3);
+    AddBulletin("Old news here", Day(2026, 12, 1), {"Plain"});
+    WriteAll(dir_ / "VESTRAN.HDR", Esc + "[2J" + Esc + "[1;33mHi" + Esc + "[3Cthere\r\n");
+    const testkit::Frame before = fe_.CurrentFrame();
+
+    // No key is scripted: a wait for one would end the test.
+    const UnattendedCompile result = CompileWithoutScreen({});
+
+    EXPECT_EQ(Read("NEWS.ASC"), LoadFixture("small.asc.txt"));
+    EXPECT_EQ(Read("NEWS.ANS"), LoadFixture("small.ans.txt"));
+    EXPECT_EQ(Read("NEWS.AVT"), LoadFixture("small.avt.txt"));
+    EXPECT_EQ(result.Bulletins, 2);
+    ASSERT_EQ(result.Files.size(), 3u);
+    for (const NewsFileResult& file : result.Files) {
+        EXPECT_EQ(file.Error, 0) << file.Name;
+        EXPECT_EQ(file.Bytes, fs::file_size(file.Name)) << file.Name;
+    }
+    EXPECT_EQ(Listing(),
+              (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT", "VESTRAN.HDR"}));
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(fe_.CurrentFrame().Text(row), before.Text(row)) << row;
+}
+
+TEST_F(CompileTest, WithoutAScreenAnOutputThatCannotBeCreatedLeavesOnlyItselfOut) {
+    WriteAll(dir_ / "NEWS.AVT", "previous avatar");
+    WriteAll(dir_ / "NEWS.ASC", "previous ascii");
+    const std::string bad = Name("NO") + "/NEWS.ASC";
+    state::Config.AsciiFileName = bad;
+    AddBulletin("One", Today(), {"x"});
+
+    const UnattendedCompile result = CompileWithoutScreen({});
+
+    EXPECT_EQ(Read("NEWS.ASC"), "previous ascii");
+    EXPECT_NE(Read("NEWS.AVT"), "previous avatar");
+    EXPECT_EQ(Read("NEWS.ANS").rfind(Esc + "[2J", 0), 0u);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT"}));
+    ASSERT_EQ(result.Files.size(), 3u);
+    int failed = 0;
+    for (const NewsFileResult& file : result.Files) {
+        if (file.Name != bad) continue;
+        ++failed;
+        EXPECT_EQ(file.Error, platform::dos::error::PathNotFound);
+    }
+    EXPECT_EQ(failed, 1);
+}
+
+TEST_F(CompileTest, ThePurgesTellEachBulletinBeforeItGoes) {
+    state::Config.MaximumBulletins = 2;
+    state::Config.DaysOld = 10;
+    AddBulletin("New", Today(), {"a"});
+    AddBulletin("Stale", Today() - 11, {"b"});
+    AddBulletin("Surplus", Today(), {"c"});
+    std::vector<std::string> told;
+    const UnattendedCompile result = CompileWithoutScreen([&](const PurgedBulletin& b) {
+        told.push_back(b.Subject + (b.Reason == PurgeReason::TooMany ? " count " : " age ") +
+                       std::to_string(Today() - b.Date));
+    });
+    EXPECT_EQ(told, (std::vector<std::string>{"Surplus count 0", "Stale age 11"}));
+    EXPECT_EQ(result.Bulletins, 1);
+    EXPECT_EQ(store::Entry(1).Subject.str(), "New");
+}
+
+TEST_F(CompileTest, WithoutAScreenNothingToCompileTouchesNoFile) {
+    state::Config.DaysOld = 1;
+    AddBulletin("Old", Today() - 5, {"a"});
+    EXPECT_EQ(CompileWithoutScreen({}).Bulletins, 0);
+    EXPECT_EQ(store::BulletinCount, 0);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "VESTRAN.IDX"}));
+}

@@ -1,13 +1,31 @@
-// VESTRAN on a real terminal.
+// VESTRAN on a real terminal, or --compile for a script.
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "vestran/app/command_line.h"
 #include "vestran/app/main_menu.h"
+#include "vestran/app/unattended.h"
 
 int main(int argc, char** argv) {
     // The home directory comes from the program's own path, as it was typed.
     platform::process::SetProgramPath(argc > 0 ? argv[0] : "");
+    const app::CommandLine line =
+        app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (line.Do) {
+        case app::Action::Help: std::cout << app::HelpText(); return std::cout.flush() ? 0 : 1;
+        case app::Action::Version: std::cout << app::VersionText(); return std::cout.flush() ? 0 : 1;
+        case app::Action::Invalid:
+            std::cerr << app::UsageErrorText(line.Problem);
+            return app::exit_code::Usage;
+        // No terminal is touched: standard input and output may be anything.
+        case app::Action::Compile: return app::RunUnattendedCompile(line, std::cout, std::cerr);
+        case app::Action::Menu: break;
+    }
+
     auto terminal = platform::StartTerminalFrontEnd();
     if (!terminal) {
         std::fprintf(stderr, "vestran: standard input and output must be a terminal\n");

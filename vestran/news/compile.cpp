@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "pictures/vestran/images.h"
@@ -343,15 +344,21 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
 
 void IncludeHeaderFile(NewsOutputs& out) { IncludeHeaderFile(out, state::HomeDirectory + "VESTRAN.HDR"); }
 
-void PurgeByCount(int maximum) {
-    if (maximum != 0 && store::BulletinCount > maximum) store::DeleteBulletin(store::BulletinCount);
+void PurgeByCount(int maximum, const PurgeListener& onPurge) {
+    if (maximum != 0 && store::BulletinCount > maximum) {
+        const store::IndexEntry& oldest = store::Entry(store::BulletinCount);
+        if (onPurge) onPurge({oldest.Date.get(), oldest.Subject.str(), PurgeReason::TooMany});
+        store::DeleteBulletin(store::BulletinCount);
+    }
 }
 
-void PurgeByAge(int daysOld, DayNumber today) {
+void PurgeByAge(int daysOld, DayNumber today, const PurgeListener& onPurge) {
     if (daysOld == 0) return;
     int i = 1;
     while (i <= store::BulletinCount) {
-        if (static_cast<std::int64_t>(store::Entry(i).Date.get()) + daysOld < today) {
+        const store::IndexEntry& entry = store::Entry(i);
+        if (static_cast<std::int64_t>(entry.Date.get()) + daysOld < today) {
+            if (onPurge) onPurge({entry.Date.get(), entry.Subject.str(), PurgeReason::TooOld});
             // The next bulletin moves into this place: look at it again.
             store::DeleteBulletin(i);
         } else {
@@ -360,9 +367,77 @@ void PurgeByAge(int daysOld, DayNumber today) {
     }
 }
 
-void CompileBulletins() {
-    const state::ConfigRecord& cfg = state::Config;
+namespace {
 
+// Both purges, with today's date from the clock.
+void PurgeForToday(const PurgeListener& onPurge) {
+    const state::ConfigRecord& cfg = state::Config;
+    state::Today = platform::GetDate();
+    PurgeByCount(cfg.MaximumBulletins, onPurge);
+    PurgeByAge(cfg.DaysOld, DateToDayNumber(state::Today.Year, state::Today.Month, state::Today.Day),
+               onPurge);
+    // A purge may have taken the newest entry itself (dates out of order, as
+    // converted old data can be); the news must not announce a deleted date.
+    store::UpdateNewestDate();
+}
+
+// One news file of the run: its output, its configured name, and the bytes
+// it begins with. In the order they are opened.
+struct Target {
+    NewsOutput* Output;
+    std::string Name;
+    std::string_view FirstBytes;
+};
+
+std::vector<Target> TargetsOf(NewsOutputs& out) {
+    const state::ConfigRecord& cfg = state::Config;
+    std::vector<Target> targets = {
+        {&out.Avatar, cfg.AvatarFileName.str(), "\x0C"},
+        {&out.Ansi, cfg.AnsiFileName.str(), "\x1b[2J"},
+        {&out.Ascii, cfg.AsciiFileName.str(), "\x0C"},
+    };
+    for (Target& t : targets) t.Output->Enabled = !t.Name.empty();
+    return targets;
+}
+
+void StartOutputs(NewsOutputs& out) {
+    out.CurrentAttr = 0;
+    out.Newest = store::NewestDate;
+    out.BbsName = state::Config.BbsName.str();
+    out.Style = &state::CurrentStyle;
+}
+
+// Everything after the first bytes: the title block, the header file, every
+// bulletin (progress is told after each), the trailer.
+void WriteNews(NewsOutputs& out, const std::function<void(int i, int count)>& progress) {
+    const state::ConfigRecord& cfg = state::Config;
+    WriteMarkup(out, TitleBlock(cfg, state::CurrentStyle, out.Newest), false);
+    if (const std::string header = state::HomeDirectory + "VESTRAN.HDR"; FileExists(header)) {
+        IncludeHeaderFile(out, header);
+    }
+    if (cfg.TodaysDatePlacement == 2)
+        WriteMarkup(out, DateLine(state::CurrentStyle, out.Newest) + CrLf, false);
+
+    for (int i = 1; i <= store::BulletinCount; ++i) {
+        WriteBulletin(out, i);
+        if (progress) progress(i, store::BulletinCount);
+    }
+
+    if (screen::TestFlag(cfg.OptionFlags, state::PromptForEnter)) {
+        WriteMarkup(out, Colour(7), false);
+    } else {
+        WriteMarkup(out, state::CurrentStyle.PauseString.str() + Colour(7) + cfg.PauseCode.str(), false);
+    }
+    if (screen::TestFlag(cfg.OptionFlags, state::ClearScreen)) {
+        WriteRaw(out, out.Avatar, "\x0C");
+        WriteRaw(out, out.Ansi, "\x1b[2J");
+        WriteRaw(out, out.Ascii, "\x0C");
+    }
+}
+
+}  // namespace
+
+void CompileBulletins() {
     screen::CursorOff();
     screen::SaveScreen();
     screen::Show(pictures::vestran::CompileBox);
@@ -376,13 +451,7 @@ void CompileBulletins() {
 
     screen::WriteAt(25, 13, "Initializing...", BlueOnGrey);
     screen::WriteAt(24, 15, RepeatChar(static_cast<char>(176), ProgressWidth), BrightWhiteOnGrey);
-    state::Today = platform::GetDate();
-
-    PurgeByCount(cfg.MaximumBulletins);
-    PurgeByAge(cfg.DaysOld, state::TodayNumber());
-    // A purge may have taken the newest entry itself (dates out of order, as
-    // converted old data can be); the news must not announce a deleted date.
-    store::UpdateNewestDate();
+    PurgeForToday({});
 
     if (store::BulletinCount == 0) {
         // The caller redraws its screen.
@@ -394,28 +463,13 @@ void CompileBulletins() {
     }
 
     NewsOutputs out;
-    out.CurrentAttr = 0;
-    out.Newest = store::NewestDate;
-    out.BbsName = cfg.BbsName.str();
-    out.Style = &state::CurrentStyle;
-    const std::string titleBlock = TitleBlock(cfg, state::CurrentStyle, out.Newest);
-
-    struct Target {
-        NewsOutput& Output;
-        std::string Name;
-        std::string_view FirstBytes;
-    };
-    Target targets[] = {
-        {out.Avatar, cfg.AvatarFileName.str(), "\x0C"},
-        {out.Ansi, cfg.AnsiFileName.str(), "\x1b[2J"},
-        {out.Ascii, cfg.AsciiFileName.str(), "\x0C"},
-    };
-    for (Target& t : targets) t.Output.Enabled = !t.Name.empty();
+    StartOutputs(out);
+    std::vector<Target> targets = TargetsOf(out);
 
     SideFilesGuard guard{out};
     for (Target& t : targets) {
-        if (!t.Output.Enabled) continue;
-        if (dos::BeginReplace(t.Output.File, t.Name, 1) != 0) {
+        if (!t.Output->Enabled) continue;
+        if (dos::BeginReplace(t.Output->File, t.Name, 1) != 0) {
             AbandonAll(out);
             screen::WriteAt(24, 13, "Unable to create ", RedOnGrey);
             screen::WriteAt(24, 14, t.Name + "!", RedOnGrey);
@@ -423,41 +477,53 @@ void CompileBulletins() {
             screen::RestoreScreen();
             return;
         }
-        WriteRaw(out, t.Output, t.FirstBytes);
+        WriteRaw(out, *t.Output, t.FirstBytes);
     }
-
-    WriteMarkup(out, titleBlock, false);
-    if (const std::string header = state::HomeDirectory + "VESTRAN.HDR"; FileExists(header)) {
-        IncludeHeaderFile(out, header);
-    }
-    if (cfg.TodaysDatePlacement == 2)
-        WriteMarkup(out, DateLine(state::CurrentStyle, out.Newest) + CrLf, false);
 
     screen::WriteAt(25, 13, "Compiling...   ", BlueOnGrey);
-    for (int i = 1; i <= store::BulletinCount; ++i) {
-        WriteBulletin(out, i);
-        ShowProgress(i, store::BulletinCount);
-    }
-
-    if (screen::TestFlag(cfg.OptionFlags, state::PromptForEnter)) {
-        WriteMarkup(out, Colour(7), false);
-    } else {
-        WriteMarkup(out, state::CurrentStyle.PauseString.str() + Colour(7) + cfg.PauseCode.str(), false);
-    }
-    if (screen::TestFlag(cfg.OptionFlags, state::ClearScreen)) {
-        WriteRaw(out, out.Avatar, "\x0C");
-        WriteRaw(out, out.Ansi, "\x1b[2J");
-        WriteRaw(out, out.Ascii, "\x0C");
-    }
+    WriteNews(out, ShowProgress);
 
     // Only now do the new news files take the place of the old ones.
     for (Target& t : targets) {
-        if (t.Output.Enabled) platform::CheckIo(dos::CommitReplace(t.Output.File));
+        if (t.Output->Enabled) platform::CheckIo(dos::CommitReplace(t.Output->File));
     }
 
     screen::WriteAt(25, 13, "All done!  Press any key...", BlueOnGrey);
     WaitForKey();
     screen::RestoreScreen();
+}
+
+UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge) {
+    UnattendedCompile result;
+    PurgeForToday(onPurge);
+    if (store::BulletinCount == 0) return result;
+    result.Bulletins = store::BulletinCount;
+
+    NewsOutputs out;
+    StartOutputs(out);
+    std::vector<Target> targets = TargetsOf(out);
+
+    // An output that cannot be created is left out, and the others are
+    // still written: last night's news stays in its place meanwhile.
+    SideFilesGuard guard{out};
+    for (Target& t : targets) {
+        if (!t.Output->Enabled) continue;
+        if (const int error = dos::BeginReplace(t.Output->File, t.Name, 1); error != 0) {
+            t.Output->Enabled = false;
+            result.Files.push_back({t.Name, error, 0});
+            continue;
+        }
+        WriteRaw(out, *t.Output, t.FirstBytes);
+    }
+
+    WriteNews(out, {});
+
+    for (Target& t : targets) {
+        if (!t.Output->Enabled) continue;
+        platform::CheckIo(dos::CommitReplace(t.Output->File));
+        result.Files.push_back({t.Name, 0, t.Output->BytesWritten});
+    }
+    return result;
 }
 
 }  // namespace news

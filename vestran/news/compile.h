@@ -3,8 +3,11 @@
 // AVATAR news files, showing its progress in a small window.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vestran/news/writers.h"
 
@@ -33,10 +36,38 @@ void WriteTemplateHeader(NewsOutputs& out);
 // and AVATAR step back up so that the line end does not leave an empty row.
 void WriteWrapFixUp(NewsOutputs& out);
 
+// A bulletin a purge deleted, as it was.
+enum class PurgeReason { TooMany, TooOld };
+struct PurgedBulletin {
+    style::DayNumber Date;
+    std::string Subject;
+    PurgeReason Reason;
+};
+// Told of each bulletin just before it is deleted.
+using PurgeListener = std::function<void(const PurgedBulletin&)>;
+
 // The purges, with today's day number. By count deletes the oldest bulletin
 // once when there are more than maximum (0 = no limit); by age deletes every
 // bulletin older than daysOld days (0 = never).
-void PurgeByCount(int maximum);
-void PurgeByAge(int daysOld, style::DayNumber today);
+void PurgeByCount(int maximum, const PurgeListener& onPurge = {});
+void PurgeByAge(int daysOld, style::DayNumber today, const PurgeListener& onPurge = {});
+
+// One news file of a compile run without a screen: written (Error 0, Bytes
+// its size), or not created (Error the DOS error; the previous file stays).
+struct NewsFileResult {
+    std::string Name;  // as configured
+    int Error = 0;
+    std::uint64_t Bytes = 0;
+};
+struct UnattendedCompile {
+    int Bulletins = 0;  // compiled; 0: nothing to compile, no file touched
+    std::vector<NewsFileResult> Files;
+};
+
+// The compile run with no screen and no keys, for scripts: the same purges
+// and the same bytes as CompileBulletins, but an output that cannot be
+// created leaves only itself out. Other I/O errors end the run through
+// RunError, with every news file as it was.
+UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge);
 
 }  // namespace news

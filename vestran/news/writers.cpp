@@ -19,6 +19,7 @@ constexpr std::size_t FlushThreshold = 200;
 void Flush(NewsOutput& o) {
     if (o.Pending.empty()) return;
     platform::CheckIo(platform::dos::WriteRecords(o.File, o.Pending.data(), o.Pending.size()));
+    o.BytesWritten += o.Pending.size();
     o.Pending.clear();
 }
 
@@ -155,6 +156,7 @@ void WriteRaw(NewsOutputs&, NewsOutput& which, std::string_view bytes) {
     if (!which.Enabled || bytes.empty()) return;
     Flush(which);
     platform::CheckIo(platform::dos::WriteRecords(which.File, bytes.data(), bytes.size()));
+    which.BytesWritten += bytes.size();
 }
 
 }  // namespace news

@@ -27,6 +27,7 @@ struct NewsOutput {
     bool Enabled = false;
     platform::dos::File File;  // written through a side file, renamed when complete
     std::string Pending;       // bytes collected by the current WriteMarkup call
+    std::uint64_t BytesWritten = 0;
 };
 
 // Writer state for one compile run.

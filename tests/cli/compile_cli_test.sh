@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# vestran --compile as a nightly event runs it: no terminal at all (standard
+# input /dev/null, output to files, a session of its own with no controlling
+# terminal), each outcome with its exit code and its lines, and the command
+# line's --help, --version and usage errors.
+#
+# Usage: compile_cli_test.sh BUILD_DIR
+set -uo pipefail
+
+BUILD_DIR=$(cd "$1" && pwd)
+VESTRAN=$BUILD_DIR/vestran
+DEMO_DATA=$BUILD_DIR/demo-data
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-cli.XXXXXX")
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$WORK"' EXIT
+FAILURES=0
+
+fail() {
+    echo "FAILED: $*"
+    FAILURES=$((FAILURES + 1))
+}
+ok() { echo "ok: $*"; }
+check() {
+    local what=$1
+    shift
+    if "$@"; then ok "$what"; else fail "$what"; fi
+}
+
+# ---- homes and their bytes ----
+
+# home NAME: a fresh copy of the demo data with vestran linked into it.
+home() {
+    local dir=$WORK/$1
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp -r "$DEMO_DATA"/. "$dir"/
+    ln -s "$VESTRAN" "$dir/vestran"
+    echo "$dir"
+}
+
+put_byte() { printf "\\$(printf %03o "$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+put_le32() {
+    local k
+    for k in 0 1 2 3; do put_byte "$1" $(($2 + k)) $((($3 >> (8 * k)) & 255)); done
+}
+# put_strn FILE OFFSET TEXT: a length byte and the text.
+put_strn() {
+    put_byte "$1" "$2" "${#3}"
+    printf '%s' "$3" | dd of="$1" bs=1 seek=$(($2 + 1)) conv=notrunc status=none
+}
+
+# Offsets in VESTRAN.CFG and VESTRAN.IDX (76 bytes an entry, the date first).
+AVATAR_NAME=170
+DAYS_OLD=240
+MAXIMUM=241
+ENTRY=76
+BULLETINS=6 # in the demo data
+TODAY=$(($(date -u -d "$(date +%F)" +%s) / 86400 + 2440588)) # the day number vestran reads
+
+# date_all HOME DAYS_AGO: every bulletin dated that many days back.
+date_all() {
+    local k
+    for ((k = 0; k < BULLETINS; k++)); do put_le32 "$1/VESTRAN.IDX" $((k * ENTRY)) $((TODAY - $2)); done
+}
+
+# compile HOME ARGS...: runs "./vestran ARGS" in HOME as a script would;
+# sets RC, OUT and ERR.
+compile() {
+    local dir=$1
+    shift
+    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/out" 2>"$WORK/err")
+    RC=$?
+    OUT=$(cat "$WORK/out")
+    ERR=$(cat "$WORK/err")
+}
+
+expect_rc() {
+    local what=$1 want=$2
+    if [ "$RC" = "$want" ]; then
+        ok "$what: exit code $want"
+    else
+        fail "$what: exit code $RC, want $want"
+        echo "  stdout: $OUT"
+        echo "  stderr: $ERR"
+    fi
+}
+
+news_files() { (cd "$1" && ls NEWS.* 2>/dev/null | tr '\n' ' '); }
+no_escapes() { ! grep -q $'\x1b' "$WORK/out" "$WORK/err"; }
+
+# ---- news written ----
+
+h=$(home written)
+compile "$h" --compile
+expect_rc "news written" 0
+check "news written: nothing on standard error" test -z "$ERR"
+check "news written: no terminal control bytes" no_escapes
+for name in NEWS.ANS NEWS.ASC NEWS.AVT; do
+    size=$(stat -c %s "$h/$name" 2>/dev/null || echo missing)
+    check "news written: $name has its line with its size" \
+        grep -qxF "$h/$name: $size bytes, $BULLETINS bulletins" "$WORK/out"
+done
+check "news written: one line per file" test "$(wc -l <"$WORK/out")" = 3
+written_ans=$(md5sum <"$h/NEWS.ANS")
+
+compile "$h" --compile --quiet
+expect_rc "quiet" 0
+check "quiet: prints nothing" test -z "$OUT$ERR"
+
+compile "$h" --compile
+expect_rc "a second run" 0
+check "the same bulletins give the same news" test "$(md5sum <"$h/NEWS.ANS")" = "$written_ans"
+
+# ---- purges ----
+
+h=$(home purged)
+date_all "$h" 0
+put_le32 "$h/VESTRAN.IDX" $((2 * ENTRY)) $((TODAY - 40)) # the count purge takes the last
+put_byte "$h/VESTRAN.CFG" $DAYS_OLD 30
+put_byte "$h/VESTRAN.CFG" $MAXIMUM 4
+compile "$h" --compile
+expect_rc "purged" 0
+check "purged: by count, the oldest, once" \
+    test "$(grep -c '^purged: ".*" of [0-9-]* (more than 4 bulletins)$' "$WORK/out")" = 1
+check "purged: by age" test "$(grep -c '^purged: ".*" of [0-9-]* (older than 30 days)$' "$WORK/out")" = 1
+check "purged: four bulletins left in the news" grep -q 'NEWS.ANS: [0-9]* bytes, 4 bulletins$' "$WORK/out"
+compile "$h" --compile --quiet
+check "quiet: no purge lines either" test -z "$OUT"
+
+h=$(home all-purged)
+date_all "$h" 100
+put_byte "$h/VESTRAN.CFG" $DAYS_OLD 30
+compile "$h" --compile
+expect_rc "every bulletin purged" 66
+check "every bulletin purged: says so" grep -qx 'nothing to compile: every bulletin was purged' "$WORK/out"
+check "every bulletin purged: no news file made" test -z "$(news_files "$h")"
+
+h=$(home empty)
+: >"$h/VESTRAN.IDX"
+compile "$h" --compile
+expect_rc "no bulletins" 66
+check "no bulletins: no news file made" test -z "$(news_files "$h")"
+
+# ---- configuration ----
+
+h=$(home no-config)
+rm "$h/VESTRAN.CFG"
+compile "$h" --compile
+expect_rc "no configuration" 78
+check "no configuration: says where it looked" grep -qF "$h/VESTRAN.CFG is missing" "$WORK/err"
+check "no configuration: none is made" test ! -e "$h/VESTRAN.CFG"
+check "no configuration: no news, no lock file" test -z "$(news_files "$h")$(ls "$h" | grep -i lck)"
+
+for size in 0 254 300; do
+    h=$(home "config-$size")
+    head -c $size /dev/urandom >"$h/VESTRAN.CFG"
+    cp "$h/VESTRAN.CFG" "$WORK/config-before"
+    compile "$h" --compile
+    expect_rc "configuration of $size bytes" 78
+    check "configuration of $size bytes: left as it was" cmp -s "$h/VESTRAN.CFG" "$WORK/config-before"
+    check "configuration of $size bytes: no news" test -z "$(news_files "$h")"
+done
+check "a 1.12 configuration: says to start vestran once" grep -q 'version 1.12.*start vestran once' "$WORK/err"
+
+# ---- an output that cannot be created ----
+
+h=$(home cannot-create)
+put_strn "$h/VESTRAN.CFG" $AVATAR_NAME "NOSUCH/NEWS.AVT"
+compile "$h" --compile
+expect_rc "an output cannot be created" 73
+check "an output cannot be created: named on standard error" \
+    grep -q "unable to create $h/NOSUCH/NEWS.AVT: Path not found" "$WORK/err"
+check "an output cannot be created: the others are written" test -s "$h/NEWS.ANS" -a -s "$h/NEWS.ASC"
+check "an output cannot be created: the others have their lines" test "$(wc -l <"$WORK/out")" = 2
+
+# Something that is no news file where one should go: it stays.
+h=$(home in-the-way)
+mkdir "$h/NEWS.ANS"
+touch "$h/NEWS.ANS/kept"
+compile "$h" --compile
+expect_rc "a directory in the way" 73
+check "a directory in the way: left as it was" test -f "$h/NEWS.ANS/kept"
+check "a directory in the way: the others are written" test -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
+
+# ---- an unexpected I/O error ----
+
+h=$(home io-error)
+compile "$h" --compile
+cp "$h/NEWS.ANS" "$WORK/yesterday.ans"
+rm "$h/VESTRAN.DAT" && mkdir "$h/VESTRAN.DAT"
+compile "$h" --compile
+case $RC in
+    1 | 2 | 3 | 4 | 5 | 6 | 12 | 15 | 16 | 17 | 18 | 10[0-6] | 15[0-9] | 16[0-2]) ok "I/O error: a run-time error number ($RC)" ;;
+    *) fail "I/O error: exit code $RC is no run-time error number" ;;
+esac
+check "I/O error: reported in words" grep -q "^vestran: run-time error $RC: [A-Z]" "$WORK/err"
+check "I/O error: yesterday's news stays" cmp -s "$h/NEWS.ANS" "$WORK/yesterday.ans"
+
+# ---- the bulletins in use ----
+
+h=$(home busy)
+# -o: the lock is the flock process's alone, and goes with it.
+flock -o "$h/VESTRAN.LCK" sleep 30 &
+holder=$!
+for _ in $(seq 50); do flock -n "$h/VESTRAN.LCK" true || break; sleep 0.1; done
+start=$SECONDS
+compile "$h" --compile --wait 0
+expect_rc "in use, no wait" 75
+check "in use: says so" grep -q 'in use by another vestran' "$WORK/err"
+check "in use: no news written" test -z "$(news_files "$h")"
+compile "$h" --compile --wait=2
+expect_rc "in use, waited 2 seconds" 75
+check "in use: waited before giving up" test $((SECONDS - start)) -ge 2
+kill $holder 2>/dev/null
+wait $holder 2>/dev/null
+
+flock -o "$h/VESTRAN.LCK" sleep 1 &
+for _ in $(seq 50); do flock -n "$h/VESTRAN.LCK" true || break; sleep 0.1; done
+compile "$h" --compile --wait 20
+expect_rc "in use until the other lets go" 0
+check "in use until the other lets go: news written" test -n "$(news_files "$h")"
+
+# ---- the command line ----
+
+h=$(home usage)
+usage_case() {
+    local what=$1
+    shift
+    compile "$h" "$@"
+    expect_rc "$what" 64
+    check "$what: the usage on standard error" grep -q '^Usage: vestran' "$WORK/err"
+    check "$what: nothing on standard output" test -z "$OUT"
+}
+usage_case "an unknown option" --compile --frobnicate
+usage_case "a short option" -x
+usage_case "an operand" --compile news
+usage_case "--wait without seconds" --compile --wait
+usage_case "--wait with a bad number" --compile --wait ten
+usage_case "--wait past a day" --compile --wait 86401
+usage_case "--quiet without --compile" --quiet
+check "usage errors touch nothing" test -z "$(news_files "$h")"
+
+compile "$h" --help
+expect_rc "--help" 0
+check "--help: GNU usage line" grep -q '^Usage: vestran \[--compile' "$WORK/out"
+for code in 0 64 66 73 75 78; do
+    check "--help: documents exit code $code" grep -Eq "^ +$code  " "$WORK/out"
+done
+compile "$h" --version
+expect_rc "--version" 0
+check "--version: program and version" grep -qx 'vestran (Vestran) [0-9.]*' "$WORK/out"
+compile "$h" --compile --help
+expect_rc "--help wins over --compile" 0
+check "--help with --compile compiles nothing" test -z "$(news_files "$h")"
+
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed"
+    exit 1
+fi
+echo "all checks passed"

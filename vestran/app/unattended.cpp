@@ -1,0 +1,182 @@
+#include "vestran/app/unattended.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/process.h"
+#include "platform/runerror.h"
+#include "screen/helpers.h"
+#include "style/dates.h"
+#include "style/style.h"
+#include "vestran/app/error_report.h"
+#include "vestran/app/load_style.h"
+#include "vestran/news/compile.h"
+#include "vestran/state/lock.h"
+#include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
+
+namespace app {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// A log is read on Linux: the CP437 of subjects and names is shown as UTF-8.
+std::string Shown(const std::string& cp437) { return platform::Cp437ToUtf8(cp437); }
+
+// Where a file is on Linux, as a sysop would write it ("/bbs/./NEWS.ANS" is
+// /bbs/NEWS.ANS).
+std::string ShownPath(const std::string& dosPath) {
+    return Shown(std::filesystem::path(dos::HostPath(dosPath)).lexically_normal().string());
+}
+
+std::string IsoDate(style::DayNumber day) {
+    const style::CalendarDate d = style::DayNumberToDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+    return text;
+}
+
+std::string InWords(int dosError) {
+    const std::string words = RunTimeErrorMessage(dosError);
+    return words.empty() ? "error " + std::to_string(dosError) : words;
+}
+
+// The configuration as it stands: a script never sets one up, and never
+// converts version 1.12 files (that asks the sysop a question). Returns what
+// is wrong, or nothing.
+std::string ReadConfiguration() {
+    const std::string path = state::ConfigPath();
+    const std::string shown = ShownPath(path);
+    const std::string startOnce = "; start vestran once on the terminal to set it up";
+    dos::File f;
+    if (const int error = dos::Reset(f, path, sizeof(state::ConfigRecord)); error != 0) {
+        if (error == dos::error::FileNotFound || error == dos::error::PathNotFound)
+            return "no configuration: " + shown + " is missing" + startOnce;
+        return "cannot read " + shown + ": " + InWords(error);
+    }
+    long records = 0;
+    platform::CheckIo(dos::RecordCount(f, records));
+    if (records < 1) {
+        platform::CheckIo(dos::Close(f));
+        return shown + " is too short to be a configuration" + startOnce;
+    }
+    if (screen::FileSizeOf(path) > sizeof(state::ConfigRecord)) {
+        platform::CheckIo(dos::Close(f));
+        return shown + " is from version 1.12 of Vestran; start vestran once on the terminal to convert it";
+    }
+    platform::CheckIo(dos::ReadRecords(f, &state::Config, 1));
+    platform::CheckIo(dos::Close(f));
+    return {};
+}
+
+// The current style, as the menu program loads it; but the log says when
+// the configured one could not be read and the default stands in for it.
+void ReadStyle(std::ostream& err) {
+    const std::string name = style::TrimRight(state::Config.StyleFileName.str());
+    style::StyleRecord probe;
+    if (!style::ReadStyleFile(state::HomeDirectory + name, probe)) {
+        err << "vestran: the style " << Shown(name) << " cannot be read; the default style is used\n";
+    }
+    LoadStyle();
+}
+
+// What a run killed midway may have left beside the files it replaces.
+void RemoveLeftovers() {
+    dos::RemoveLeftoverReplacement(state::ConfigPath());
+    dos::RemoveLeftoverReplacement(state::HomeDirectory + "VESTRAN.IDX");
+    for (const auto* name :
+         {&state::Config.AnsiFileName, &state::Config.AsciiFileName, &state::Config.AvatarFileName}) {
+        if (!name->empty()) dos::RemoveLeftoverReplacement(name->str());
+    }
+}
+
+int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    state::FreshConfig = false;
+    state::UpgradingFrom112 = false;
+    state::HomeDirectory = state::HomeDirectoryFor(platform::process::ProgramPath());
+    state::HomeDirectoryShown = screen::UpperCase(state::HomeDirectory);
+
+    // Where there is no configuration there are no bulletins either: leave
+    // such a directory as it is (no lock file) and say where we looked.
+    if (!style::FileExists(state::ConfigPath())) {
+        err << "vestran: no configuration: " << ShownPath(state::ConfigPath())
+            << " is missing; vestran keeps its files in the directory of its own path (the current"
+               " directory when started by its bare name): start vestran once on the terminal to set it up\n";
+        return exit_code::Configuration;
+    }
+
+    // Nothing is read before the bulletins are ours: the menu program may be
+    // in the middle of moving them.
+    long holder = 0;
+    if (!state::LockHomeDirectory(line.WaitSeconds, holder)) {
+        err << "vestran: the bulletins are in use by another vestran";
+        if (holder > 0) err << " (process " << holder << ")";
+        err << "; gave up after " << line.WaitSeconds << " seconds\n";
+        return exit_code::InUse;
+    }
+
+    if (const std::string problem = ReadConfiguration(); !problem.empty()) {
+        err << "vestran: " << problem << "\n";
+        return exit_code::Configuration;
+    }
+    RemoveLeftovers();
+    ReadStyle(err);
+    store::LoadIndex();
+
+    const auto onPurge = [&](const news::PurgedBulletin& b) {
+        if (line.Quiet) return;
+        out << "purged: \"" << Shown(b.Subject) << "\" of " << IsoDate(b.Date) << " (";
+        if (b.Reason == news::PurgeReason::TooMany)
+            out << "more than " << int{state::Config.MaximumBulletins} << " bulletins)\n";
+        else
+            out << "older than " << int{state::Config.DaysOld} << " days)\n";
+    };
+    const bool hadBulletins = store::BulletinCount > 0;
+    const news::UnattendedCompile result = news::CompileWithoutScreen(onPurge);
+    if (result.Bulletins == 0) {
+        if (!line.Quiet)
+            out << (hadBulletins ? "nothing to compile: every bulletin was purged\n"
+                                 : "nothing to compile: there are no bulletins\n");
+        return exit_code::NothingToCompile;
+    }
+
+    int code = exit_code::NewsWritten;
+    for (const news::NewsFileResult& file : result.Files) {
+        const std::string shown = ShownPath(file.Name);
+        if (file.Error != 0) {
+            err << "vestran: unable to create " << shown << ": " << InWords(file.Error) << "\n";
+            code = exit_code::CannotCreate;
+        } else if (!line.Quiet) {
+            out << shown << ": " << file.Bytes << " bytes, " << result.Bulletins
+                << (result.Bulletins == 1 ? " bulletin\n" : " bulletins\n");
+        }
+    }
+    if (result.Files.empty() && !line.Quiet)
+        out << "no news file is configured: " << result.Bulletins << " bulletins compiled into none\n";
+    return code;
+}
+
+}  // namespace
+
+int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    // However the run ends, the bulletins are free again for the next one.
+    struct Unlock {
+        ~Unlock() { state::UnlockHomeDirectory(); }
+    } unlock;
+    try {
+        return Compile(line, out, err);
+    } catch (const platform::RunTimeError& error) {
+        // As the menu program reports it, in words, and with its number as
+        // the exit code; every news file is as it was before the run.
+        err << "vestran: run-time error " << error.Code;
+        if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty()) err << ": " << words;
+        err << "\n";
+        return error.Code;
+    }
+}
+
+}  // namespace app
