@@ -347,4 +347,39 @@ TEST_F(EditingTest, LeavingTheEditorWithoutSavingChangesNoFile) {
     EXPECT_NE(ReadAll(dir_ / "NEWS.ASC").find("body of B"), std::string::npos);
 }
 
+TEST_F(EditingTest, APurgeAfterAnEditKeepsTheListInsideWhatIsLeft) {
+    // Saving the oldest of three with room for two: the compile purges the
+    // very entry that was edited.
+    state::Config.MaximumBulletins = 2;
+    Seed({"A", "B", "C"});
+    Ext(scan::Down, 2);
+    Key(Enter);
+    SaveEdit("", " edited");
+    Key(Space);  // the compile box
+    Key(Esc);
+    app::EditOldEntries();
+    EXPECT_EQ(store::BulletinCount, 2);
+    EXPECT_EQ(ListRow(fe_.LastFrame(), 1), "C");
+    EXPECT_EQ(ListRow(fe_.LastFrame(), 3), "");
+    EXPECT_EQ(SelectedRow(fe_.LastFrame()), 2);
+    EXPECT_EQ(fe_.KeysLeft(), 0u);
+
+    // An edit after which the purge by age leaves nothing closes the list.
+    state::Config.MaximumBulletins = 0;
+    state::Config.DaysOld = 30;
+    store::ClearTable();
+    fs::remove(dir_ / "VESTRAN.IDX");
+    fs::remove(dir_ / "VESTRAN.DAT");
+    store::LoadIndex();
+    Seed({"old"}, 100);
+    Key(Enter);
+    SaveEdit("", " edited");
+    Key(Space);  // the compile box
+    Key(Space);  // the notice
+    app::EditOldEntries();
+    EXPECT_EQ(store::BulletinCount, 0);
+    EXPECT_EQ(fe_.LastFrame().Text(14, 30, 21), "No bulletins to edit!");
+    EXPECT_EQ(fe_.KeysLeft(), 0u);
+}
+
 }  // namespace
