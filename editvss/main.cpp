@@ -1,25 +1,59 @@
-// editvss, the bulletin style editor. Until its screens are built it answers
-// with its usage text, whatever its arguments.
+// editvss on a real terminal.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "platform/version.h"
+#include "editvss/command_line.h"
+#include "editvss/program.h"
+#include "platform/frontend.h"
+#include "platform/renderer.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
 
 namespace {
 
-// The text as the program writes it: each "|" starts a new line.
-void WriteUsageLine(std::string_view text) {
-    for (char c : text) std::fputs(c == '|' ? "\n" : std::string(1, c).c_str(), stdout);
+// The rows the program wrote, up to the cursor, as plain text for a pipe.
+std::string PlainScreen() {
+    std::string out;
+    for (int row = 0; row <= platform::Bios.CursorRow && row < platform::ScreenRows; ++row) {
+        std::string line;
+        for (int x = 0; x < platform::ScreenColumns; ++x)
+            line += platform::GlyphBytes(platform::CellChar(x, row), true);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (row == platform::Bios.CursorRow && line.empty()) break;
+        out += line + "\n";
+    }
+    return out;
 }
 
 }  // namespace
 
-int main() {
-    WriteUsageLine(std::string("Vestran v") + platform::ProgramVersion + " Bulletin Style Editor||");
-    WriteUsageLine("USAGE:||");
-    WriteUsageLine("EDITVSS [/?] [VSSFile[.VSS]]||");
-    WriteUsageLine(" /?        Brings up this help screen.|");
-    WriteUsageLine(" VSSFile   Specify alternate .VSS file rather than the default DEFAULT.VSS.|");
-    return 0;
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    // The usage text and the refusal of a wildcard need no terminal: they
+    // are printed where the command was typed, and can be piped.
+    if (editvss::ParseCommandLine(args).Action != editvss::StartAction::Edit) {
+        int exitCode = editvss::RunEditvss(args);
+        std::string text = isatty(STDOUT_FILENO)
+                               ? platform::ScreenForShell(platform::VideoMemory, platform::Bios, true)
+                               : PlainScreen();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return exitCode;
+    }
+
+    auto terminal = platform::StartTerminalFrontEnd();
+    if (!terminal) {
+        std::fprintf(stderr, "editvss: standard input and output must be a terminal\n");
+        return 1;
+    }
+    platform::InstallFrontEnd(terminal.get());
+    int exitCode = editvss::RunEditvss(args);
+    // What the program leaves on the screen (a run-time error report, a file
+    // it would not touch) stays on the terminal.
+    terminal->Shutdown();
+    platform::InstallFrontEnd(nullptr);
+    return exitCode;
 }

@@ -1,0 +1,211 @@
+#include "editvss/load_save.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editvss/current_style.h"
+#include "editvss/preview.h"
+#include "editvss/questions.h"
+#include "editvss/settings_form.h"
+#include "editvss/template_editor.h"
+#include "pictures/editvss/images.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/runerror.h"
+#include "screen/helpers.h"
+#include "screen/keys.h"
+#include "screen/lineinput.h"
+#include "screen/screen.h"
+#include "style/dates.h"
+
+namespace editvss {
+
+namespace {
+
+namespace console = platform::console;
+namespace dos = platform::dos;
+namespace scan = platform::scan;
+namespace pics = pictures::editvss;
+
+constexpr char NameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-_";
+constexpr std::size_t MaxEntries = 150;
+constexpr int VisibleEntries = 8;
+constexpr int ListTop = 10, ListColumn = 26;
+
+struct StyleListEntry {
+    std::string FileName;  // as it is on disk; shown cut or padded to 12
+    std::string Title;     // padded to 15
+};
+
+// Whether anything of that name is in the way (a file that cannot be read
+// is still somebody's file).
+bool FileIsThere(const std::string& path) {
+    dos::SearchRec rec;
+    return dos::FindFirst(path,
+                          dos::attr::ReadOnly | dos::attr::Hidden | dos::attr::System | dos::attr::Archive,
+                          rec) == dos::error::None;
+}
+
+std::vector<StyleListEntry> ListStyles() {
+    std::vector<StyleListEntry> list;
+    dos::SearchRec rec;
+    int rc = dos::FindFirst(CurrentStyle.Directory + "*.VSS",
+                            dos::attr::ReadOnly | dos::attr::Archive | dos::attr::System, rec);
+    while (rc == dos::error::None && list.size() < MaxEntries) {
+        dos::File f;
+        style::StyleRecord record;
+        if (dos::Reset(f, CurrentStyle.Directory + rec.Name, sizeof record) == dos::error::None) {
+            bool read = dos::ReadRecords(f, &record, 1) == dos::error::None;
+            dos::Close(f);
+            if (read) list.push_back({rec.Name, style::PadRight(record.Title.str(), 15)});
+        }
+        rc = dos::FindNext(rec);
+    }
+    return list;
+}
+
+std::string SortKey(const std::string& name) {
+    std::string key = screen::UpperCase(name);
+    if (key.size() < 12) key.resize(12, ' ');
+    return key;
+}
+
+void ShowEntries(const std::vector<StyleListEntry>& list, int selected, int firstVisible) {
+    for (int entry = firstVisible;
+         entry < firstVisible + VisibleEntries && entry <= static_cast<int>(list.size()); ++entry) {
+        const StyleListEntry& e = list[static_cast<std::size_t>(entry - 1)];
+        screen::WriteAt(ListColumn, entry - firstVisible + ListTop,
+                        style::PadRight(e.FileName, 12) + "   " + e.Title, entry == selected ? 0xE0 : 0x4F);
+    }
+}
+
+void PreviewEntry(const StyleListEntry& entry) {
+    style::StyleRecord record;
+    int dosError = 0;
+    if (LoadStyleFile(CurrentStyle.Directory + entry.FileName, record, &dosError) != StyleLoad::Read) {
+        screen::Beep();  // gone or locked since the list was made
+        return;
+    }
+    PreviewStyle(record, style::TrimRight(entry.Title), false);
+    console::TextAttr = 0x07;
+    screen::Show(pics::LoadBox);
+}
+
+void NoFilesFound() {
+    screen::SaveScreen();
+    screen::Show(pics::NoFilesBox);
+    screen::Beep();
+    screen::ReadFullKey();
+    screen::RestoreScreen();
+}
+
+}  // namespace
+
+bool SaveStyleDialog() {
+    int column = console::WhereX(), row = console::WhereY();
+    std::uint8_t attr = console::TextAttr;
+    screen::SaveScreen();
+    screen::Show(pics::SaveBox);
+
+    std::string name = CurrentStyle.Name;
+    console::GotoXY(34, 14);
+    bool written = false;
+    const bool accepted = screen::LineInput(name, 8, NameCharacters) == screen::key::Enter;
+    if (accepted && name.empty()) {
+        // No name is no file: nothing is written, and the user may try again.
+        screen::Beep();
+    } else if (accepted) {
+        screen::WriteAt(34, 14, "  Saving...  ", 0x71);
+        const std::string path = CurrentStyle.Directory + name + ".VSS";
+        if (name == CurrentStyle.Name || !FileIsThere(path) || OverwriteWarning()) {
+            platform::CheckIo(style::WriteStyleFile(path, CurrentStyle.Record));
+            written = true;
+        }
+    }
+    screen::RestoreScreen();
+    console::TextAttr = attr;
+    console::GotoXY(column, row);
+    return written;
+}
+
+void LoadStyleDialog() {
+    screen::CursorOff();
+    std::vector<StyleListEntry> list = ListStyles();
+    int column = console::WhereX(), row = console::WhereY();
+    std::uint8_t attr = console::TextAttr;
+    auto putBack = [&] {
+        console::GotoXY(column, row);
+        console::TextAttr = attr;
+    };
+
+    if (list.empty()) {
+        NoFilesFound();
+        putBack();
+        return;
+    }
+    switch (SaveCurrentQuestion()) {
+        case SaveFirst::Yes: SaveStyleDialog(); break;
+        case SaveFirst::No: break;
+        case SaveFirst::Escaped: putBack(); return;
+    }
+
+    screen::SaveScreen();
+    std::stable_sort(list.begin(), list.end(), [](const StyleListEntry& a, const StyleListEntry& b) {
+        return SortKey(a.FileName) < SortKey(b.FileName);
+    });
+    int selected = 1, firstVisible = 1;
+    const int count = static_cast<int>(list.size());
+    screen::Show(pics::LoadBox);
+    bool load = false;
+    while (true) {
+        ShowEntries(list, selected, firstVisible);
+        screen::Key key = screen::ReadFullKey();
+        if (key.Char == screen::key::Space) {
+            PreviewEntry(list[static_cast<std::size_t>(selected - 1)]);
+        } else if (key.Char == screen::key::Enter) {
+            load = true;
+            break;
+        } else if (key.Char == screen::key::Esc) {
+            break;
+        } else if (key.Char == 0 && key.Scan == scan::Up) {
+            if (selected > 1 && --selected < firstVisible) --firstVisible;
+        } else if (key.Char == 0 && key.Scan == scan::Down) {
+            if (selected < count && ++selected >= firstVisible + VisibleEntries) ++firstVisible;
+        } else if (key.Char == 0 && key.Scan == scan::Ins && list.size() < MaxEntries) {
+            CurrentStyle.Name = "NONAME";
+            SetDefaultStyle(CurrentStyle.Record);
+            screen::RestoreScreen();
+            // A new style starts on a plain window, whatever colour was in use.
+            console::TextAttr = 0x07;
+            ShowTemplate();
+            ShowSettings();
+            console::GotoXY(column, row);
+            console::TextAttr = 0x07;
+            return;
+        }
+    }
+
+    console::TextAttr = 0x07;
+    screen::RestoreScreen();
+    screen::CursorOn();
+    if (load) {
+        const std::string fileName = list[static_cast<std::size_t>(selected - 1)].FileName;
+        style::StyleRecord record;
+        // A file that went missing since the list was made gives the
+        // defaults, as at start-up; one that is there but cannot be read
+        // leaves the current style as it is, so that no save replaces it.
+        if (LoadStyleFile(CurrentStyle.Directory + fileName, record) == StyleLoad::Unreadable) {
+            screen::Beep();
+        } else {
+            CurrentStyle.Record = record;
+            CurrentStyle.Name = fileName.substr(0, fileName.find('.'));
+            ShowTemplate();
+            ShowSettings();
+        }
+    }
+    putBack();
+}
+
+}  // namespace editvss

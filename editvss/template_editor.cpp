@@ -1,0 +1,311 @@
+#include "editvss/template_editor.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editvss/current_style.h"
+#include "editvss/load_save.h"
+#include "editvss/preview.h"
+#include "editvss/questions.h"
+#include "editvss/settings_form.h"
+#include "pictures/editvss/images.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/shell_to_dos.h"
+#include "style/dates.h"
+#include "widgets/chooser.h"
+#include "widgets/linedraw.h"
+#include "widgets/palette.h"
+
+namespace editvss {
+
+namespace {
+
+namespace console = platform::console;
+namespace scan = platform::scan;
+namespace pics = pictures::editvss;
+
+constexpr int LastColumn = 80;
+constexpr std::uint8_t Grave = 0x60;
+constexpr std::uint8_t Plain = 0x07;
+
+struct EditorState {
+    bool Insert = true;
+    std::uint8_t LinedrawStyle = 0;
+    bool Exit = false;
+    bool FormEnded = false;  // the settings form has already cleared the screen
+};
+
+// Box pieces the status shows for the line styles 1-4.
+constexpr std::uint8_t StyleCorner[] = {0, 0xDA, 0xC9, 0xD5, 0xD6};
+
+void ShowStatus(const EditorState& state) {
+    std::string word;
+    if (state.LinedrawStyle == 0) {
+        word = state.Insert ? "Colour" : "Insert";
+    } else {
+        word = std::string("Line:") + static_cast<char>(StyleCorner[state.LinedrawStyle]);
+    }
+    int column = console::WhereX(), row = console::WhereY();
+    screen::WriteAt(12, 9, word, console::TextAttr);
+    if (state.Insert) {
+        screen::CursorUnderline();
+    } else {
+        screen::CursorHalfBlock();
+    }
+    screen::WriteAt(4, 9, style::PadLeft(std::to_string(row - 4), 2), 0x08);
+    screen::WriteAt(7, 9, style::PadLeft(std::to_string(column), 2), 0x08);
+}
+
+void TypeCharacter(std::uint8_t ch, const EditorState& state) {
+    int column = console::WhereX(), row = console::WhereY();
+    if (state.Insert) screen::InsertCell(column - 1, row - 1, LastColumn - 1, row - 1);
+    screen::WriteAt(column, row, std::string(1, static_cast<char>(ch)), console::TextAttr);
+    if (column < LastColumn) console::GotoXY(column + 1, row);
+}
+
+// One arrow key: a box piece under the cursor first when a line style is
+// on, then the move. Keys that cannot move draw nothing.
+void Arrow(std::uint8_t way, const EditorState& state) {
+    int column = console::WhereX(), row = console::WhereY();
+    int toColumn = column, toRow = row;
+    switch (way) {
+        case widgets::stroke::Up: toRow = row - 1; break;
+        case widgets::stroke::Down: toRow = row + 1; break;
+        case widgets::stroke::Left: toColumn = column - 1; break;
+        default: toColumn = column + 1; break;
+    }
+    if (toRow < WindowTop || toRow > WindowBottom || toColumn < 1 || toColumn > LastColumn) return;
+    if (state.LinedrawStyle != 0) {
+        const widgets::DrawingArea window{1, WindowTop, LastColumn, WindowBottom};
+        widgets::DrawLinePiece(state.LinedrawStyle, way, window, console::TextAttr);
+    }
+    console::GotoXY(toColumn, toRow);
+}
+
+void ChooseColour() {
+    std::uint8_t colour = console::TextAttr;
+    if (widgets::ColourPalette(pics::PaletteBox, colour)) console::TextAttr = colour;
+}
+
+void RecolourRow(int row) {
+    for (int column = 1; column <= LastColumn; ++column) {
+        screen::WriteAt(column, row, std::string(1, static_cast<char>(screen::ReadCell(column, row).Char)),
+                        console::TextAttr);
+    }
+}
+
+void Settings(EditorState& state) {
+    if (SettingsForm() == FormEnd::ProgramEnds) state.Exit = state.FormEnded = true;
+}
+
+void ExtendedKey(std::uint8_t code, EditorState& state) {
+    int column = console::WhereX(), row = console::WhereY();
+    switch (code) {
+        case scan::Up: Arrow(widgets::stroke::Up, state); break;
+        case scan::Down: Arrow(widgets::stroke::Down, state); break;
+        case scan::Left: Arrow(widgets::stroke::Left, state); break;
+        case scan::Right: Arrow(widgets::stroke::Right, state); break;
+        case scan::Home: console::GotoXY(1, row); break;
+        case scan::End: console::GotoXY(LastColumn, row); break;
+        case scan::PgUp: console::GotoXY(column, WindowTop); break;
+        case scan::PgDn: console::GotoXY(column, WindowBottom); break;
+        case scan::Ins: state.Insert = !state.Insert; break;
+        case scan::Del: screen::DeleteCell(column - 1, row - 1, LastColumn - 1, row - 1); break;
+        case scan::CtrlRight:
+            screen::InsertCell(column - 1, WindowTop - 1, LastColumn - 1, WindowBottom - 1);
+            break;
+        case scan::CtrlLeft:
+        case scan::F2: screen::DeleteCell(column - 1, WindowTop - 1, LastColumn - 1, WindowBottom - 1); break;
+        case scan::AltA: ChooseColour(); break;
+        case scan::AltC:
+            console::TextAttr = Plain;
+            console::ClearWindow(1, WindowTop, LastColumn, WindowBottom);
+            console::GotoXY(1, WindowTop);
+            break;
+        case scan::AltD: screen::ShellToDos(); break;
+        case scan::AltI: screen::ScrollRegion(1, row, LastColumn, WindowBottom, 1); break;
+        case scan::AltL: RecolourRow(row); break;
+        case scan::AltM: widgets::LinedrawChooser(pics::LinedrawBox, state.LinedrawStyle); break;
+        case scan::AltT:
+            screen::WriteAt(column, row, std::string(static_cast<std::size_t>(LastColumn - column + 1), ' '),
+                            CurrentStyle.Record.DefaultColour);
+            break;
+        case scan::AltU: console::TextAttr = screen::ReadCell(column, row).Attr; break;
+        case scan::AltY:
+            screen::ScrollRegion(1, row, LastColumn, WindowBottom, -1);
+            console::GotoXY(1, row);
+            break;
+        case scan::AltO:
+        case scan::F4:
+            EncodeTemplate();
+            LoadStyleDialog();
+            break;
+        case scan::AltP:
+            EncodeTemplate();
+            PreviewStyle(CurrentStyle.Record, "Subject", true);
+            break;
+        case scan::AltS:
+            EncodeTemplate();
+            if (SaveStyleDialog()) state.Exit = true;
+            break;
+        case scan::AltX:
+            if (AbortQuestion()) state.Exit = true;
+            break;
+        case scan::F1: EditorQuickHelp(); break;
+        case scan::F6: Settings(state); break;
+        default: break;
+    }
+}
+
+void PlainKey(std::uint8_t ch, EditorState& state) {
+    int column = console::WhereX(), row = console::WhereY();
+    switch (ch) {
+        case Grave: ChooseColour(); break;
+        case screen::key::Backspace:
+            if (column > 1) {
+                screen::DeleteCell(column - 2, row - 1, LastColumn - 1, row - 1);
+                console::GotoXY(column - 1, row);
+            }
+            break;
+        case screen::key::Enter:
+            if (row < WindowBottom) console::GotoXY(1, row + 1);
+            break;
+        case screen::key::Tab: Settings(state); break;
+        case screen::key::Esc:
+            if (AbortQuestion()) state.Exit = true;
+            break;
+        default:
+            if (ch == 0x07 || (ch >= 0x20 && ch <= 0xFE)) TypeCharacter(ch, state);
+            break;
+    }
+}
+
+}  // namespace
+
+void ShowTemplate() {
+    screen::WriteAt(69, 1, style::PadLeft(CurrentStyle.Name + ".VSS", 12), 0x87);
+    console::ClearWindow(1, WindowTop, LastColumn, WindowBottom);
+    // Every byte is a cell: the window shows control bytes as their glyphs,
+    // as the cells they were typed into did, and a template longer than the
+    // window is not drawn over the frame below it.
+    const std::uint8_t* t = CurrentStyle.Record.Template;
+    const std::size_t n = style::TemplateBytes(CurrentStyle.Record);
+    int column = 1, row = WindowTop;
+    for (std::size_t i = 0; i < n && row <= WindowBottom; ++i) {
+        std::uint8_t b = t[i];
+        if (b == 0) {
+            if (i + 1 < n) console::TextAttr = t[++i];
+        } else if (b == 0x0D) {
+            if (column != 1) {
+                column = 1;
+                ++row;
+            }
+        } else {
+            screen::WriteAt(column, row, std::string(1, static_cast<char>(b)), console::TextAttr);
+            if (++column > LastColumn) {
+                column = 1;
+                ++row;
+            }
+        }
+    }
+    console::GotoXY(1, WindowTop);
+}
+
+void EncodeTemplate() {
+    std::vector<std::uint8_t> t;
+    for (int row = WindowTop; row <= WindowBottom; ++row) {
+        const std::size_t start = t.size();
+        bool colouredBackground = false;
+        auto colourCode = [&](std::uint8_t attr) {
+            t.push_back(0);
+            t.push_back(attr);
+            if (attr & 0xF0) colouredBackground = true;
+        };
+        screen::CellValue cell = screen::ReadCell(1, row);
+        colourCode(cell.Attr);
+        t.push_back(cell.Char);
+        std::uint8_t previous = cell.Attr;
+        for (int column = 2; column <= LastColumn; ++column) {
+            cell = screen::ReadCell(column, row);
+            if (cell.Attr != previous) colourCode(cell.Attr);
+            t.push_back(cell.Char);
+            previous = cell.Attr;
+        }
+
+        // Blanks at the end go unless they show a background colour.
+        std::size_t dropped = 0;
+        auto putBack = [&] { t.insert(t.end(), dropped, ' '); };
+        while (t.size() > start) {
+            if (t.back() == ' ') {
+                t.pop_back();
+                ++dropped;
+                continue;
+            }
+            if (t.size() >= start + 2 && t[t.size() - 2] == 0) {
+                if ((t.back() & 0xF0) != 0 && dropped > 0) {
+                    putBack();
+                    dropped = 0;
+                    break;
+                }
+                t.resize(t.size() - 2);
+                dropped = 0;
+                continue;
+            }
+            break;
+        }
+        if (dropped > 0 && colouredBackground) putBack();
+        t.push_back(0x0D);
+    }
+    while (t.size() >= 2 && t[t.size() - 1] == 0x0D && t[t.size() - 2] == 0x0D) t.pop_back();
+
+    style::StyleRecord& record = CurrentStyle.Record;
+    std::memset(record.Template, 0, style::TemplateCapacity - 1);
+    std::memcpy(record.Template, t.data(), t.size());
+    record.TemplateLength.set(static_cast<std::uint16_t>(t.size()));
+}
+
+void EditorQuickHelp() {
+    screen::CursorOff();
+    screen::SaveScreen();
+    screen::Show(pics::EditorHelpBox);
+    screen::WriteAt(48, 19, "\x1A", 0x7F);
+    screen::WriteAt(48, 20, "\x1B", 0x7F);
+    screen::ReadFullKey();
+    screen::RestoreScreen();
+    screen::CursorOn();
+}
+
+void TemplateEditor() {
+    console::TextAttr = Plain;
+    console::ClrScr();
+    screen::SetBlink(false);
+    screen::Show(pics::MainScreen);
+
+    EditorState state;
+    ShowTemplate();
+    ShowSettings();
+    console::GotoXY(1, WindowTop);
+    console::TextAttr = Plain;
+    screen::CursorOn();
+
+    while (true) {
+        ShowStatus(state);
+        screen::Key key = screen::ReadFullKey();
+        if (key.Char == 0) {
+            ExtendedKey(key.Scan, state);
+        } else {
+            PlainKey(key.Char, state);
+        }
+        if (state.Exit) break;
+    }
+    if (state.FormEnded) return;
+    screen::SetBlink(true);
+    console::TextAttr = Plain;
+    console::ClrScr();
+}
+
+}  // namespace editvss
