@@ -279,24 +279,18 @@ void EditPauseString(std::string& text) {
 }
 
 void ReadPauseString(std::string& text) {
-    std::uint8_t previous = screen::ReadCell(PauseFirst, PauseRow).Attr;
-    text = style::Colour(previous);
-    for (int column = PauseFirst; column <= PauseLast; ++column) {
+    // Blanks at the end go, whatever their colour, and so does a colour
+    // change that nothing follows. Trimmed by cells, not by bytes: an
+    // attribute byte can be 00h or 20h and pass for a code or a blank.
+    int last = PauseFirst - 1;
+    for (int column = PauseFirst; column <= PauseLast; ++column)
+        if (screen::ReadCell(column, PauseRow).Char != ' ') last = column;
+    text.clear();
+    for (int column = PauseFirst; column <= last; ++column) {
         screen::CellValue cell = screen::ReadCell(column, PauseRow);
-        if (cell.Attr != previous) text += style::Colour(cell.Attr);
+        if (column == PauseFirst || cell.Attr != screen::ReadCell(column - 1, PauseRow).Attr)
+            text += style::Colour(cell.Attr);
         text += static_cast<char>(cell.Char);
-        previous = cell.Attr;
-    }
-    // A colour code at the end is looked for before a blank, so that a code
-    // whose attribute byte is 20h is never taken for a blank and split.
-    while (!text.empty()) {
-        if (text.size() >= 2 && text[text.size() - 2] == '\0') {
-            text.resize(text.size() - 2);
-        } else if (text.back() == ' ') {
-            text.pop_back();
-        } else {
-            break;
-        }
     }
 }
 

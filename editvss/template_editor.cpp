@@ -215,51 +215,53 @@ void ShowTemplate() {
     console::GotoXY(1, WindowTop);
 }
 
+namespace {
+
+bool HasBackground(std::uint8_t attr) { return (attr & 0xF0) != 0; }
+
+// The last column of a window row worth storing, 0 for none. From the end:
+// a run of blanks in one colour goes when its background is black and stays
+// (and everything before it) when it is not; the blanks after the last
+// character go too, unless some colour of the row has a background. The
+// trimming is done on the cells rather than on the bytes, where an
+// attribute of 00h or 20h would pass for a colour code or a blank.
+int LastStoredColumn(int row) {
+    int end = LastColumn;
+    while (end >= 1) {
+        const std::uint8_t attr = screen::ReadCell(end, row).Attr;
+        int start = end, lastChar = 0;
+        while (start > 1 && screen::ReadCell(start - 1, row).Attr == attr) --start;
+        for (int column = end; column >= start && lastChar == 0; --column)
+            if (screen::ReadCell(column, row).Char != ' ') lastChar = column;
+        if (lastChar == 0) {
+            if (HasBackground(attr)) return end;
+            end = start - 1;
+            continue;
+        }
+        for (int column = 1; column <= end; ++column)
+            if (HasBackground(screen::ReadCell(column, row).Attr)) return end;
+        return lastChar;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void EncodeTemplate() {
     std::vector<std::uint8_t> t;
     for (int row = WindowTop; row <= WindowBottom; ++row) {
-        const std::size_t start = t.size();
-        bool colouredBackground = false;
-        auto colourCode = [&](std::uint8_t attr) {
-            t.push_back(0);
-            t.push_back(attr);
-            if (attr & 0xF0) colouredBackground = true;
-        };
-        screen::CellValue cell = screen::ReadCell(1, row);
-        colourCode(cell.Attr);
-        t.push_back(cell.Char);
-        std::uint8_t previous = cell.Attr;
-        for (int column = 2; column <= LastColumn; ++column) {
-            cell = screen::ReadCell(column, row);
-            if (cell.Attr != previous) colourCode(cell.Attr);
+        const int last = LastStoredColumn(row);
+        for (int column = 1; column <= last; ++column) {
+            screen::CellValue cell = screen::ReadCell(column, row);
+            if (column == 1 || cell.Attr != screen::ReadCell(column - 1, row).Attr) {
+                t.push_back(0);
+                t.push_back(cell.Attr);
+            }
             t.push_back(cell.Char);
-            previous = cell.Attr;
         }
-
-        // Blanks at the end go unless they show a background colour.
-        std::size_t dropped = 0;
-        auto putBack = [&] { t.insert(t.end(), dropped, ' '); };
-        while (t.size() > start) {
-            if (t.back() == ' ') {
-                t.pop_back();
-                ++dropped;
-                continue;
-            }
-            if (t.size() >= start + 2 && t[t.size() - 2] == 0) {
-                if ((t.back() & 0xF0) != 0 && dropped > 0) {
-                    putBack();
-                    dropped = 0;
-                    break;
-                }
-                t.resize(t.size() - 2);
-                dropped = 0;
-                continue;
-            }
-            break;
-        }
-        if (dropped > 0 && colouredBackground) putBack();
         t.push_back(0x0D);
     }
+    // Empty rows at the end are one line end.
     while (t.size() >= 2 && t[t.size() - 1] == 0x0D && t[t.size() - 2] == 0x0D) t.pop_back();
 
     style::StyleRecord& record = CurrentStyle.Record;
