@@ -53,6 +53,17 @@ class EditvssSession : public ::testing::Test {
     void Type(const std::string& text) {
         for (char c : text) fe_.AddKey(static_cast<std::uint8_t>(c));
     }
+    // The number of key steps queued so far: At(Queued()) taken before
+    // queueing more is the screen when those keys have been handled.
+    std::size_t Queued() const { return fe_.KeysLeft() + fe_.Frames().size(); }
+    // In the settings form, on field 1: the title replaced, back to the
+    // template window.
+    void SetTitle(const std::string& title) {
+        Keys({"\t", "\r", Ext(scan::End)});
+        for (int i = 0; i < 15; ++i) Keys({"\x08"});
+        Type(title);
+        Keys({"\r", "\t"});
+    }
     // Esc, then Enter on "Continue": the end that saves nothing.
     void Abandon() { Keys({"\x1b", "\r"}); }
 

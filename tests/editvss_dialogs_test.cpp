@@ -1,0 +1,272 @@
+// Saving, loading and previewing styles, and the question before changes
+// are dropped.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "editvss/current_style.h"
+#include "editvss/preview.h"
+#include "platform/console.h"
+#include "platform/video.h"
+#include "screen/screen.h"
+#include "style/markup.h"
+#include "tests/support/editvss_session.h"
+
+namespace {
+
+using namespace editvss_test;
+using style::Colour;
+namespace fs = std::filesystem;
+
+using Save = EditvssSession;
+
+TEST_F(Save, UnderTheCurrentNameAnExistingFileIsReplacedWithoutAWarning) {
+    WriteStyle("MINE.VSS", StyleTitled("Old"));
+    SetTitle("New");
+    Keys({Ext(scan::AltS), "\r"});
+    EXPECT_EQ(Run({"mine"}), 0);
+    EXPECT_EQ(ReadStyle("MINE.VSS").Title.str(), "New");
+    // No side file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+struct WarningCase {
+    const char* Name;
+    std::vector<std::string> Answer;
+    bool Written;
+};
+
+class OverwriteAnswers : public EditvssSession, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(OverwriteAnswers, DecideWhetherAnotherFileIsReplaced) {
+    WriteStyle("OTHER.VSS", StyleTitled("Other"));
+    Keys({Ext(scan::AltS), Ext(scan::End), "\x08", "\x08", "\x08", "\x08", "\x08", "\x08", "\x08"});
+    Type("other");  // typed small, stored in capitals
+    Keys({"\r"});
+    for (const auto& key : GetParam().Answer) Keys({key});
+    if (!GetParam().Written) Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ReadStyle("OTHER.VSS").Title.str(), GetParam().Written ? "Default Style" : "Other");
+    EXPECT_FALSE(fs::exists(dir_ / "DEFAULT.VSS"));
+    const testkit::Frame& warning = At(15);
+    EXPECT_EQ(warning.Text(12, 22, 35), "A file by this name already exists!");
+    EXPECT_EQ(warning.Text(15, 29, 7), "  Yes  ");
+    EXPECT_EQ(warning.At(29, 15).Attr, 0x4F);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, OverwriteAnswers, ::testing::Values(
+    WarningCase{"Y", {"y"}, true},
+    WarningCase{"EnterOnYes", {"\r"}, true},
+    WarningCase{"N", {"N"}, false},
+    WarningCase{"Esc", {"\x1b"}, false},
+    WarningCase{"EnterOnNo", {Ext(scan::Right), "\r"}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
+
+TEST_F(Save, EscInTheNameFieldWritesNothingAndTheEditorGoesOn) {
+    Keys({Ext(scan::AltS), "\x1b", "Z"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_EQ(BeforeAbandon().At(1, 5).Char, 'Z');
+}
+
+TEST_F(Save, TheNameTakesOnlyLettersDigitsDashAndUnderline) {
+    Keys({Ext(scan::AltS), Ext(scan::End)});
+    for (int i = 0; i < 7; ++i) Keys({"\x08"});
+    Type("a. b-_9");  // the full stop and the blank are refused
+    Keys({"\r"});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "AB-_9.VSS"));
+}
+
+TEST_F(Save, AnEmptyNameWritesNothing) {
+    Keys({Ext(scan::AltS), Ext(scan::End)});
+    for (int i = 0; i < 7; ++i) Keys({"\x08"});
+    Keys({"\r"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::is_empty(dir_));
+    ASSERT_FALSE(fe_.Tones().empty());
+    EXPECT_EQ(fe_.Tones().front().Hertz, 750u);
+}
+
+TEST_F(Save, AFailedWriteEndsWithTheRunTimeErrorAndKeepsTheEarlierFile) {
+    WriteStyle("KEEP.VSS", StyleTitled("Kept"));
+    // A directory named like the side file stops the replacement midway.
+    fs::create_directory(dir_ / ".KEEP.VSS.new");
+    fs::create_directory(dir_ / ".KEEP.VSS.new" / "in-the-way");
+    SetTitle("Lost");
+    Keys({Ext(scan::AltS), "\r"});
+    EXPECT_NE(Run({"keep"}), 0);
+    EXPECT_EQ(ReadStyle("KEEP.VSS").Title.str(), "Kept");
+    EXPECT_EQ(fe_.CurrentFrame().Text(1, 1, 13), "Runtime error");
+}
+
+using Load = EditvssSession;
+
+TEST_F(Load, TheListIsSortedByNameAndEnterLoadsTheChosenStyle) {
+    WriteStyle("AB.VSS", StyleTitled("Second"));
+    WriteStyle("a.vss", StyleTitled("First"));
+    testsupport::WriteAll(dir_ / "BROKEN.VSS", "too short");  // left out
+    Keys({Ext(scan::AltO), "n", Ext(scan::Down), "\r"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    const testkit::Frame& list = At(2);
+    EXPECT_EQ(list.Text(10, 26, 30), "a.vss          First          ");
+    EXPECT_EQ(list.At(26, 10).Attr, 0xE0);
+    EXPECT_EQ(list.Text(11, 26, 30), "AB.VSS         Second         ");
+    EXPECT_EQ(list.At(26, 11).Attr, 0x4F);
+    EXPECT_EQ(list.Text(12, 26, 12), std::string(12, ' '));
+    const testkit::Frame& loaded = At(4);
+    EXPECT_EQ(loaded.Text(1, 69, 12), "      AB.VSS");
+    EXPECT_EQ(loaded.Text(15, 19, 15), "Second         ");
+}
+
+TEST_F(Load, NineStylesScrollByOneLineAfterEightDowns) {
+    for (int i = 1; i <= 9; ++i)
+        WriteStyle("S" + std::to_string(i) + ".VSS", StyleTitled("Style " + std::to_string(i)));
+    Keys({Ext(scan::AltO), "n"});
+    for (int i = 0; i < 8; ++i) Keys({Ext(scan::Down)});
+    Keys({Ext(scan::Up), "\x1b"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(At(9).Text(10, 26, 6), "S1.VSS");  // seven downs: still from the top
+    EXPECT_EQ(At(9).At(26, 17).Attr, 0xE0);
+    const testkit::Frame& scrolled = At(10);
+    EXPECT_EQ(scrolled.Text(10, 26, 6), "S2.VSS");
+    EXPECT_EQ(scrolled.Text(17, 26, 6), "S9.VSS");
+    EXPECT_EQ(scrolled.At(26, 17).Attr, 0xE0);
+    EXPECT_EQ(At(11).Text(10, 26, 6), "S2.VSS");  // Up within the view does not scroll
+    EXPECT_EQ(At(11).At(26, 16).Attr, 0xE0);
+    EXPECT_EQ(BeforeAbandon().Text(1, 69, 12), " DEFAULT.VSS");
+}
+
+TEST_F(Load, InsStartsANewStyleUnlessTheListIsFull) {
+    WriteStyle("ONE.VSS", StyleTitled("One"));
+    SetTitle("Changed");
+    Keys({"`", Ext(scan::Up), "\r"});  // a colour of its own, 06h
+    Keys({Ext(scan::AltO), "n", Ext(scan::Ins), "x"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    const testkit::Frame& f = BeforeAbandon();
+    EXPECT_EQ(f.Text(1, 69, 12), "  NONAME.VSS");
+    EXPECT_EQ(f.Text(15, 19, 15), "Default Style  ");
+    EXPECT_EQ(f.At(1, 5).Char, 'x');
+    EXPECT_EQ(f.At(1, 5).Attr, 0x07);  // a new style starts in light grey
+    EXPECT_EQ(f.At(80, 6).Attr, 0x07);
+}
+
+TEST_F(Load, WithAHundredAndFiftyStylesInsDoesNothing) {
+    for (int i = 0; i < 150; ++i) WriteStyle("S" + std::to_string(1000 + i) + ".VSS", StyleTitled("S"));
+    Keys({Ext(scan::AltO), "n", Ext(scan::Ins), "\x1b"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NE(At(3).Text(5).find("Load Style"), std::string::npos);
+    EXPECT_EQ(At(3).At(26, 10).Attr, 0xE0);
+    EXPECT_EQ(BeforeAbandon().Text(1, 69, 12), " DEFAULT.VSS");
+}
+
+TEST_F(Load, SpacePreviewsAListedStyleWithItsTitleAndLeavesTheCurrentOne) {
+    WriteStyle("PEEK.VSS", StyleTitled("Peek"));
+    SetTitle("Mine");
+    Keys({Ext(scan::AltO), "n", " "});
+    const std::size_t previewShown = Queued();
+    Keys({"x", "\x1b"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    const testkit::Frame& preview = At(previewShown);
+    EXPECT_EQ(preview.Text(1, 30, 22), "Preview Bulletin Style");
+    EXPECT_EQ(preview.Text(4, 4, 5), "Peek ");
+    EXPECT_EQ(At(previewShown + 1).Text(10, 26, 8), "PEEK.VSS");  // the list again
+    EXPECT_EQ(BeforeAbandon().Text(15, 19, 4), "Mine");
+}
+
+TEST_F(Load, NoStyleFilesBeepAndAnEscapedQuestionLeavesThingsAlone) {
+    Keys({Ext(scan::AltO), "x"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(At(1).Text(12, 29, 22), "No files found to open");
+    ASSERT_EQ(fe_.Tones().size(), 2u);  // on, off
+    EXPECT_EQ(fe_.Tones()[0].Hertz, 750u);
+
+    WriteStyle("ONE.VSS", StyleTitled("One"));
+    Keys({Ext(scan::AltO)});
+    const std::size_t asked = Queued();
+    Keys({"\x1b"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(At(asked).Text(12, 28, 26), "Would you like to save the");
+    EXPECT_EQ(BeforeAbandon().Text(15, 19, 13), "Default Style");
+}
+
+TEST_F(Load, YesToTheQuestionSavesFirst) {
+    WriteStyle("ONE.VSS", StyleTitled("One"));
+    Keys({Ext(scan::AltO), "y", "\r", "\x1b"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ReadStyle("DEFAULT.VSS").Title.str(), "Default Style");
+}
+
+class Preview : public EditvssSession {
+  protected:
+    // Shows a style unframed and returns the screen it left for the key.
+    testkit::Frame Show(const style::StyleRecord& s, const std::string& subject) {
+        platform::SetVideoMode(3);
+        platform::console::Reset();
+        fe_.AddKey('x');
+        editvss::PreviewStyle(s, subject, false);
+        return fe_.Frames().back();
+    }
+};
+
+TEST_F(Preview, TheDefaultStyleFromAltPAndBack) {
+    Keys({Ext(scan::AltP), "x"});
+    Abandon();
+    EXPECT_EQ(Run(), 0);
+    const testkit::Frame& f = At(1);
+    EXPECT_EQ(f.At(2, 3).Char, 0xD5);
+    EXPECT_EQ(f.At(2, 5).Char, 0xC0);
+    EXPECT_EQ(f.Text(4, 4, 62), "Subject" + std::string(55, ' '));
+    EXPECT_EQ(f.At(4, 4).Attr, 0x0B);
+    EXPECT_EQ(f.Text(4, 70, 8), "Aug31-96");
+    EXPECT_EQ(f.Text(6, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(f.Text(7, 1, 17), "  Bulletin Text..");
+    EXPECT_EQ(f.At(3, 7).Attr, 0x0F);
+    EXPECT_EQ(f.Text(9, 1, 28), "Press [ENTER] to continue...");
+    EXPECT_EQ(f.At(1, 9).Attr, 0x05);
+    EXPECT_EQ(f.At(7, 9).Attr, 0x0E);
+    EXPECT_EQ(f.At(8, 9).Attr, 0x0D);
+    EXPECT_FALSE(f.CursorVisible());
+    // The editor comes back as it was.
+    EXPECT_EQ(At(2).Cells, At(0).Cells);
+    EXPECT_EQ(At(2).CursorColumn, At(0).CursorColumn);
+}
+
+TEST_F(Preview, CodesAreFilledWithTheSamples) {
+    style::StyleRecord s = style::DefaultStyle();
+    const std::string t = Colour(0x0A) + "!\xC4\r@\xC4\r|V |B\r[|F07]|N[|H12]\r|x|L";
+    std::memcpy(s.Template, t.data(), t.size());
+    s.TemplateLength.set(static_cast<std::uint16_t>(t.size()));
+    testkit::Frame f = Show(s, "Subject");
+    EXPECT_EQ(f.Text(3, 1, 8), std::string(7, '\xC4') + " ");
+    EXPECT_EQ(f.Text(4, 1, 56), std::string(55, '\xC4') + " ");
+    EXPECT_EQ(f.Text(5, 1, 29), "1.20 BBS Name________________");
+    EXPECT_EQ(f.Text(6, 1, 14), "[       ][12] ");
+    EXPECT_EQ(f.Text(7, 1, 8), "Subject ");
+    EXPECT_EQ(f.At(1, 3).Attr, 0x0A);
+}
+
+TEST_F(Preview, WackyTextIsColouredByCharacter) {
+    style::StyleRecord s = style::DefaultStyle();
+    s.StyleFlags = 1;
+    testkit::Frame f = Show(s, "Subject");
+    EXPECT_EQ(f.At(3, 7).Char, 'B');
+    EXPECT_EQ(f.At(3, 7).Attr & 0x0F, 0x07);
+    EXPECT_EQ(f.At(4, 7).Attr & 0x0F, 0x0F);
+}
+
+}  // namespace
