@@ -2,8 +2,10 @@
 // editing run, typing and its colour modes, word wrap, line drawing, the row
 // and column operations and the editor's boxes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "style/markup.h"
 #include "style/style.h"
 #include "testing/scripted.h"
+#include "tests/support/test_files.h"
 #include "vestran/editor/body.h"
 #include "vestran/editor/dialogs.h"
 #include "vestran/editor/editor.h"
@@ -162,6 +165,27 @@ TEST_F(EditorTest, ASubjectLongerThanTheStyleAllowsIsCutFirst) {
     EXPECT_EQ(entry.Subject.size(), 40u);
     // The field (40 wide from column 21) showed the cut subject.
     EXPECT_EQ(AtStep(0).Text(12, 21, 41), std::string(40, 's') + ' ');
+}
+
+TEST_F(EditorTest, ADamagedSubjectWidthStillGivesAFieldOnTheScreen) {
+    struct Case {
+        std::uint8_t Width;
+        int Field;   // the field's first column
+        int Length;  // the subject kept
+    } cases[] = {{0, 31, 20}, {255, 10, 62}};
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!first) fe.AddKeys(Enter);
+        first = false;
+        state::CurrentStyle.MaxSubjectLength = c.Width;
+        entry.Subject.assign(std::string(62, 'w'));
+        Edit();
+        const testkit::Frame& box = fe.Frames()[fe.Frames().size() - 3];
+        EXPECT_EQ(box.CursorRow, 12) << +c.Width;
+        EXPECT_EQ(box.Text(12, c.Field, 2), "ww") << +c.Width;
+        EXPECT_EQ(box.At(c.Field - 1, 12).Char, ' ') << +c.Width;
+        EXPECT_EQ(entry.Subject.size(), static_cast<std::size_t>(c.Length)) << +c.Width;
+    }
 }
 
 TEST_F(EditorTest, AnEmptySubjectAsksAgainOrEndsTheEdit) {
@@ -431,7 +455,6 @@ TEST_F(EditorTest, LineDrawingWithTheArrowKeys) {
     // Up on row 2 draws nothing and does not move.
     EXPECT_EQ(CharAt(6, 2), ' ');
     EXPECT_EQ(fe.Frames()[10].CursorRow, 2);
-    // Right at column 78 goes to the next row and draws nothing.
 }
 
 TEST_F(EditorTest, RightAtTheEndOfARowDrawsNothingAndGoesDown) {
@@ -600,8 +623,7 @@ TEST_F(EditorTest, TheSubjectBoxKeepsTheTypingColour) {
     EXPECT_EQ(AttrAt(3, 2), 0x2E);
 }
 
-TEST_F(EditorTest, AnEmptiedSubjectAfterAltBEndsOrAsksAgain) {
-    const std::string clear = Ext(scan::End) + "";
+TEST_F(EditorTest, AnEmptiedSubjectAfterAltBCanEndTheEdit) {
     Keys({Ext(scan::AltB), Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Backspace, Enter,
           Enter});
     EXPECT_FALSE(Edit(false));
@@ -766,6 +788,54 @@ TEST_F(EditorTest, ALongBulletinPausesWithMore) {
         sawLast = sawLast || pause.Text(r, 1, 9) == "  line 22";
     }
     EXPECT_TRUE(sawLast);
+}
+
+// --- An external editor instead of the built-in one -------------------------------------
+
+class ExternalEditorRun : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        dir = testsupport::MakeTempDir("veditrun");
+        old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);  // the exchange file lies in the current directory
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+    void Editor(const std::string& script) {
+        testsupport::WriteAll(dir / "ed.sh", "#!/bin/sh\n" + script);
+        std::filesystem::permissions(dir / "ed.sh", std::filesystem::perms::owner_all);
+        state::Config.ExternalEditor = "./ed.sh";
+    }
+    std::filesystem::path dir, old;
+};
+
+TEST_F(ExternalEditorRun, TheTextComesBackAndTheSaveQuestionDecides) {
+    Editor("printf 'From afar\\r\\n' > \"$1\"\n");
+    Keys({Enter});  // Yes
+    EXPECT_TRUE(Edit(false));
+    EXPECT_EQ(entry.LineCount, 1);
+    EXPECT_EQ(body.Lines[0].str(), "From afar");
+    EXPECT_EQ(fe.ChildrenRun(), 1);
+    // The question stood over the text the editor brought back.
+    EXPECT_EQ(fe.LastFrame().Text(12, 34, 13), "Are you sure?");
+    EXPECT_EQ(fe.LastFrame().Text(2, 3, 9), "From afar");
+}
+
+TEST_F(ExternalEditorRun, NoToTheSaveQuestionEndsTheEditUnsaved) {
+    Editor("printf 'From afar\\r\\n' > \"$1\"\n");
+    Keys({Ext(scan::Right), Enter});
+    EXPECT_FALSE(Edit(false));
+    EXPECT_EQ(fe.ChildrenRun(), 1);
+}
+
+TEST_F(ExternalEditorRun, AnEditorThatFailsEndsTheEditWithoutAQuestion) {
+    Editor("exit 1\n");
+    Keys({" "});  // the key after "Editor returned errorlevel #1."
+    EXPECT_FALSE(Edit(false));
+    EXPECT_EQ(fe.LastFrame().Text(13, 25, 30), "Editor returned errorlevel #1.");
 }
 
 // --- Shell -----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "vestran/editor/keys.h"
 
+#include <algorithm>
 #include <string>
 
 #include "pictures/vestran/images.h"
@@ -40,6 +41,10 @@ void DeleteCellInRows(int column, int firstRow, int lastRow) {
 }
 
 std::uint8_t DefaultColour() { return state::CurrentStyle.DefaultColour; }
+
+// The style's subject width, as a style file may hold any byte there: the
+// field and the label only fit the screen for 20 to 62.
+int SubjectWidth() { return std::clamp<int>(state::CurrentStyle.MaxSubjectLength, 20, 62); }
 
 bool IsLower(std::uint8_t ch) { return ch >= 'a' && ch <= 'z'; }
 bool IsUpper(std::uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
@@ -126,7 +131,7 @@ std::string TwoDigits(int n) {
 // The subject: asked again while it is empty, unless the sysop gives up.
 // False when the edit is to end.
 bool AskSubject(store::IndexEntry& entry) {
-    const int maxLength = state::CurrentStyle.MaxSubjectLength;
+    const int maxLength = SubjectWidth();
     SubjectDialog(entry, maxLength);
     while (entry.Subject.size() == 0) {
         if (AbortQuestion()) return false;
@@ -345,8 +350,8 @@ bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
     ClearEditArea(style.DefaultColour);
     EditorState state;
 
-    if (entry.Subject.size() > style.MaxSubjectLength)
-        entry.Subject.assign(entry.Subject.str().substr(0, style.MaxSubjectLength));
+    const auto width = static_cast<std::size_t>(SubjectWidth());
+    if (entry.Subject.size() > width) entry.Subject.assign(entry.Subject.str().substr(0, width));
     if (!AskSubject(entry)) return false;
 
     if (state::Config.ExternalEditor.size() > 0) {
