@@ -85,6 +85,7 @@ int Acquire(Lock& lock, std::string_view path, int waitMs, long& holderPid) {
     bool isFile = true;
     int fd = OpenLockFile(host);
     if (fd < 0) {
+        if (errno == ENOENT) return dos::error::PathNotFound;  // its directory is not there
         if (errno != EACCES && errno != EPERM && errno != EROFS) return dos::ErrorFromErrno(errno);
         host = DirectoryOf(host);
         isFile = false;

@@ -99,6 +99,12 @@ void SetProgramPath(std::string_view argv0) { programPath = std::string(argv0); 
 
 const std::string& ProgramPath() { return programPath; }
 
+std::string ExecutableFile() {
+    std::vector<char> buf(4096);
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    return n > 0 ? std::string(buf.data(), static_cast<std::size_t>(n)) : std::string();
+}
+
 std::optional<std::string> GetEnv(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     if (!value) return std::nullopt;

@@ -10,6 +10,8 @@ namespace platform::process {
 // argv[0] as the process received it.
 void SetProgramPath(std::string_view argv0);
 const std::string& ProgramPath();
+// The host path of the file this process runs, whatever name started it.
+std::string ExecutableFile();
 
 std::optional<std::string> GetEnv(std::string_view name);
 

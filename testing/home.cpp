@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/process.h"
+#include "vestran/state/lock.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 #include "vestran/store/upgrade.h"
@@ -14,7 +15,10 @@ namespace testkit {
 
 void ResetProgramState() {
     state::Config = {};
+    state::UnlockHomeDirectory();
+    state::LockWaitSeconds = 0;
     state::HomeDirectory.clear();
+    state::HomeDirectoryShown.clear();
     state::FreshConfig = false;
     state::UpgradingFrom112 = false;
     state::Today = {};

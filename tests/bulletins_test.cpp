@@ -259,14 +259,13 @@ TEST_F(DeleteTest, DeletingEveryBulletinEmptiesBothFiles) {
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
 }
 
-TEST_F(DeleteTest, AMissingDataFileEndsTheProgram) {
+TEST_F(DeleteTest, WithTheDataFileGoneADeletionStillTakesTheEntryOut) {
+    // The bodies are lost already; refusing would fail every purge after.
     fs::remove(File("VESTRAN.DAT"));
-    try {
-        DeleteBulletin(2);
-        FAIL() << "no run-time error";
-    } catch (const platform::RunTimeError& e) {
-        EXPECT_EQ(e.Code, 2);
-    }
+    DeleteBulletin(2);
+    EXPECT_EQ(BulletinCount, 2);
+    EXPECT_EQ(ReadAll(File("VESTRAN.IDX")).size(), 2 * sizeof(IndexEntry));
+    EXPECT_FALSE(fs::exists(File("VESTRAN.DAT")));
 }
 
 TEST_F(DeleteTest, AddingAfterADeletionTakesTheNextFreeRecord) {

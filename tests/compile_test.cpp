@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/faults.h"
 #include "platform/frontend.h"
 #include "platform/runerror.h"
 #include "style/dates.h"
@@ -602,14 +603,16 @@ TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
     WriteAll(dir_ / "NEWS.ANS", "previous ansi");
     AddBulletin("One", Today(), {"x"});
     AddBulletin("Two", Today(), {"y"});
-    // The second body is not in the data file: reading it is a disk error.
-    store::Entry(2).DataRecord = 5;
+    // The disk fails on a write of the news.
+    platform::dos::faults::Arm(
+        {platform::dos::faults::Call::Write, 3, EIO, platform::dos::faults::Outcome::Short});
     try {
         Compile();
         FAIL() << "the run should have ended with a run-time error";
     } catch (const platform::RunTimeError& e) {
-        EXPECT_EQ(e.Code, platform::dos::error::DiskReadError);
+        EXPECT_EQ(e.Code, platform::dos::error::DiskWriteError);
     }
+    platform::dos::faults::Disarm();
     EXPECT_EQ(Read("NEWS.AVT"), "previous avatar");
     EXPECT_EQ(Read("NEWS.ANS"), "previous ansi");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.AVT", "VESTRAN.DAT"}));

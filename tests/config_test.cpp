@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/faults.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "style/style.h"
@@ -232,18 +233,35 @@ TEST_F(ConfigTest, FirstRunGoesThroughTheSetupFormAndWritesTheDefaults) {
 }
 
 TEST_F(ConfigTest, ConfigurationThatCannotBeCreatedEndsTheProgramAfterTheMessage) {
-    // A directory of that name can be neither read as a record nor created.
+    // Missing, and the disk is full when it is made (the third open: the
+    // look for it, the open-or-create's look, the create).
+    platform::dos::faults::Arm(
+        {platform::dos::faults::Call::Open, 3, ENOSPC, platform::dos::faults::Outcome::Fail});
+    try {
+        app::LoadConfiguration();
+        ADD_FAILURE() << "the program went on";
+    } catch (const platform::RunTimeError& e) {
+        EXPECT_EQ(e.Code, 101);
+    }
+    platform::dos::faults::Disarm();
+    EXPECT_FALSE(fs::exists(Cfg()));
+    const testkit::Frame now = fe_.CurrentFrame();
+    EXPECT_EQ(now.Text(1), Row("Unable To Load Vestran.Cfg...  Creating New One..."));
+    EXPECT_EQ(now.CursorRow, 2);
+    EXPECT_EQ(now.CursorColumn, 1);
+}
+
+TEST_F(ConfigTest, AConfigurationThatExistsButCannotBeOpenedIsReportedNotReplaced) {
+    // Something under its name that no record can be read from.
     fs::create_directory(Cfg());
     try {
         app::LoadConfiguration();
         ADD_FAILURE() << "the program went on";
     } catch (const platform::RunTimeError& e) {
-        EXPECT_NE(e.Code, 0);
+        EXPECT_EQ(e.Code, 5);
     }
-    const testkit::Frame now = fe_.CurrentFrame();
-    EXPECT_EQ(now.Text(1), Row("Unable To Load Vestran.Cfg...  Creating New One..."));
-    EXPECT_EQ(now.CursorRow, 2);
-    EXPECT_EQ(now.CursorColumn, 1);
+    EXPECT_EQ(fe_.CurrentFrame().Text(1), Row(""));
+    EXPECT_TRUE(fs::is_directory(Cfg()));
 }
 
 TEST_F(ConfigTest, WithoutAPathTheCurrentDirectoryIsHome) {

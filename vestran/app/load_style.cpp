@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/runerror.h"
 #include "screen/helpers.h"
 #include "screen/screen.h"
@@ -21,6 +22,21 @@ constexpr char DefaultStyleName[] = "DEFAULT.VSS";
 
 std::string StylePath(const std::string& name) { return state::HomeDirectory + TrimRight(name); }
 
+// Reads a style file into the current style. False when it is not there or
+// holds no whole record, the cases a default may stand in for; any other
+// failure ends the run, so that a style that exists is never replaced
+// because it could not be read.
+bool ReadStyle(const std::string& path) {
+    bool opened = false;
+    const int rc = ReadStyleRecord(path, state::CurrentStyle, opened);
+    if (rc == platform::dos::error::None) return true;
+    if (!opened && (rc == platform::dos::error::FileNotFound || rc == platform::dos::error::PathNotFound))
+        return false;
+    if (opened && rc == platform::dos::error::DiskReadError && screen::FileSizeOf(path) < sizeof(StyleRecord))
+        return false;
+    platform::RunError(rc);
+}
+
 }  // namespace
 
 void LoadStyle() {
@@ -29,12 +45,12 @@ void LoadStyle() {
         // A missing old style file is no error: the fallbacks below apply.
         store::ConvertStyle112(state::HomeDirectory, TrimRight(name));
     }
-    if (ReadStyleFile(StylePath(name), state::CurrentStyle)) return;
+    if (ReadStyle(StylePath(name))) return;
 
     if (TrimRight(name) != DefaultStyleName) {
         state::Config.StyleFileName = DefaultStyleName;
         name = state::Config.StyleFileName.str();
-        if (ReadStyleFile(StylePath(name), state::CurrentStyle)) return;
+        if (ReadStyle(StylePath(name))) return;
     }
 
     if (!state::FreshConfig) {

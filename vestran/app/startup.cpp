@@ -24,6 +24,11 @@ namespace {
 
 constexpr int OldConfigLines = 10;
 
+// The configuration as the 1.12 text gave it, saved once the upgrade is
+// through (a style fallback meanwhile reaches the file only with the next
+// save, as it would have then).
+ConfigRecord Upgraded{};
+
 // A killed run can leave the side file of a whole-file replacement behind;
 // the next write would replace it anyway, but it should not linger.
 void RemoveLeftoversOfNewsFiles() {
@@ -48,8 +53,9 @@ void NewConfiguration() {
     // setup menu.
     while (platform::keyboard::KeyPressed()) platform::keyboard::ReadKey();
 
+    // A short file is left as it is until the setup menu replaces it whole.
     platform::dos::File f;
-    platform::CheckIo(platform::dos::Rewrite(f, ConfigPath(), sizeof(ConfigRecord)));
+    platform::CheckIo(platform::dos::OpenOrCreate(f, ConfigPath(), sizeof(ConfigRecord)));
     platform::CheckIo(platform::dos::Close(f));
 
     RefreshToday();
@@ -102,7 +108,6 @@ void UpgradeFrom112(platform::dos::File& f) {
     platform::console::WriteLn(std::string(1, static_cast<char>(answer)));
 
     if (answer == 'N') {
-        platform::dos::Close(f);
         screen::WriteMessage(
             "\r\nIf you are upgrading from a version previous to v1.12, please run UPCONFIG.EXE\r\n"
             "before attempting to run Vestran.\r\n");
@@ -128,7 +133,10 @@ void UpgradeFrom112(platform::dos::File& f) {
     }
     platform::CheckIo(platform::dos::CloseText(text));
 
-    SaveConfiguration();
+    // The converted configuration is saved only once the style and the
+    // bulletins are converted too (see LoadConfiguration): until then the
+    // old text stays, and a start after an interruption upgrades again.
+    Upgraded = Config;
     app::LoadStyle();
 }
 
@@ -143,9 +151,14 @@ void LoadConfiguration() {
     platform::dos::RemoveLeftoverReplacement(ConfigPath());
     platform::dos::RemoveLeftoverReplacement(HomeDirectory + "VESTRAN.IDX");
 
+    // Only a file that is not there, or too short to hold the record, is
+    // made anew; one that cannot be opened or read ends the run untouched.
     platform::dos::File f;
     long records = 0;
-    bool haveRecord = platform::dos::Reset(f, ConfigPath(), sizeof(ConfigRecord)) == 0;
+    const int openError = platform::dos::Reset(f, ConfigPath(), sizeof(ConfigRecord));
+    if (openError != platform::dos::error::FileNotFound && openError != platform::dos::error::PathNotFound)
+        platform::CheckIo(openError);
+    bool haveRecord = f.IsOpen();
     if (haveRecord) {
         platform::CheckIo(platform::dos::RecordCount(f, records));
         if (records < 1) {
@@ -166,6 +179,8 @@ void LoadConfiguration() {
 
     RemoveLeftoversOfNewsFiles();
     store::LoadIndex();
+    if (UpgradingFrom112)
+        platform::CheckIo(platform::dos::ReplaceWholeFile(ConfigPath(), &Upgraded, sizeof Upgraded));
     UpgradingFrom112 = false;
 }
 

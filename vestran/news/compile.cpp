@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "platform/runerror.h"
 #include "platform/version.h"
 #include "screen/helpers.h"
@@ -86,10 +87,6 @@ struct SideFilesGuard {
     ~SideFilesGuard() { AbandonAll(Out); }
 };
 
-void WriteToAll(NewsOutputs& out, std::string_view bytes) {
-    for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) WriteRaw(out, *o, bytes);
-}
-
 bool IsFinalByte(std::uint8_t b) {
     switch (b) {
         case 'A':
@@ -125,22 +122,91 @@ int SequenceNumber(const std::string& sequence) {
     return static_cast<int>(value);
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    dos::File f;
-    platform::CheckIo(dos::Reset(f, path, 1));
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[HeaderBlockSize];
-    for (;;) {
+// VESTRAN.HDR read a block at a time, with one byte of look-ahead.
+struct HeaderStream {
+    dos::File File;
+    std::vector<std::uint8_t> Block = std::vector<std::uint8_t>(HeaderBlockSize);
+    std::size_t Pos = 0;
+    std::size_t Size = 0;
+
+    bool Fill() {
+        if (Pos < Size) return true;
         std::size_t got = 0;
-        if (const int err = dos::ReadBytes(f, block, sizeof block, got); err != 0) {
-            dos::Close(f);
-            platform::RunError(err);
-        }
-        bytes.insert(bytes.end(), block, block + got);
-        if (got < sizeof block) break;
+        platform::CheckIo(dos::ReadBytes(File, Block.data(), Block.size(), got));
+        Pos = 0;
+        Size = got;
+        return got > 0;
     }
-    platform::CheckIo(dos::Close(f));
-    return bytes;
+    bool Next(std::uint8_t& b) {
+        if (!Fill()) return false;
+        b = Block[Pos++];
+        return true;
+    }
+    bool Peek(std::uint8_t& b) {
+        if (!Fill()) return false;
+        b = Block[Pos];
+        return true;
+    }
+};
+
+// A terminal goes no further than its right margin: a cursor move forward
+// in the header gives the ASCII file at most the blanks left on its row, so
+// ESC[32767C is never 32,767 blanks. The column counts what ASCII was given.
+constexpr int RowWidth = 80;
+
+struct AsciiRow {
+    int Column = 0;  // 0 to 80; 80 is at the margin
+    void Advance(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (c == '\r') {
+                Column = 0;
+            } else if (c == 8) {
+                if (Column > 0) --Column;
+            } else if (static_cast<std::uint8_t>(c) >= 32) {
+                Column = Column >= RowWidth ? 1 : Column + 1;
+            }
+        }
+    }
+    int BlanksLeft() const { return RowWidth - Column; }
+};
+
+// An escape sequence longer than this is none a terminal would act on; it
+// is dropped like one left open at the end of the file, so that a header
+// cannot make the program hold it in memory whole.
+constexpr std::size_t LongestSequence = 256;
+
+// The directory part of a DOS path, "" for a bare name.
+std::string DirectoryPart(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut != std::string::npos) return path.substr(0, cut + 1);
+    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+    return {};
+}
+
+bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
+    if (text.size() < tail.size()) return false;
+    for (std::size_t k = 0; k < tail.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(text[text.size() - tail.size() + k])) != tail[k])
+            return false;
+    return true;
+}
+
+// A news file must never take the place of one of the program's own files:
+// its configuration, bulletins, header, lock, styles, old data or the
+// program itself.
+bool IsOwnFile(const std::string& name) {
+    const std::string& home = state::HomeDirectory;
+    for (const char* own : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "VESTRAN.HDR", "VESTRAN.LCK",
+                            "VESTRAN.OLD", "VESTRAN.STL", "VESTRAN.TMP"}) {
+        if (dos::SameFile(name, home + own)) return true;
+    }
+    if (dos::SameFile(name, home + TrimRight(state::Config.StyleFileName.str()))) return true;
+    if (EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(DirectoryPart(name), home)) return true;
+    const std::string program = platform::process::ExecutableFile();
+    if (dos::SameFile(name, platform::process::ProgramPath()) ||
+        (!program.empty() && dos::SameFile(name, program)))
+        return true;
+    return false;
 }
 
 void ShowProgress(int i, int count) {
@@ -285,15 +351,25 @@ void WriteTemplateHeader(NewsOutputs& out) {
 }
 
 void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    HeaderStream in;
+    // Anything but a regular file is no header (and is never waited on).
+    if (const int rc = dos::Reset(in.File, path, 1); rc != dos::error::FileNotFound) platform::CheckIo(rc);
+    if (!in.File.IsOpen()) return;
+
     std::string sequence;
     std::string text;
     bool suppressAscii = false;
+    AsciiRow row;
+    auto toAscii = [&](const std::string& bytes) {
+        WriteRaw(out, out.Ascii, bytes);
+        row.Advance(bytes);
+    };
 
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-        const std::uint8_t b = bytes[k];
+    std::uint8_t b = 0;
+    while (in.Next(b)) {
         if (b == 27) {
             sequence += static_cast<char>(b);
+            if (sequence.size() > LongestSequence) sequence.clear();
             continue;
         }
         if (!sequence.empty() && IsFinalByte(b)) {
@@ -303,18 +379,20 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
                 sequence.clear();
                 continue;
             }
+            std::uint8_t next = 0;
             if (b == 'C' && suppressAscii) {
                 suppressAscii = false;
-            } else if (b == 'A' && k + 1 < bytes.size() && bytes[k + 1] == 13) {
+            } else if (b == 'A' && in.Peek(next) && next == 13) {
                 // The drawing goes back up a row: ASCII cannot follow it, so
                 // it leaves out what is drawn there until the cursor moves on.
-                WriteRaw(out, out.Ascii, text);
+                toAscii(text);
                 suppressAscii = true;
             } else if (b == 'C') {
+                toAscii(text);
                 const int count = SequenceNumber(sequence);
-                WriteRaw(out, out.Ascii, text + std::string(count > 0 ? count : 0, ' '));
+                toAscii(std::string(std::clamp(count, 0, row.BlanksLeft()), ' '));
             } else if (!suppressAscii) {
-                WriteRaw(out, out.Ascii, text);
+                toAscii(text);
             }
             const std::string passed = text + sequence + static_cast<char>(b);
             WriteRaw(out, out.Ansi, passed);
@@ -325,10 +403,14 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
         }
         if (!sequence.empty()) {
             sequence += static_cast<char>(b);
+            if (sequence.size() > LongestSequence) sequence.clear();
             continue;
         }
         if (text.size() > 200) {
-            WriteToAll(out, text + static_cast<char>(b));
+            const std::string piece = text + static_cast<char>(b);
+            toAscii(piece);
+            WriteRaw(out, out.Ansi, piece);
+            WriteRaw(out, out.Avatar, piece);
             text.clear();
             continue;
         }
@@ -400,6 +482,25 @@ std::vector<Target> TargetsOf(NewsOutputs& out) {
     return targets;
 }
 
+// Starts the side file of a news file; a news file that would take the
+// place of one of the program's own files is refused as one that cannot be
+// created.
+int BeginNewsFile(Target& t) {
+    if (IsOwnFile(t.Name)) return dos::error::AccessDenied;
+    return dos::BeginReplace(t.Output->File, t.Name, 1);
+}
+
+// Puts every enabled news file in its place: each is checked first, so that
+// a run replaces all of them or, when one cannot be, none.
+void CommitAll(std::vector<Target>& targets) {
+    for (Target& t : targets) {
+        if (t.Output->Enabled) platform::CheckIo(dos::ReadyToCommit(t.Output->File));
+    }
+    for (Target& t : targets) {
+        if (t.Output->Enabled) platform::CheckIo(dos::CommitReplace(t.Output->File));
+    }
+}
+
 void StartOutputs(NewsOutputs& out) {
     out.CurrentAttr = 0;
     out.Newest = store::NewestDate;
@@ -469,7 +570,7 @@ void CompileBulletins() {
     SideFilesGuard guard{out};
     for (Target& t : targets) {
         if (!t.Output->Enabled) continue;
-        if (dos::BeginReplace(t.Output->File, t.Name, 1) != 0) {
+        if (BeginNewsFile(t) != 0) {
             AbandonAll(out);
             screen::WriteAt(24, 13, "Unable to create ", RedOnGrey);
             screen::WriteAt(24, 14, t.Name + "!", RedOnGrey);
@@ -484,9 +585,7 @@ void CompileBulletins() {
     WriteNews(out, ShowProgress);
 
     // Only now do the new news files take the place of the old ones.
-    for (Target& t : targets) {
-        if (t.Output->Enabled) platform::CheckIo(dos::CommitReplace(t.Output->File));
-    }
+    CommitAll(targets);
 
     screen::WriteAt(25, 13, "All done!  Press any key...", BlueOnGrey);
     WaitForKey();
@@ -508,7 +607,7 @@ UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge) {
     SideFilesGuard guard{out};
     for (Target& t : targets) {
         if (!t.Output->Enabled) continue;
-        if (const int error = dos::BeginReplace(t.Output->File, t.Name, 1); error != 0) {
+        if (const int error = BeginNewsFile(t); error != 0) {
             t.Output->Enabled = false;
             result.Files.push_back({t.Name, error, 0});
             continue;
@@ -518,10 +617,9 @@ UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge) {
 
     WriteNews(out, {});
 
+    CommitAll(targets);
     for (Target& t : targets) {
-        if (!t.Output->Enabled) continue;
-        platform::CheckIo(dos::CommitReplace(t.Output->File));
-        result.Files.push_back({t.Name, 0, t.Output->BytesWritten});
+        if (t.Output->Enabled) result.Files.push_back({t.Name, 0, t.Output->BytesWritten});
     }
     return result;
 }

@@ -8,7 +8,6 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
-#include "screen/helpers.h"
 #include "style/dates.h"
 #include "vestran/state/state.h"
 #include "vestran/store/upgrade.h"
@@ -31,25 +30,67 @@ constexpr std::size_t BodySize = sizeof(BulletinBody);
 std::string IndexPath() { return state::HomeDirectory + "VESTRAN.IDX"; }
 std::string DataPath() { return state::HomeDirectory + "VESTRAN.DAT"; }
 
-// A record file that is created empty when it is not there yet.
-void OpenOrCreate(dos::File& f, const std::string& path, std::size_t recordSize) {
-    if (dos::Reset(f, path, recordSize) != dos::error::None) {
-        CheckIo(dos::Rewrite(f, path, recordSize));
-    }
-}
-
-// Closes the file before ending the program, so an error leaves no handle
-// behind for the reporter's own output.
-void CheckIoClosing(dos::File& f, int dosError) {
-    if (dosError == dos::error::None) return;
-    dos::Close(f);
-    platform::RunError(dosError);
-}
-
-long RecordsIn(dos::File& f) {
+long RecordsIn(const dos::File& f) {
     long count = 0;
-    CheckIoClosing(f, dos::RecordCount(f, count));
+    CheckIo(dos::RecordCount(f, count));
     return count;
+}
+
+// What the entries say about the data file of `records` records: the
+// highest record they use, and whether they can be trusted to move records
+// by. An index that points past the end, or lets two entries share a body,
+// is damaged: then no record is moved, overwritten or cut off, as any of
+// that could lose a body an entry still needs.
+struct DataUse {
+    int Highest = 0;
+    bool Sound = true;
+};
+
+DataUse UseOfData(long records) {
+    DataUse use;
+    bool seen[256] = {};
+    for (int i = 1; i <= BulletinCount; ++i) {
+        const int r = Entry(i).DataRecord;
+        if (r == 0) continue;
+        if (r > records || seen[r]) use.Sound = false;
+        seen[r] = true;
+        if (r > use.Highest) use.Highest = r;
+    }
+    return use;
+}
+
+// Brings the data file back to its rule, one record per stored body and no
+// holes, after a change of the index has left a record unused (or a run was
+// cut short with one unused). Each step leaves index and data agreeing, so
+// an interruption anywhere loses nothing: the last record is copied into an
+// unused place that nobody reads, the index is replaced to point at the
+// copy, and only then is the record that nobody uses any more cut off.
+void CompactData(dos::File& data) {
+    long records = RecordsIn(data);
+    DataUse use = UseOfData(records);
+    if (!use.Sound) return;
+    for (;;) {
+        bool used[256] = {};
+        for (int i = 1; i <= BulletinCount; ++i) used[Entry(i).DataRecord] = true;
+        int hole = 1;
+        while (hole < use.Highest && used[hole]) ++hole;
+        if (hole >= use.Highest) break;
+
+        BulletinBody moved;
+        CheckIo(dos::Seek(data, use.Highest - 1));
+        CheckIo(dos::ReadRecords(data, &moved));
+        CheckIo(dos::Seek(data, hole - 1));
+        CheckIo(dos::WriteRecords(data, &moved));
+        for (int i = 1; i <= BulletinCount; ++i) {
+            if (Entry(i).DataRecord == use.Highest) Entry(i).DataRecord = static_cast<std::uint8_t>(hole);
+        }
+        WriteIndex();
+        use = UseOfData(records);
+    }
+    if (records > use.Highest) {
+        CheckIo(dos::Seek(data, use.Highest));
+        CheckIo(dos::Truncate(data));
+    }
 }
 
 }  // namespace
@@ -71,21 +112,17 @@ void UpdateNewestDate() {
 void LoadIndex() {
     ClearTable();
 
-    if (state::UpgradingFrom112) {
-        // Current data files are whole bodies; anything else is the 1.12
-        // text file (a missing file counts as 0 bytes and is left alone).
-        if (screen::FileSizeOf(DataPath()) % BodySize != 0) ConvertData112(state::HomeDirectory);
-    }
+    if (state::UpgradingFrom112) ConvertData112IfNeeded(state::HomeDirectory);
 
     dos::File f;
-    OpenOrCreate(f, IndexPath(), EntrySize);
+    CheckIo(dos::OpenOrCreate(f, IndexPath(), EntrySize));
     long count = RecordsIn(f);
     // The table has room for MaxBulletins; further records are never loaded,
     // and the next rewrite of the index drops them.
     if (count > MaxBulletins) count = MaxBulletins;
     for (int i = 1; i <= count; ++i) {
         BulletinTable[i] = std::make_unique<IndexEntry>();
-        CheckIoClosing(f, dos::ReadRecords(f, BulletinTable[i].get()));
+        CheckIo(dos::ReadRecords(f, BulletinTable[i].get()));
         BulletinCount = i;
     }
     CheckIo(dos::Close(f));
@@ -97,95 +134,79 @@ void WriteIndex() {
     // complete: a failed write leaves the previous index intact.
     dos::File f;
     CheckIo(dos::BeginReplace(f, IndexPath(), EntrySize));
-    for (int i = 1; i <= BulletinCount; ++i) {
-        int rc = dos::WriteRecords(f, BulletinTable[i].get());
-        if (rc != dos::error::None) {
-            dos::AbandonReplace(f);
-            platform::RunError(rc);
-        }
-    }
-    // A failed commit has removed the side file already.
+    for (int i = 1; i <= BulletinCount; ++i) CheckIo(dos::WriteRecords(f, BulletinTable[i].get()));
     CheckIo(dos::CommitReplace(f));
 }
 
 void StoreBulletin(int k, const BulletinBody& body) {
     IndexEntry& entry = Entry(k);
 
+    // The body goes to a record nobody uses, and the index is replaced to
+    // point at it: until then the old body stands whole, and a body is
+    // never half old and half new. Compacting then moves it back to the
+    // place it had, so the files end as if it had been written there.
     dos::File data;
-    OpenOrCreate(data, DataPath(), BodySize);
-    if (entry.DataRecord == 0) entry.DataRecord = static_cast<std::uint8_t>(RecordsIn(data) + 1);
-    CheckIoClosing(data, dos::Seek(data, entry.DataRecord - 1));
-    CheckIoClosing(data, dos::WriteRecords(data, &body));
-    CheckIo(dos::Close(data));
+    CheckIo(dos::OpenOrCreate(data, DataPath(), BodySize));
+    const long records = RecordsIn(data);
+    // A record nobody uses: with a sound index the first one (past what the
+    // entries use lie only records of runs cut short); with a damaged one a
+    // new record after all of them.
+    long fresh = records + 1;
+    if (UseOfData(records).Sound) {
+        bool used[256] = {};
+        for (int i = 1; i <= BulletinCount; ++i) used[Entry(i).DataRecord] = true;
+        fresh = 1;
+        while (used[fresh]) ++fresh;
+    }
+    if (fresh > 255) platform::RunError(dos::error::DiskWriteError);  // no DataRecord can name it
+    CheckIo(dos::Seek(data, fresh - 1));
+    CheckIo(dos::WriteRecords(data, &body));
 
-    dos::File index;
-    OpenOrCreate(index, IndexPath(), EntrySize);
-    CheckIoClosing(index, dos::Seek(index, k - 1));
-    CheckIoClosing(index, dos::WriteRecords(index, &entry));
-    CheckIo(dos::Close(index));
+    const IndexEntry before = entry;
+    entry.DataRecord = static_cast<std::uint8_t>(fresh);
+    try {
+        WriteIndex();
+    } catch (...) {
+        entry = before;  // the table stays what the index file says
+        throw;
+    }
+    CompactData(data);
+    CheckIo(dos::Close(data));
 }
 
 void ReadBody(int k) {
     const IndexEntry& entry = Entry(k);
-    // An entry without a stored body (a run that ended between writing the
-    // index and the body) reads as an empty body instead of failing on every
-    // compile from then on.
-    if (entry.DataRecord == 0) {
-        CurrentBody = BulletinBody{};
-        return;
-    }
+    // An entry without a stored body reads as an empty body, and so does one
+    // whose record a damaged index points past the end of the data file:
+    // that body is gone, and failing on it would fail every compile from
+    // then on.
+    CurrentBody = BulletinBody{};
+    if (entry.DataRecord == 0) return;
     dos::File data;
-    OpenOrCreate(data, DataPath(), BodySize);
-    CheckIoClosing(data, dos::Seek(data, entry.DataRecord - 1));
-    CheckIoClosing(data, dos::ReadRecords(data, &CurrentBody));
+    CheckIo(dos::OpenOrCreate(data, DataPath(), BodySize));
+    if (entry.DataRecord > RecordsIn(data)) return;
+    CheckIo(dos::Seek(data, entry.DataRecord - 1));
+    CheckIo(dos::ReadRecords(data, &CurrentBody));
     CheckIo(dos::Close(data));
 }
 
 void DeleteBulletin(int k) {
-    const int freed = Entry(k).DataRecord;
+    // The entry leaves the index first; its record is then unused and
+    // compacting fills the place. Whatever stops the run in between leaves
+    // every remaining entry with its own body.
+    dos::File data;
+    const int rc = dos::Reset(data, DataPath(), BodySize);
+    if (rc != dos::error::FileNotFound) CheckIo(rc);
 
     for (int i = k; i < BulletinCount; ++i) Entry(i) = Entry(i + 1);
     BulletinTable[BulletinCount].reset();
     --BulletinCount;
+    WriteIndex();
 
-    // An entry without a stored body has no data record to give back. The
-    // last deletion still empties the data file, which also drops a body
-    // that a run cut short had stored without its entry.
-    dos::File data;
-    bool dataOpen = false;
-    if (freed != 0) {
-        CheckIo(dos::Reset(data, DataPath(), BodySize));
-        dataOpen = true;
-    } else if (BulletinCount == 0) {
-        dataOpen = dos::Reset(data, DataPath(), BodySize) == dos::error::None;
-    }
-    if (dataOpen) {
-        if (BulletinCount > 0) {
-            const long last = RecordsIn(data);
-            if (freed == last) {
-                CheckIoClosing(data, dos::Seek(data, last - 1));
-                CheckIoClosing(data, dos::Truncate(data));
-            } else {
-                // The last body moves into the freed place so the file keeps
-                // no holes.
-                for (int i = 1; i <= BulletinCount; ++i) {
-                    if (Entry(i).DataRecord == last) Entry(i).DataRecord = static_cast<std::uint8_t>(freed);
-                }
-                CheckIoClosing(data, dos::Seek(data, last - 1));
-                CheckIoClosing(data, dos::ReadRecords(data, &CurrentBody));
-                CheckIoClosing(data, dos::Seek(data, last - 1));
-                CheckIoClosing(data, dos::Truncate(data));
-                CheckIoClosing(data, dos::Seek(data, freed - 1));
-                CheckIoClosing(data, dos::WriteRecords(data, &CurrentBody));
-            }
-        } else {
-            CheckIoClosing(data, dos::Seek(data, 0));
-            CheckIoClosing(data, dos::Truncate(data));
-        }
+    if (data.IsOpen()) {
+        CompactData(data);
         CheckIo(dos::Close(data));
     }
-
-    WriteIndex();
 }
 
 void MoveNewestToFront() {

@@ -121,12 +121,6 @@ style::DayNumber ParseOldDate(const std::string& text) {
     return style::DateToDayNumber(year + 1900, month, day);
 }
 
-void CheckClosingText(dos::TextFile& t, int dosError) {
-    if (dosError == dos::error::None) return;
-    dos::CloseText(t);
-    platform::RunError(dosError);
-}
-
 // One old bulletin as it is read.
 struct PendingBulletin {
     IndexEntry Entry{};
@@ -159,7 +153,7 @@ int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFi
 
     std::string line;
     for (int n = 1; n <= 4 && !dos::Eof(in); ++n) {
-        CheckClosingText(in, dos::ReadLine(in, line, MaxLine));
+        CheckIo(dos::ReadLine(in, line, MaxLine));
         switch (n) {
             case 1: style.DefaultColour = ColourDigit(line, 1); break;
             case 2: style.MaxSubjectLength = DecimalByte(line); break;
@@ -175,7 +169,7 @@ int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFi
     std::size_t length = 0;
     bool full = false;
     while (!dos::Eof(in)) {
-        CheckClosingText(in, dos::ReadLine(in, line, MaxLine));
+        CheckIo(dos::ReadLine(in, line, MaxLine));
         Units units = ConvertUnits(line);
         if (full) continue;
         std::string bytes = Join(units, MaxLine);
@@ -205,49 +199,23 @@ int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFi
     return 0;
 }
 
-int ConvertData112(const std::string& homeDirectory) {
+namespace {
+
+// Converts the old text at sourcePath into new index and data files. Both
+// are written beside their targets and put in place only once whole, the
+// index first: until the data file is in place a restart finds the
+// conversion unfinished and runs it again from the kept text.
+void ConvertOldText(const std::string& homeDirectory, const std::string& sourcePath, bool keepSource) {
     const std::string datPath = homeDirectory + "VESTRAN.DAT";
     const std::string oldPath = homeDirectory + "VESTRAN.OLD";
     const std::string idxPath = homeDirectory + "VESTRAN.IDX";
 
-    dos::TextFile probe;
-    int rc = dos::OpenText(probe, datPath);
-    if (rc != dos::error::None) return rc;
-    dos::CloseText(probe);
-
-    // DOS will not rename over an existing file: a VESTRAN.OLD left by an
-    // earlier attempt makes way for this one. Any other refusal shows up when
-    // the old text is opened below.
-    if (dos::Rename(datPath, oldPath) == dos::error::AccessDenied) {
-        CheckIo(dos::Erase(oldPath));
-        CheckIo(dos::Rename(datPath, oldPath));
-    }
-
     dos::TextFile in;
-    CheckIo(dos::OpenText(in, oldPath));
-
+    CheckIo(dos::OpenText(in, sourcePath));
     dos::File data;
     dos::File index;
-    int dataRc = dos::Rewrite(data, datPath, sizeof(BulletinBody));
-    if (dataRc != dos::error::None) {
-        dos::CloseText(in);
-        platform::RunError(dataRc);
-    }
-    int indexRc = dos::Rewrite(index, idxPath, sizeof(IndexEntry));
-    if (indexRc != dos::error::None) {
-        dos::CloseText(in);
-        dos::Close(data);
-        platform::RunError(indexRc);
-    }
-    auto fail = [&](int code) {
-        dos::CloseText(in);
-        dos::Close(data);
-        dos::Close(index);
-        platform::RunError(code);
-    };
-    auto check = [&](int code) {
-        if (code != dos::error::None) fail(code);
-    };
+    CheckIo(dos::BeginReplace(data, datPath, sizeof(BulletinBody)));
+    CheckIo(dos::BeginReplace(index, idxPath, sizeof(IndexEntry)));
 
     int n = 0;
     PendingBulletin b;
@@ -255,13 +223,13 @@ int ConvertData112(const std::string& homeDirectory) {
     auto finishPending = [&] {
         if (n == 0 || n > MaxBulletins) return;
         Finish(b);
-        check(dos::WriteRecords(data, &b.Body));
-        check(dos::WriteRecords(index, &b.Entry));
+        CheckIo(dos::WriteRecords(data, &b.Body));
+        CheckIo(dos::WriteRecords(index, &b.Entry));
     };
 
     std::string line;
     while (!dos::Eof(in)) {
-        check(dos::ReadLine(in, line, MaxLine));
+        CheckIo(dos::ReadLine(in, line, MaxLine));
         if (line.empty()) continue;
         if (line[0] == ':') {
             finishPending();
@@ -270,7 +238,7 @@ int ConvertData112(const std::string& homeDirectory) {
             b.Entry.DataRecord = static_cast<std::uint8_t>(n <= MaxBulletins ? n : 0);
             b.Entry.Subject = std::string_view(line).substr(1);
             std::string dateText;
-            if (!dos::Eof(in)) check(dos::ReadLine(in, dateText, MaxLine));
+            if (!dos::Eof(in)) CheckIo(dos::ReadLine(in, dateText, MaxLine));
             b.Entry.Date.set(ParseOldDate(dateText));
             continue;
         }
@@ -286,11 +254,58 @@ int ConvertData112(const std::string& homeDirectory) {
         }
     }
     finishPending();
-
     CheckIo(dos::CloseText(in));
-    check(dos::Close(data));
-    CheckIo(dos::Close(index));
+    CheckIo(dos::ReadyToCommit(data));
+    CheckIo(dos::ReadyToCommit(index));
+
+    if (keepSource) {
+        // DOS will not rename over an existing file: a VESTRAN.OLD left by
+        // an earlier attempt makes way for this one.
+        int rc = dos::Rename(sourcePath, oldPath);
+        if (rc == dos::error::AccessDenied) {
+            CheckIo(dos::Erase(oldPath));
+            rc = dos::Rename(sourcePath, oldPath);
+        }
+        CheckIo(rc);
+    }
+    CheckIo(dos::CommitReplace(index));
+    CheckIo(dos::CommitReplace(data));
+}
+
+}  // namespace
+
+int ConvertData112(const std::string& homeDirectory) {
+    const std::string datPath = homeDirectory + "VESTRAN.DAT";
+    dos::TextFile probe;
+    int rc = dos::OpenText(probe, datPath);
+    if (rc != dos::error::None) return rc;
+    CheckIo(dos::CloseText(probe));
+    ConvertOldText(homeDirectory, datPath, true);
     return 0;
+}
+
+void ConvertData112IfNeeded(const std::string& homeDirectory) {
+    const std::string datPath = homeDirectory + "VESTRAN.DAT";
+    dos::File probe;
+    const int rc = dos::Reset(probe, datPath, 1);
+    if (rc == dos::error::None) {
+        long size = 0;
+        CheckIo(dos::RecordCount(probe, size));
+        CheckIo(dos::Close(probe));
+        // Current data files are whole bodies; anything else is the 1.12 text.
+        if (size % sizeof(BulletinBody) != 0) ConvertData112(homeDirectory);
+        return;
+    }
+    if (rc != dos::error::FileNotFound) CheckIo(rc);
+    // No data file: an upgrade cut short after the text was kept as
+    // VESTRAN.OLD. Without that either there is nothing to convert.
+    const std::string oldPath = homeDirectory + "VESTRAN.OLD";
+    dos::TextFile old;
+    const int oldRc = dos::OpenText(old, oldPath);
+    if (oldRc == dos::error::FileNotFound) return;
+    CheckIo(oldRc);
+    CheckIo(dos::CloseText(old));
+    ConvertOldText(homeDirectory, oldPath, false);
 }
 
 }  // namespace store

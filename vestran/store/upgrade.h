@@ -29,5 +29,10 @@ int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFi
 // keeping the old text as VESTRAN.OLD. 0 when converted; the DOS error code
 // when VESTRAN.DAT cannot be opened (nothing is done then).
 int ConvertData112(const std::string& homeDirectory);
+// What start-up runs during an upgrade: ConvertData112 when VESTRAN.DAT is
+// not whole bodies, or, when there is no VESTRAN.DAT but a VESTRAN.OLD, the
+// conversion of an earlier start that was cut short, run again from it.
+// Any I/O error ends the run (RunError).
+void ConvertData112IfNeeded(const std::string& homeDirectory);
 
 }  // namespace store
