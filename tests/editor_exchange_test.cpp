@@ -255,6 +255,28 @@ TEST_F(ExchangeTest, ExportWritesTheBareCharactersInCodePage437) {
     ExpectEditorStateBack();
 }
 
+TEST_F(ExchangeTest, TheOfferedNameAlwaysFitsItsFieldWhole) {
+    // A name cut at the field's 46 characters would name another file.
+    const std::string deep = dir_.string() + "/news-and-bulletins/";
+    ASSERT_GT(deep.size() + 12, 46u);
+    struct Case {
+        std::string home;
+        fs::path current;
+        std::string offered;
+    };
+    const Case cases[] = {
+        {dir_.string() + "/", dir_, dir_.string() + "/BULLETIN.ASC"},
+        {"", dir_, "BULLETIN.ASC"},  // a home of "the current directory"
+        {deep, dir_, "news-and-bulletins/BULLETIN.ASC"},
+        {deep, "/", ""},
+    };
+    for (const Case& c : cases) {
+        state::HomeDirectory = c.home;
+        fs::current_path(c.current);
+        EXPECT_EQ(editor::OfferedExportName(), c.offered) << c.home << " from " << c.current;
+    }
+}
+
 TEST_F(ExchangeTest, ExportWithNothingOrNowhereToWriteTellsSo) {
     fe_.AddKey(' ');
     editor::ExportText(entry_, body_);

@@ -83,6 +83,20 @@ bool TerminalUtf8() { return platform::ActiveFrontEnd().Utf8(); }
 
 }  // namespace
 
+std::string OfferedExportName() {
+    const std::string full = state::HomeDirectory + "BULLETIN.ASC";
+    if (full.size() <= static_cast<std::size_t>(FieldWidth)) return full;
+    // The field holds 46 characters: a longer name would be cut there and
+    // name another file. The same file from the current directory may fit.
+    std::string current;
+    if (dos::GetCurrentDirectory(current) == dos::error::None) {
+        if (!current.ends_with('/')) current += '/';
+        if (full.starts_with(current) && full.size() - current.size() <= static_cast<std::size_t>(FieldWidth))
+            return full.substr(current.size());
+    }
+    return {};
+}
+
 std::string PlainText(std::string_view markup) {
     std::string text;
     for (std::size_t i = 0; i < markup.size(); ++i) {
@@ -182,7 +196,7 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body) {
     }
 
     screen::Show(images::ExportBox);
-    std::string name = state::HomeDirectory + "BULLETIN.ASC";
+    std::string name = OfferedExportName();
     if (!AskFileName(name)) {
         CloseBox(place);
         return;

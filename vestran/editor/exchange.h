@@ -29,6 +29,10 @@ bool RunExternalEditor(store::IndexEntry& entry, store::BulletinBody& body);
 
 // ---- The text conversions behind them ----
 
+// The export file name offered: BULLETIN.ASC in the home directory, as a
+// path the 46-character field can hold (from the current directory when
+// the whole one is too long), or empty when there is none.
+std::string OfferedExportName();
 // A line's characters without its colour changes.
 std::string PlainText(std::string_view markup);
 // The next (at most 22) lines of an open text file as code page 437, each
