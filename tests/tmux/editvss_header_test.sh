@@ -62,7 +62,7 @@ tmux_type aaheader
 tmux_keys Enter
 tmux_check "editvss ends with exit code 0 after the save" test "$(tmux_wait_exit)" = 0
 tmux_check "the style file is written whole" test "$(stat -c %s "$home/AAHEADER.VSS")" = 1180
-tm kill-server >/dev/null 2>&1 || true
+tmux_stop
 
 # ---- vestran: the setup menu chooses the style ----
 tmux_start -c "$home" -e TERM=xterm-256color -- ./vestran
@@ -78,7 +78,7 @@ tmux_keys Escape
 tmux_wait_for "Add A New Bulletin" || tmux_fail "no main menu after the setup menu"
 tmux_keys q
 tmux_check "vestran ends with exit code 0" test "$(tmux_wait_exit)" = 0
-tm kill-server >/dev/null 2>&1 || true
+tmux_stop
 tmux_check "VESTRAN.CFG names the new style" grep -q AAHEADER.VSS "$home/VESTRAN.CFG"
 
 # ---- a bulletin of today, titled like the style, and the compile ----

@@ -75,7 +75,7 @@ check_taken_again "sh -c" "$before"
 tmux_keys q
 tmux_check "sh -c: exit code 0" tmux_wait_for "vestran ended: 0"
 check_restored_at_end "sh -c"
-tm kill-server >/dev/null 2>&1 || true
+tmux_stop
 
 # ---- under an interactive shell with job control ----
 tmux_start -c "$home" -e TERM=xterm-256color -e 'PS1=$ ' -- env -u ENV sh -i

@@ -53,6 +53,17 @@ tmux_cleanup() {
 }
 trap tmux_cleanup EXIT
 
+# tmux_stop: ends the private server between two runs of one test. The next
+# tmux_start gets a server on a socket of its own: one that connects while
+# the old server is still on its way out gets "server exited unexpectedly".
+TMUX_TEST_RUNS=0
+tmux_stop() {
+    tm kill-server >/dev/null 2>&1 || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$TMUX_TEST_SOCKET"
+    TMUX_TEST_RUNS=$((TMUX_TEST_RUNS + 1))
+    TMUX_TEST_SOCKET="vestran-test-$$-$TMUX_TEST_RUNS"
+}
+
 # tmux_start [-x COLUMNS] [-y ROWS] [-e VAR=VALUE]... [-c DIR] [--] COMMAND [ARGS...]
 # Starts COMMAND in a detached 80 x 25 pane (by default). The pane stays
 # after the program ends, showing its last screen as it was: no "Pane is

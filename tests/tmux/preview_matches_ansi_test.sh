@@ -149,7 +149,7 @@ check_style() {
         fi
     fi
     TMUX_TEST_TARGET=main
-    tm kill-server >/dev/null 2>&1 || true
+    tmux_stop
 }
 
 check_style default             # DEFAULT.VSS: the program's own style
