@@ -2,8 +2,9 @@
 # A bulletin written in vestran's editor on a real terminal is, cell for
 # cell, text and colours, what a caller sees in the compiled ANSI news file.
 #
-# In a copy of the demo data: Add A New Bulletin, a subject, then text typed
-# in the style's colour, in Wacky and Fading mode, in a colour from the
+# In a copy of the demo data: Add A New Bulletin, a subject, a paragraph
+# pasted into the terminal (it arrives at once and wraps at its words), then
+# text typed in the style's colour, in Wacky and Fading mode, in a colour from the
 # palette, and a double-line box drawn with the arrow keys. The editor's rows
 # are kept as the terminal shows them; Alt-S saves and compiles. NEWS.ANS is
 # then shown in a second pane as a BBS sends it (bbs_view) and the rows of
@@ -34,6 +35,11 @@ tmux_keys Enter
 tmux_wait_gone "Please enter the subject" || tmux_fail "the subject box stayed"
 tmux_check "the subject is on the frame" tmux_wait_row 1 "[ Cell for cell ]"
 
+paragraph="A paragraph pasted in one go: every key of it arrives at once, and none is lost or doubled on the way."
+tm set-buffer -- "$paragraph"
+tm paste-buffer -t "$TMUX_TEST_TARGET"
+tmux_check "the pasted paragraph wraps at its last word" tmux_wait_row 3 "doubled on the way."
+tmux_keys Enter
 tmux_type "Plain words in the style's own colour."
 tmux_keys Enter M-w
 tmux_type "Wacky Text, 42 times!"
@@ -42,12 +48,12 @@ tmux_type "Fading words fade nicely"
 tmux_keys M-f Enter M-a Down Down Right Down Enter
 tmux_type "Picked from the palette"
 tmux_keys Enter M-m Right Enter Right Right Right Right Down Down Left Left Left Left Up Up M-m
-tmux_check "the box is drawn" tmux_wait_row 8 "╚═══╝"
+tmux_check "the box is drawn" tmux_wait_row 10 "╚═══╝"
 tmux_wait_settled || tmux_fail "the editor never settled"
 
 tmux_capture >"$home/editor.text"
 tmux_cells >"$home/editor.cells"
-last_row=8
+last_row=10
 
 tmux_keys M-s
 tmux_wait_for "Are you sure?" || tmux_fail "no save question"
@@ -77,6 +83,13 @@ last_columns() {
     done
 }
 mapfile -t last <<<"$(last_columns)"
+
+# The paste, key for key: the first two rows read as the paragraph.
+pasted=$(sed -n 2,3p "$home/editor.text" | while IFS= read -r line; do
+    text=${line:2:76}
+    printf '%s ' "${text%"${text##*[! ]}"}"
+done)
+tmux_check "nothing of the paste is lost or doubled" test "${pasted% }" = "$paragraph"
 
 # The news row that reads as the editor's first text row.
 first=${last[0]}
