@@ -10,6 +10,7 @@
 #include "screen/keys.h"
 #include "screen/lineinput.h"
 #include "screen/screen.h"
+#include "vestran/state/state.h"
 #include "widgets/chooser.h"
 #include "widgets/palette.h"
 #include "widgets/question.h"
@@ -104,6 +105,18 @@ void SubjectDialog(store::IndexEntry& entry, int maxLength) {
     // typed next keeps the colour it had before the box.
     place.Restore();
     screen::CursorOn();
+}
+
+int SubjectWidth() { return std::clamp<int>(state::CurrentStyle.MaxSubjectLength, 20, 62); }
+
+bool AskSubject(store::IndexEntry& entry) {
+    const int maxLength = SubjectWidth();
+    SubjectDialog(entry, maxLength);
+    while (entry.Subject.size() == 0) {
+        if (AbortQuestion()) return false;
+        SubjectDialog(entry, maxLength);
+    }
+    return true;
 }
 
 void ReadingDelayDialog(store::IndexEntry& entry) {

@@ -24,6 +24,14 @@ bool SaveQuestion(int lineCount);
 // business.
 void SubjectDialog(store::IndexEntry& entry, int maxLength);
 
+// The width of the subject field: the style's longest subject, taken as
+// the nearest of 20 and 62 when a style file holds something else there.
+int SubjectWidth();
+
+// The subject box, asked again while the subject is empty unless the sysop
+// gives up in the abort question. False when the edit is to end.
+bool AskSubject(store::IndexEntry& entry);
+
 // The subject label of the editor's top border, from column 3: "[ subject ]"
 // followed by lines up to maxLength + 4 cells, or only lines when empty.
 void WriteSubjectLabel(std::string_view subject, int maxLength);

@@ -1,11 +1,8 @@
 #include "vestran/editor/keys.h"
 
-#include <algorithm>
 #include <string>
 
-#include "pictures/vestran/images.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/random.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
@@ -41,10 +38,6 @@ void DeleteCellInRows(int column, int firstRow, int lastRow) {
 }
 
 std::uint8_t DefaultColour() { return state::CurrentStyle.DefaultColour; }
-
-// The style's subject width, as a style file may hold any byte there: the
-// field and the label only fit the screen for 20 to 62.
-int SubjectWidth() { return std::clamp<int>(state::CurrentStyle.MaxSubjectLength, 20, 62); }
 
 bool IsLower(std::uint8_t ch) { return ch >= 'a' && ch <= 'z'; }
 bool IsUpper(std::uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
@@ -126,18 +119,6 @@ void DrawModeLabel(const EditorState& state) {
 std::string TwoDigits(int n) {
     std::string text = std::to_string(n);
     return text.size() < 2 ? " " + text : text;
-}
-
-// The subject: asked again while it is empty, unless the sysop gives up.
-// False when the edit is to end.
-bool AskSubject(store::IndexEntry& entry) {
-    const int maxLength = SubjectWidth();
-    SubjectDialog(entry, maxLength);
-    while (entry.Subject.size() == 0) {
-        if (AbortQuestion()) return false;
-        SubjectDialog(entry, maxLength);
-    }
-    return true;
 }
 
 void ClearToEndOfRow() {
@@ -342,37 +323,6 @@ KeyResult HandleKey(EditorState& state, store::IndexEntry& entry, store::Bulleti
     }
     if (key.Char == Bell || key.Char >= 0x20) TypeCharacter(state, key.Char);
     return KeyResult::Editing;
-}
-
-bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
-    const style::StyleRecord& style = state::CurrentStyle;
-    screen::Show(pictures::vestran::EditorScreen);
-    ClearEditArea(style.DefaultColour);
-    EditorState state;
-
-    const auto width = static_cast<std::size_t>(SubjectWidth());
-    if (entry.Subject.size() > width) entry.Subject.assign(entry.Subject.str().substr(0, width));
-    if (!AskSubject(entry)) return false;
-
-    if (state::Config.ExternalEditor.size() > 0) {
-        if (!RunExternalEditor(entry, body)) return false;
-        return SaveQuestion(entry.LineCount);
-    }
-
-    ShowBody(entry, body);
-    MoveTo(AreaLeft, AreaTop);
-    state.Mode = (style.StyleFlags >> style::WackyStart) & 1 ? ColourMode::Wacky : ColourMode::Normal;
-    console::TextAttr = style.DefaultColour;
-    screen::CursorOn();
-    for (;;) {
-        DrawStatus(state);
-        if (state.Insert)
-            screen::CursorUnderline();
-        else
-            screen::CursorHalfBlock();
-        const KeyResult result = HandleKey(state, entry, body, screen::ReadFullKey());
-        if (result != KeyResult::Editing) return result == KeyResult::Saved;
-    }
 }
 
 }  // namespace editor
