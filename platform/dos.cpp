@@ -39,6 +39,15 @@ void Arm(const Fault& fault) {
     Seam().Planned = fault;
     Seam().Armed = true;
 }
+void Arm(Call on, long nth, int errnoValue, Outcome what, const std::string& name) {
+    Fault fault;
+    fault.On = on;
+    fault.Nth = nth;
+    fault.Errno = errnoValue;
+    fault.What = what;
+    fault.Name = name;
+    Arm(fault);
+}
 void Disarm() { Seam().Armed = false; }
 void ResetCounts() {
     for (long& c : Seam().Counts) c = 0;
@@ -50,8 +59,14 @@ namespace {
 
 // What the seam makes of the next call of a kind: nothing (null), or the
 // armed fault. A kill before the call ends the process here.
-const faults::Fault* NextCall(faults::Call call) {
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+std::string BaseOf(std::string path);
+
+const faults::Fault* NextCall(faults::Call call, const char* path = nullptr) {
     auto& seam = faults::Seam();
+    if (seam.Armed && !seam.Planned.Name.empty() &&
+        (path == nullptr || !SameIgnoringCase(BaseOf(path), seam.Planned.Name)))
+        return nullptr;
     long n = ++seam.Counts[static_cast<int>(call)];
     if (!seam.Armed || seam.Planned.On != call || seam.Planned.Nth != n) return nullptr;
     if (seam.Planned.What == faults::Outcome::Kill ||
@@ -61,7 +76,7 @@ const faults::Fault* NextCall(faults::Call call) {
 }
 
 int SeamOpen(const char* path, int flags, mode_t mode = 0) {
-    if (const faults::Fault* f = NextCall(faults::Call::Open)) {
+    if (const faults::Fault* f = NextCall(faults::Call::Open, path)) {
         errno = f->Errno;
         return -1;
     }
@@ -69,7 +84,7 @@ int SeamOpen(const char* path, int flags, mode_t mode = 0) {
 }
 
 int SeamRename(const char* from, const char* to, unsigned flags = 0) {
-    if (const faults::Fault* f = NextCall(faults::Call::Rename)) {
+    if (const faults::Fault* f = NextCall(faults::Call::Rename, to)) {
         errno = f->Errno;
         return -1;
     }

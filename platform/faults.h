@@ -5,6 +5,8 @@
 // renames or truncates goes through it; directory reads and closes do not.
 #pragma once
 
+#include <string>
+
 namespace platform::dos::faults {
 
 enum class Call { Open, Write, Rename, Truncate };
@@ -21,6 +23,9 @@ struct Fault {
     long Nth = 1;  // counted from 1 since the last Arm or ResetCounts
     int Errno = 0;
     Outcome What = Outcome::Fail;
+    // When set, only opens and renames of a file of this name (letters
+    // folded, directory left out) count and fail.
+    std::string Name;
 };
 
 // The exit code of a process ended by Kill or TornKill.
@@ -28,6 +33,7 @@ constexpr int KilledExitCode = 86;
 
 // Arms one fault and sets every count back to zero.
 void Arm(const Fault& fault);
+void Arm(Call on, long nth, int errnoValue, Outcome what = Outcome::Fail, const std::string& name = {});
 void Disarm();
 void ResetCounts();
 // Calls of that kind made since the last Arm or ResetCounts.

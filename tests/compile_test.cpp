@@ -604,8 +604,8 @@ TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
     AddBulletin("One", Today(), {"x"});
     AddBulletin("Two", Today(), {"y"});
     // The disk fails on a write of the news.
-    platform::dos::faults::Arm(
-        {platform::dos::faults::Call::Write, 3, EIO, platform::dos::faults::Outcome::Short});
+    platform::dos::faults::Arm(platform::dos::faults::Call::Write, 3, EIO,
+                               platform::dos::faults::Outcome::Short);
     try {
         Compile();
         FAIL() << "the run should have ended with a run-time error";

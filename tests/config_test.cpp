@@ -235,8 +235,8 @@ TEST_F(ConfigTest, FirstRunGoesThroughTheSetupFormAndWritesTheDefaults) {
 TEST_F(ConfigTest, ConfigurationThatCannotBeCreatedEndsTheProgramAfterTheMessage) {
     // Missing, and the disk is full when it is made (the third open: the
     // look for it, the open-or-create's look, the create).
-    platform::dos::faults::Arm(
-        {platform::dos::faults::Call::Open, 3, ENOSPC, platform::dos::faults::Outcome::Fail});
+    platform::dos::faults::Arm(platform::dos::faults::Call::Open, 3, ENOSPC,
+                               platform::dos::faults::Outcome::Fail);
     try {
         app::LoadConfiguration();
         ADD_FAILURE() << "the program went on";

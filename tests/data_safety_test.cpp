@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +18,14 @@
 #include "platform/faults.h"
 #include "platform/lock.h"
 #include "platform/process.h"
+#include "platform/runerror.h"
+#include "style/dates.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/app/load_style.h"
 #include "vestran/app/main_menu.h"
+#include "vestran/app/startup.h"
 #include "vestran/state/config.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
@@ -39,7 +46,7 @@ bool ScreenHas(const testkit::Frame& f, const std::string& text) {
 }
 
 class HomeTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         dir_ = testsupport::MakeTempDir("vsafe");
         SetHome(dir_);
@@ -159,5 +166,266 @@ TEST_F(HomeTest, TheHomeDirectoryIsTheProgramsOwnNotATwinThatDiffersInCase) {
     EXPECT_TRUE(fs::is_empty(dir_ / "NEWS"));
     EXPECT_TRUE(fs::exists(dir_ / "news" / "DEFAULT.VSS"));
 }
+
+// ---- every file call of the runs that write, failed or cut short ----
+
+using Files = std::map<std::string, std::string>;
+
+// Everything in a home directory, by name.
+Files Snapshot(const fs::path& home) {
+    Files files;
+    for (const auto& e : fs::directory_iterator(home))
+        if (e.is_regular_file()) files[e.path().filename().string()] = ReadAll(e.path());
+    return files;
+}
+
+void Restore(const fs::path& home, const Files& files) {
+    for (const auto& e : fs::directory_iterator(home)) fs::remove_all(e.path());
+    for (const auto& [name, bytes] : files) WriteAll(home / name, bytes);
+}
+
+// The bulletins as the index and data files hold them: subject to body.
+// Empty when the two do not agree (an entry past the end of the data, two
+// entries on one body).
+struct Bulletins {
+    bool Agree = true;
+    std::map<std::string, std::string> BodyOf;
+};
+
+Bulletins ReadBulletins(const Files& files) {
+    Bulletins b;
+    const std::string idx = files.count("VESTRAN.IDX") ? files.at("VESTRAN.IDX") : "";
+    const std::string dat = files.count("VESTRAN.DAT") ? files.at("VESTRAN.DAT") : "";
+    const std::size_t records = dat.size() / sizeof(store::BulletinBody);
+    std::vector<bool> used(records + 1);
+    for (std::size_t at = 0; at + sizeof(store::IndexEntry) <= idx.size(); at += sizeof(store::IndexEntry)) {
+        store::IndexEntry e;
+        std::memcpy(&e, idx.data() + at, sizeof e);
+        std::string body(sizeof(store::BulletinBody), '\0');
+        if (e.DataRecord != 0) {
+            if (e.DataRecord > records || used[e.DataRecord]) b.Agree = false;
+            if (e.DataRecord > records) continue;
+            used[e.DataRecord] = true;
+            body = dat.substr((e.DataRecord - 1) * sizeof(store::BulletinBody), sizeof(store::BulletinBody));
+        }
+        b.BodyOf[e.Subject.str()] = body;
+    }
+    return b;
+}
+
+// One flow that writes, run in a child process with one fault armed; the
+// flow returns the exit code of its run. Restart starts vestran again on
+// what it left and quits.
+struct Flow {
+    const char* Name;
+    std::function<void(HomeTest&)> Prepare;
+    std::function<int()> Run;
+};
+
+int QuitAtOnce() {
+    testkit::ResetProgramState();
+    ScriptedFrontEnd fe;
+    fe.AddKey('Y');  // an upgrade cut short asks again; the menu ignores it
+    fe.AddKey('Q');
+    return app::RunVestran();
+}
+
+constexpr int ToldInTheWindow = 252;
+
+int RunWithKeys(const std::vector<std::string>& keys) {
+    ScriptedFrontEnd fe;
+    for (const std::string& k : keys) fe.AddKeys(k);
+    const int rc = app::RunVestran();
+    // A failure must be told on the screen, not only in the exit code.
+    if (rc != 0 && !ScreenHas(fe.CurrentFrame(), "Runtime Error (" + std::to_string(rc) + ")")) return 251;
+    // A news file that cannot be created is told in the compile window.
+    for (const testkit::Frame& f : fe.Frames())
+        if (rc == 0 && ScreenHas(f, "Unable to create ")) return ToldInTheWindow;
+    return rc;
+}
+
+// A flow of direct calls: the exit code the run-time error would give.
+int RunCalls(const std::function<void()>& calls) {
+    ScriptedFrontEnd fe;
+    try {
+        app::LoadConfiguration();
+        calls();
+    } catch (const platform::RunTimeError& e) {
+        return e.Code;
+    }
+    return 0;
+}
+
+void AddStored(const std::string& subject, style::DayNumber date, const std::string& line) {
+    ++store::BulletinCount;
+    store::BulletinTable[store::BulletinCount] = std::make_unique<store::IndexEntry>();
+    store::Entry(store::BulletinCount).Date.set(date);
+    store::Entry(store::BulletinCount).Subject = subject;
+    store::Entry(store::BulletinCount).LineCount = 1;
+    store::BulletinBody body{};
+    body.Lines[0] = line;
+    store::MoveNewestToFront();
+    store::StoreBulletin(1, body);
+}
+
+// Six bulletins: two older than DaysOld, one more than MaximumBulletins.
+void PrepareBulletins(HomeTest& t) {
+    t.WriteConfig([](state::ConfigRecord& c) {
+        c.DaysOld = 30;
+        c.MaximumBulletins = 5;
+    });
+    WriteAll(t.home_ / "NEWS.ANS", "yesterday's ansi");
+    WriteAll(t.home_ / "NEWS.ASC", "yesterday's ascii");
+    WriteAll(t.home_ / "NEWS.AVT", "yesterday's avatar");
+    ScriptedFrontEnd fe;
+    app::LoadConfiguration();
+    const style::DayNumber today = style::DateToDayNumber(2026, 12, 22);
+    const int age[] = {40, 35, 10, 3, 2, 1};
+    for (int i = 0; i < 6; ++i)
+        AddStored("Bulletin " + std::to_string(i), today - age[i], "body of bulletin " + std::to_string(i));
+    state::UnlockHomeDirectory();
+}
+
+void PrepareUpgrade(HomeTest& t) {
+    std::string cfg = "Old Sysop\r\nOld BBS\r\n" + std::string(260, 'x') +
+                      "\r\nSig\r\nc:\\bbs\\\r\nnews\r\n0\r\n\r\n1\r\n\r\n";
+    WriteAll(t.home_ / "VESTRAN.CFG", cfg);
+    WriteAll(t.home_ / "VESTRAN.STL", "`F\r\n40\r\n`5Press a key\r\n`4\r\n`9Header line\r\n");
+    std::string dat;
+    for (int i = 0; i < 8; ++i)
+        dat += ":Old bulletin " + std::to_string(i) + "\r\nJan0" + std::to_string(i + 1) + "-96\r\nline of " +
+               std::to_string(i) + "\r\n";
+    WriteAll(t.home_ / "VESTRAN.DAT", dat);
+}
+
+const Flow kFlows[] = {
+    {"purging compile", PrepareBulletins,
+     [] {
+         return RunWithKeys({"5", " ", "Q"});
+     }},
+    {"setup save", PrepareBulletins,
+     [] {
+         return RunWithKeys({"4", std::string{'\0', 0x48}, " ", "\x1b", "Q"});
+     }},
+    {"style save", PrepareBulletins,
+     [] {
+         return RunCalls([] {
+             state::CurrentStyle.Title = "Changed";
+             app::SaveStyle();
+         });
+     }},
+    {"bulletin store", PrepareBulletins,
+     [] {
+         return RunCalls([] {
+             store::ReadBody(3);
+             store::CurrentBody.Lines[0] = "changed body";
+             store::StoreBulletin(3, store::CurrentBody);
+             AddStored("Brand new", style::DateToDayNumber(2026, 12, 22), "new body");
+         });
+     }},
+    {"1.12 upgrade", PrepareUpgrade,
+     [] {
+         return RunWithKeys({"Y", "Q"});
+     }},
+};
+
+class SweepTest : public HomeTest, public ::testing::WithParamInterface<Flow> {};
+
+TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
+    const Flow& flow = GetParam();
+    flow.Prepare(*this);
+    const Files before = Snapshot(home_);
+
+    // A clean run: what it leaves, and how many calls of each kind it makes.
+    testkit::ResetProgramState();
+    faults::ResetCounts();
+    ASSERT_EQ(flow.Run(), 0) << "a clean run";
+    const long calls[] = {faults::Count(faults::Call::Open), faults::Count(faults::Call::Write),
+                          faults::Count(faults::Call::Rename), faults::Count(faults::Call::Truncate)};
+    const Files after = Snapshot(home_);
+    ASSERT_NE(before, after);
+    const Bulletins old = ReadBulletins(before), fresh = ReadBulletins(after);
+    ASSERT_TRUE(old.Agree && fresh.Agree);
+
+    const int errnos[] = {EIO, ENOSPC, EMFILE};
+    int runs = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        const auto call = static_cast<faults::Call>(kind);
+        std::vector<faults::Outcome> outcomes = {faults::Outcome::Fail, faults::Outcome::Kill};
+        if (call == faults::Call::Write) {
+            outcomes.push_back(faults::Outcome::Short);
+            outcomes.push_back(faults::Outcome::TornKill);
+        }
+        for (long k = 1; k <= calls[kind]; ++k) {
+            for (faults::Outcome what : outcomes) {
+                const faults::Fault fault{call, k, errnos[k % 3], what, ""};
+                const std::string where = std::string(flow.Name) + ": call kind " + std::to_string(kind) +
+                                          " #" + std::to_string(k) + " outcome " +
+                                          std::to_string(static_cast<int>(what));
+                Restore(home_, before);
+                ++runs;
+
+                pid_t pid = fork();
+                if (pid == 0) {
+                    testkit::ResetProgramState();
+                    faults::Arm(fault);
+                    _exit(flow.Run());
+                }
+                int status = 0;
+                waitpid(pid, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status)) << where;
+                const int rc = WEXITSTATUS(status);
+                const bool killed = what == faults::Outcome::Kill || what == faults::Outcome::TornKill;
+                if (killed) {
+                    EXPECT_EQ(rc, faults::KilledExitCode) << where;
+                } else {
+                    EXPECT_NE(rc, 0) << where << ": the failure was not reported";
+                    EXPECT_NE(rc, 251) << where << ": no run-time error on the screen";
+                }
+
+                // Start again, as the sysop would.
+                faults::Disarm();
+                EXPECT_EQ(QuitAtOnce(), 0) << where;
+                const Files now = Snapshot(home_);
+                for (const auto& [name, bytes] : now) {
+                    EXPECT_FALSE(name.size() > 4 && name[0] == '.' && name.substr(name.size() - 4) == ".new")
+                        << where << ": side file " << name << " left";
+                }
+                for (const char* name : {"VESTRAN.CFG", "DEFAULT.VSS", "NEWS.ANS", "NEWS.ASC", "NEWS.AVT",
+                                         "VESTRAN.OLD", "V112.VSS"}) {
+                    const bool was = before.count(name), will = after.count(name), is = now.count(name);
+                    if (was && will) {
+                        EXPECT_TRUE(is) << where << ": " << name << " is gone";
+                    }
+                    if (!is) continue;
+                    const std::string& bytes = now.at(name);
+                    EXPECT_TRUE((was && bytes == before.at(name)) || (will && bytes == after.at(name)))
+                        << where << ": " << name << " is neither old nor new";
+                }
+                const Bulletins b = ReadBulletins(now);
+                EXPECT_TRUE(b.Agree) << where << ": index and data disagree";
+                for (const auto& [subject, body] : fresh.BodyOf) {
+                    const bool keptOrNew = b.BodyOf.count(subject) || !old.BodyOf.count(subject);
+                    EXPECT_TRUE(keptOrNew) << where << ": " << subject << " is missing";
+                }
+                for (const auto& [subject, body] : b.BodyOf) {
+                    const bool wasThere = old.BodyOf.count(subject) && old.BodyOf.at(subject) == body;
+                    const bool isNew = fresh.BodyOf.count(subject) && fresh.BodyOf.at(subject) == body;
+                    EXPECT_TRUE(wasThere || isNew) << where << ": the body of " << subject << " is damaged";
+                }
+                if (HasFailure()) return;  // the first case that breaks tells enough
+            }
+        }
+    }
+    EXPECT_GT(runs, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, SweepTest, ::testing::ValuesIn(kFlows),
+                         [](const ::testing::TestParamInfo<Flow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.Name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 }  // namespace

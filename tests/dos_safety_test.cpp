@@ -120,7 +120,7 @@ TEST_F(DosSafetyTest, OnlyAMissingFileIsCreated) {
 
     WriteAll(In("VESTRAN.IDX"), "keep");
     for (int err : {EIO, ENOSPC, ENOMEM, EMFILE, ENFILE}) {
-        faults::Arm({faults::Call::Open, 1, err, faults::Outcome::Fail});
+        faults::Arm(faults::Call::Open, 1, err, faults::Outcome::Fail);
         EXPECT_EQ(dos::OpenOrCreate(f, In("VESTRAN.IDX"), 4), dos::ErrorFromErrno(err)) << err;
         EXPECT_FALSE(f.IsOpen());
         EXPECT_EQ(faults::Count(faults::Call::Open), 1) << "no second open creates it";
@@ -245,7 +245,7 @@ TEST_F(DosSafetyTest, AFailedInPlaceRewritePutsTheOldBytesBack) {
         dos::File f;
         ASSERT_EQ(dos::BeginReplace(f, In("NEWS.AVT"), 1), 0);
         ASSERT_EQ(dos::WriteRecords(f, "today", 5), 0);
-        faults::Arm({c.call, 1, ENOSPC, c.what});
+        faults::Arm(c.call, 1, ENOSPC, c.what);
         EXPECT_EQ(dos::CommitReplace(f), c.dosError);
         faults::Disarm();
         EXPECT_EQ(ReadAll(In("BBS.AVT")), "yesterday's news, longer than today's");
@@ -327,11 +327,11 @@ TEST_F(DosSafetyTest, TheSeamCountsAndFailsEachKindOfCall) {
         std::string left;  // what A.CFG holds afterwards
     };
     const Case cases[] = {
-        {{faults::Call::Open, 1, EMFILE, faults::Outcome::Fail}, 4, "12345678"},
-        {{faults::Call::Write, 1, ENOSPC, faults::Outcome::Fail}, 101, "12345678"},
-        {{faults::Call::Write, 1, EIO, faults::Outcome::Short}, 101, "12345678"},
-        {{faults::Call::Rename, 1, EIO, faults::Outcome::Fail}, 162, "12345678"},
-        {{faults::Call::Rename, 2, EIO, faults::Outcome::Fail}, 0, "abcdefgh"},  // there is no second
+        {{faults::Call::Open, 1, EMFILE, faults::Outcome::Fail, ""}, 4, "12345678"},
+        {{faults::Call::Write, 1, ENOSPC, faults::Outcome::Fail, ""}, 101, "12345678"},
+        {{faults::Call::Write, 1, EIO, faults::Outcome::Short, ""}, 101, "12345678"},
+        {{faults::Call::Rename, 1, EIO, faults::Outcome::Fail, ""}, 162, "12345678"},
+        {{faults::Call::Rename, 2, EIO, faults::Outcome::Fail, ""}, 0, "abcdefgh"},  // there is no second
     };
     for (const Case& c : cases) {
         faults::Arm(c.fault);
@@ -345,7 +345,7 @@ TEST_F(DosSafetyTest, TheSeamCountsAndFailsEachKindOfCall) {
     // A short write leaves exactly half of what was asked on disk.
     dos::File f;
     ASSERT_EQ(dos::Rewrite(f, In("B.DAT"), 1), 0);
-    faults::Arm({faults::Call::Write, 1, ENOSPC, faults::Outcome::Short});
+    faults::Arm(faults::Call::Write, 1, ENOSPC, faults::Outcome::Short);
     EXPECT_EQ(dos::WriteRecords(f, "abcdefgh", 8), 101);
     ASSERT_EQ(dos::Close(f), 0);
     EXPECT_EQ(ReadAll(In("B.DAT")), "abcd");
@@ -356,7 +356,7 @@ TEST_F(DosSafetyTest, AKillEndsTheProcessWhereItStands) {
     const int rc = InChild([&] {
         dos::File f;
         if (dos::Reset(f, In("B.DAT"), 1) != 0) return 1;
-        faults::Arm({faults::Call::Write, 2, 0, faults::Outcome::TornKill});
+        faults::Arm(faults::Call::Write, 2, 0, faults::Outcome::TornKill);
         dos::WriteRecords(f, "first", 5);
         dos::WriteRecords(f, "SECOND", 6);
         return 2;  // never reached
@@ -368,7 +368,7 @@ TEST_F(DosSafetyTest, AKillEndsTheProcessWhereItStands) {
     // for the next start to clear away.
     WriteAll(In("C.CFG"), "old");
     EXPECT_EQ(InChild([&] {
-                  faults::Arm({faults::Call::Rename, 1, 0, faults::Outcome::Kill});
+                  faults::Arm(faults::Call::Rename, 1, 0, faults::Outcome::Kill);
                   return dos::ReplaceWholeFile(In("C.CFG"), "new", 3);
               }),
               faults::KilledExitCode);

@@ -91,7 +91,9 @@ void AddBulletin() {
 
     if (editor::EditBulletin(Entry(BulletinCount), store::CurrentBody)) {
         store::MoveNewestToFront();
-        store::WriteIndex();
+        // Storing replaces the whole index, in its new order, once the body
+        // is on disk: an index written first would hold the new bulletin
+        // without its body if the store then failed.
         store::StoreBulletin(1, store::CurrentBody);
         store::UpdateNewestDate();
         news::CompileBulletins();

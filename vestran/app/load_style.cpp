@@ -43,7 +43,11 @@ void LoadStyle() {
     std::string name = state::Config.StyleFileName.str();
     if (state::UpgradingFrom112 && screen::FileSizeOf(StylePath(name)) != sizeof(StyleRecord)) {
         // A missing old style file is no error: the fallbacks below apply.
-        store::ConvertStyle112(state::HomeDirectory, TrimRight(name));
+        // One that is there but cannot be read is, or the upgrade would go
+        // on without it.
+        const int rc = store::ConvertStyle112(state::HomeDirectory, TrimRight(name));
+        if (rc != platform::dos::error::FileNotFound && rc != platform::dos::error::PathNotFound)
+            platform::CheckIo(rc);
     }
     if (ReadStyle(StylePath(name))) return;
 

@@ -45,6 +45,16 @@ void LockHomeOrHalt() {
     Halt(InUseExitCode);
 }
 
+// Styles are replaced through side files too: ".NAME.VSS.new".
+void RemoveLeftoversOfStyles() {
+    platform::dos::SearchRec rec;
+    int rc = platform::dos::FindFirst(HomeDirectory + ".*.VSS.new", platform::dos::attr::Hidden, rec);
+    for (; rc == platform::dos::error::None; rc = platform::dos::FindNext(rec)) {
+        const std::string style = rec.Name.substr(1, rec.Name.size() - 1 - 4);  // without "." and ".new"
+        platform::dos::RemoveLeftoverReplacement(HomeDirectory + style);
+    }
+}
+
 void NewConfiguration() {
     FreshConfig = true;
     screen::WriteMessage("Unable To Load Vestran.Cfg...  Creating New One...\r\n");
@@ -150,6 +160,8 @@ void LoadConfiguration() {
     LockHomeOrHalt();
     platform::dos::RemoveLeftoverReplacement(ConfigPath());
     platform::dos::RemoveLeftoverReplacement(HomeDirectory + "VESTRAN.IDX");
+    platform::dos::RemoveLeftoverReplacement(HomeDirectory + "VESTRAN.DAT");
+    RemoveLeftoversOfStyles();
 
     // Only a file that is not there, or too short to hold the record, is
     // made anew; one that cannot be opened or read ends the run untouched.

@@ -293,7 +293,7 @@ void ConvertData112IfNeeded(const std::string& homeDirectory) {
         CheckIo(dos::RecordCount(probe, size));
         CheckIo(dos::Close(probe));
         // Current data files are whole bodies; anything else is the 1.12 text.
-        if (size % sizeof(BulletinBody) != 0) ConvertData112(homeDirectory);
+        if (size % sizeof(BulletinBody) != 0) CheckIo(ConvertData112(homeDirectory));
         return;
     }
     if (rc != dos::error::FileNotFound) CheckIo(rc);
