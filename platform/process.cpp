@@ -18,6 +18,13 @@ extern char** environ;
 
 namespace platform::process {
 
+void TreatFileSizeLimitAsWriteError() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 namespace {
 
 std::string programPath;

@@ -7,6 +7,13 @@
 
 namespace platform::process {
 
+// A file grown past the size limit (ulimit -f) is a write that fails, like
+// one to a full disk: the write reports EFBIG, which is a disk write error,
+// and whatever was being replaced stays. The limit's signal would end the
+// program in the middle of the write, side files and terminal and all.
+// Called at the start of every program; children start with it undone.
+void TreatFileSizeLimitAsWriteError();
+
 // argv[0] as the process received it.
 void SetProgramPath(std::string_view argv0);
 const std::string& ProgramPath();

@@ -18,6 +18,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "platform/renderer.h"
 #include "platform/runerror.h"
 #include "platform/video.h"
@@ -41,6 +42,11 @@ struct TerminalState {
     volatile sig_atomic_t StopSignal = 0;
     volatile sig_atomic_t Suspended = 0;
     volatile sig_atomic_t Continued = 0;
+    // Every SIGCONT counts: a stop asked for before the last continue is
+    // not carried out after it.
+    volatile sig_atomic_t Continues = 0;
+    // A frame is on its way to the terminal: a stop waits until it is whole.
+    volatile sig_atomic_t Writing = 0;
     int WakePipe[2] = {-1, -1};  // the signals wake the wait through here
     bool HandlersInstalled = false;
 };
@@ -102,11 +108,23 @@ void OnWindowChange(int) {
     errno = savedErrno;
 }
 
+// Whether a SIGCONT has come since the count was continuesSeen: handled
+// already, or waiting while blocked (a stop blocks it, so that its
+// handler cannot run first and hide it).
+bool ContinuedSince(sig_atomic_t continuesSeen) {
+    if (Term.Continues != continuesSeen) return true;
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGCONT) == 1;
+}
+
 // Stops the process here and now, as the signal's default action does, and
-// comes back when it is continued. Async-signal-safe, so a handler may call
-// it; inside the handler the signal is blocked, hence the unblocking (the
-// handler's return puts the mask back).
-void StopNow(int sig) {
+// comes back when it is continued; not at all when a continue has come
+// since the stop was asked for (continuesSeen: the count of continues then).
+// Async-signal-safe, so a handler may call it; inside the handler the
+// signal is blocked, hence the unblocking (the handler's return puts the
+// mask back).
+void StopNow(int sig, sig_atomic_t continuesSeen) {
     struct sigaction dfl {};
     struct sigaction ours {};
     dfl.sa_handler = SIG_DFL;
@@ -116,41 +134,68 @@ void StopNow(int sig) {
     sigemptyset(&only);
     sigaddset(&only, sig);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(sig);
+    if (!ContinuedSince(continuesSeen)) raise(sig);
     sigaction(sig, &ours, nullptr);
+}
+
+// Gives the terminal back, as for a child program but without the screen
+// (the shell shows its own), and stops for real. Async-signal-safe.
+void StopHere(int sig, sig_atomic_t continuesSeen) {
+    sigset_t cont, old;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    sigprocmask(SIG_BLOCK, &cont, &old);
+    const bool ours = Term.Active;
+    if (ours) {
+        RestoreTerminalNow();
+        Term.Suspended = 1;
+    }
+    StopNow(sig, continuesSeen);
+    // In a process group that no job-control shell looks after (run by
+    // "sh -c", or straight from a terminal emulator), the system drops a
+    // stop signal; the one who sent it still wants us stopped. Not while a
+    // child program has the terminal: the stop is for it, and nobody
+    // would continue us.
+    if (sig == SIGTSTP && ours && !ContinuedSince(continuesSeen)) raise(SIGSTOP);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // SIGTSTP (kill -TSTP: raw mode makes none from keys), SIGTTIN and SIGTTOU
 // (a read or write from the background).
 void OnStopSignal(int sig) {
+    const sig_atomic_t continuesSeen = Term.Continues;
     int savedErrno = errno;
-    if (sig == SIGTSTP && Term.Active) {
-        // The main loop waits in poll, which this wakes: it gives the
-        // terminal back and stops there.
+    if (sig == SIGTSTP && Term.Active && Term.Writing) {
+        // Half a frame and then our restore sequence would leave the
+        // terminal in a muddle: the main loop stops once the frame is out.
         Term.StopSignal = sig;
         Wake();
     } else {
-        // A read or write from the background stays stuck until we stop, so
-        // the stop cannot wait for the main loop. With a child program on
-        // the terminal, or after the end, nothing of ours is on it.
-        if (Term.Active) {
-            RestoreTerminalNow();
-            Term.Suspended = 1;
-        }
-        StopNow(sig);
+        // Anywhere else (waiting for a key, busy with a compile) the stop
+        // is now: left for later, it would come after the continue that
+        // was meant to end it. A read or write from the background stays
+        // stuck until we stop anyway. With a child program on the
+        // terminal, or after the end, nothing of ours is on it.
+        StopHere(sig, continuesSeen);
     }
     errno = savedErrno;
 }
 
 void OnContinue(int) {
     int savedErrno = errno;
+    // A stop not carried out yet is overtaken: one stop and one continue
+    // must not leave us stopped.
+    Term.StopSignal = 0;
+    Term.Continues = Term.Continues + 1;
     Term.Continued = 1;
     Wake();
     errno = savedErrno;
 }
 
-// SIGHUP (the line dropped), SIGTERM, and SIGINT or SIGQUIT sent from
-// outside (raw mode makes no signals from keys).
+// Every signal whose default action ends the process and leaves no core:
+// SIGHUP (the line dropped), SIGTERM, SIGINT or SIGQUIT sent from outside
+// (raw mode makes no signals from keys), and the ones nobody should send
+// us but someone may (a stray kill, an alarm, a broken pipe).
 void OnEndSignal(int sig) {
     // While a child runs in cooked mode, Ctrl-C and Ctrl-\ reach us too:
     // they are the child's to act on.
@@ -159,6 +204,8 @@ void OnEndSignal(int sig) {
     _exit(128 + sig);
 }
 
+// A crash, and the signals whose default action leaves a core: the
+// terminal first, then the default action.
 void OnCrash(int sig) {
     RestoreTerminalNow();
     struct sigaction dfl {};
@@ -196,7 +243,7 @@ void InstallHandlers() {
     // is not restarted once we are continued: the terminal may no longer be
     // ours, and what was to be written goes to a redrawn screen anyway.
     sa.sa_handler = OnStopSignal;
-    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&sa.sa_mask, sig);
+    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&sa.sa_mask, sig);
     sigaction(SIGTSTP, &sa, nullptr);
     sa.sa_flags = 0;
     sigaction(SIGTTIN, &sa, nullptr);
@@ -205,11 +252,17 @@ void InstallHandlers() {
 
     sa.sa_handler = OnEndSignal;
     sa.sa_flags = 0;
-    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                    SIGIO, SIGPWR, SIGSTKFLT})
+        sigaction(sig, &sa, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
 
     sa.sa_handler = OnCrash;
     sa.sa_flags = SA_ONSTACK;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU})
+        sigaction(sig, &sa, nullptr);
+
+    process::TreatFileSizeLimitAsWriteError();
 
     std::atexit(RestoreAtExit);
 }
@@ -248,6 +301,10 @@ unsigned long NowMs() {
 }
 
 void WriteAll(std::string_view bytes) {
+    struct WritingNow {
+        WritingNow() { Term.Writing = 1; }
+        ~WritingNow() { Term.Writing = 0; }
+    } writing;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
@@ -396,6 +453,7 @@ class TerminalFrontEnd : public FrontEnd {
         if (!Term.Active) return;
         RenderFrame(renderer_, VideoMemory, Bios, [](std::string_view bytes) { WriteAll(bytes); });
         lastRenderMs_ = NowMs();
+        ServiceJobControl();  // a stop that waited for the frame
     }
 
     void UpdateSize() {
@@ -459,30 +517,16 @@ class TerminalFrontEnd : public FrontEnd {
     // handlers. Loops, as a signal may come while one is seen to.
     void ServiceJobControl() {
         while (!shutDown_ && !Term.Released && (Term.StopSignal || Term.Continued)) {
+            const sig_atomic_t continuesSeen = Term.Continues;
             if (int sig = Term.StopSignal) {
                 Term.StopSignal = 0;
-                Stop(sig);
+                StopHere(sig, continuesSeen);
             }
             if (Term.Continued) {
                 Term.Continued = 0;
                 Resume();
             }
         }
-    }
-
-    // Gives the terminal back as for a child program, but without the
-    // screen (the shell shows its own), and stops for real.
-    void Stop(int sig) {
-        if (Term.Active) {
-            RestoreTerminalNow();
-            Term.Suspended = 1;
-        }
-        Term.Continued = 0;
-        StopNow(sig);
-        // In a process group that no job-control shell looks after (run by
-        // "sh -c", or straight from a terminal emulator), the system drops
-        // a stop signal; the one who sent it still wants us stopped.
-        if (!Term.Continued) raise(SIGSTOP);
     }
 
     // Continued: in the foreground the terminal is ours again and every

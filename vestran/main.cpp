@@ -1,11 +1,13 @@
 // VESTRAN on a real terminal, or --compile for a script.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "platform/terminal_type.h"
 #include "vestran/app/command_line.h"
 #include "vestran/app/main_menu.h"
 #include "vestran/app/unattended.h"
@@ -13,6 +15,7 @@
 int main(int argc, char** argv) {
     // The home directory comes from the program's own path, as it was typed.
     platform::process::SetProgramPath(argc > 0 ? argv[0] : "");
+    platform::process::TreatFileSizeLimitAsWriteError();
     const app::CommandLine line =
         app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (line.Do) {
@@ -25,7 +28,15 @@ int main(int argc, char** argv) {
         case app::Action::Compile: return app::RunUnattendedCompile(line, std::cout, std::cerr);
         case app::Action::Menu: break;
     }
-
+    // Before anything is drawn or any file touched.
+    if (!platform::TerminalTypeAddressesCursor(std::getenv("TERM"))) {
+        std::fprintf(stderr,
+                     "vestran needs a full-screen terminal: this one (TERM=%s) cannot move the cursor.\n"
+                     "Run it in a terminal window, or over SSH or telnet from one, with TERM naming that "
+                     "terminal.\n",
+                     std::getenv("TERM"));
+        return app::exit_code::Usage;
+    }
     auto terminal = platform::StartTerminalFrontEnd();
     if (!terminal) {
         std::fprintf(stderr, "vestran: standard input and output must be a terminal\n");
