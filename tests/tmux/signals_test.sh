@@ -57,4 +57,12 @@ tmux_check "ulimit -f: the write error is reported" tmux_wait_for "Runtime Error
 tmux_check "ulimit -f: the program ends with the error's number" tmux_wait_for "vestran ended: 101"
 check_given_back "ulimit -f"
 tmux_check "ulimit -f: yesterday's news files are kept" prints "$before" cat "$home"/NEWS.ANS "$home"/NEWS.ASC "$home"/NEWS.AVT
+
+# The same limit on an unattended compile: no terminal, the same error.
+printf 'yesterday: ANSI\r\n' >"$home/NEWS.ANS"
+rc=0
+(cd "$home" && ulimit -f 2 && ./vestran --compile >/dev/null 2>&1) || rc=$?
+tmux_check "--compile under ulimit -f: a disk write error" [ "$rc" = 101 ]
+tmux_check "--compile under ulimit -f: yesterday's news kept" prints "$before" cat "$home"/NEWS.ANS "$home"/NEWS.ASC "$home"/NEWS.AVT
+tmux_check "--compile under ulimit -f: no side file is left" no_side_files
 tmux_pass
