@@ -231,6 +231,8 @@ TEST_F(CompileTest, MeasureCountsTheVisibleColumnsOfATemplateLine) {
         {"a|Qb", 2},
         {"abcd|H02", 2},
         {"ab|", 2},
+        {"ab@", 2},  // a bare "@" at the end: no padding character, nothing written
+        {"|S@", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(MeasureTemplateLine(c.Line), c.Width) << c.Line;
 }
@@ -403,6 +405,26 @@ TEST_F(CompileTest, ASmallCompileWritesExactlyTheExpectedFiles) {
     EXPECT_EQ(f.Text(16, 39, 4), "100%");
     EXPECT_EQ(f.At(39, 16).Attr, 0x7F);
     EXPECT_FALSE(f.CursorVisible());
+}
+
+// The input of the fixtures damaged.*.txt: what a style editor leaves when
+// it trims the blank after a padding "@", and a reading delay no dialog can
+// set. The first template line measured 80 once, and took the 80-column
+// fix-up; the delay counted down through 200 control bytes.
+TEST_F(CompileTest, ADamagedStyleAndIndexStillWriteWhatTheyShow) {
+    state::Config.Signature = "";
+    CurrentStyle.TitleBarColour = 0;
+    CurrentStyle.PauseString = "P";
+    ASSERT_EQ(CurrentStyle.MaxSubjectLength, 62);
+    SetTemplate("\0\x0B"s + "\xB3 The news today: |S@\r" + "\0\x0E"s + "\xC4\xC4\xC4\r");
+    AddBulletin("Hello", Day(2026, 12, 20), {"Body"}, 200);
+
+    Compile();
+
+    const std::string asc = Read("NEWS.ASC"), ans = Read("NEWS.ANS"), avt = Read("NEWS.AVT");
+    EXPECT_EQ(asc, LoadFixture("damaged.asc.txt")) << FirstDifference(asc, LoadFixture("damaged.asc.txt"));
+    EXPECT_EQ(ans, LoadFixture("damaged.ans.txt")) << FirstDifference(ans, LoadFixture("damaged.ans.txt"));
+    EXPECT_EQ(avt, LoadFixture("damaged.avt.txt")) << FirstDifference(avt, LoadFixture("damaged.avt.txt"));
 }
 
 TEST_F(CompileTest, TheScreenIsPutBackAfterTheRun) {

@@ -242,7 +242,9 @@ void WriteBulletin(NewsOutputs& out, int i) {
     if (!cfg.Signature.empty()) {
         WriteMarkup(out, Colour(style.DefaultColour) + "|F60--- " + cfg.Signature.str() + CrLf + CrLf, false);
     }
-    if (const int delay = entry.ReadingDelay; delay != 0) {
+    // A damaged index must not count down through control bytes: past 7
+    // the "digits" would be abort codes, the date code, ESC and 00h.
+    if (const int delay = std::min<int>(entry.ReadingDelay, store::MaxReadingDelay); delay != 0) {
         WriteMarkup(out, std::string(1, AbortOff) + Colour(style.DefaultColour) + "Reading delay...", false);
         for (int n = delay; n >= 1; --n) {
             WriteMarkup(out, std::string{static_cast<char>('0' + n), ShortWait, '\x08'}, false);
@@ -269,8 +271,10 @@ int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::st
         const MarkupElement e = ReadMarkupElement(line, i, true);
         switch (e.Kind) {
             case MarkupKind::CutOff:
+                // A bare "@" at the end (a style editor trims the blank
+                // after it) has no padding character: the writer puts
+                // nothing there.
                 if (e.Byte == '|') return width;
-                if (e.Byte == '@') width += subjectWidth;
                 i += 2;
                 continue;
             case MarkupKind::Colour: break;
@@ -341,7 +345,12 @@ void WriteTemplateHeader(NewsOutputs& out) {
                 WriteMarkup(out, line, true);
                 WriteWrapFixUp(out);
             } else {
-                WriteMarkup(out, line + CrLf, true);
+                // Apart, so that the line end is never taken for the
+                // operand of a code the line ends in: a bare "@" (a style
+                // editor trims the blank after it) repeated the CR, "!" too,
+                // and a bar swallowed it.
+                WriteMarkup(out, line, true);
+                WriteMarkup(out, CrLf, true);
             }
             line.clear();
         } else {

@@ -16,6 +16,7 @@ using platform::StrN;
 
 constexpr int MaxBulletins = 50;
 constexpr int BodyLines = 22;
+constexpr int MaxReadingDelay = 7;  // seconds
 constexpr std::size_t BodyLineCapacity = 228;
 
 struct IndexEntry {
