@@ -19,7 +19,7 @@ usage_exit=64  # EX_USAGE
 # terminal type is given on the program's command line.
 refused() {
     local what=$1
-    tm kill-server >/dev/null 2>&1 || true
+    tmux_stop
     tmux_start -c "$home" -- sh -c "env $2 ./vestran; echo \"vestran ended: \$?\"; exec sleep 600"
     tmux_check "$what: the usage exit code" tmux_wait_for "vestran ended: $usage_exit"
     tmux_check "$what: says a full-screen terminal is needed" screen_has "vestran needs a full-screen terminal"
@@ -41,7 +41,7 @@ for db in /lib/terminfo /usr/share/terminfo; do
 done
 
 # A type the database does not know is taken for ANSI: the menu shows.
-tm kill-server >/dev/null 2>&1 || true
+tmux_stop
 tmux_start -c "$home" -- env TERM=syncterm-unknown "TERMINFO=$TMUX_TEST_DIR/terminfo" ./vestran
 tmux_check "unknown type: the main menu shows" tmux_wait_for "Add A New Bulletin"
 tmux_keys q

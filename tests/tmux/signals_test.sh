@@ -27,7 +27,7 @@ check_given_back() {
 # The program under a shell that outlives it, so that the terminal can be
 # looked at afterwards; no core files in the home directory.
 start_vestran() {
-    tm kill-server >/dev/null 2>&1 || true
+    tmux_stop
     tmux_start -c "$home" -e TERM=xterm-256color -- \
         sh -c "ulimit -c 0; $1 ./vestran; echo \"vestran ended: \$?\"; exec sleep 600"
     tmux_wait_for "Add A New Bulletin" || tmux_fail "$2: the main menu never appeared"
