@@ -790,6 +790,68 @@ TEST_F(EditorTest, ALongBulletinPausesWithMore) {
     EXPECT_TRUE(sawLast);
 }
 
+// --- Any keys at all ------------------------------------------------------------------------
+
+// Random keys, every key of the loop and its boxes among them (but those that
+// end the edit, and the shell, import and export, which reach outside): the
+// cursor, wherever it shows, stays inside the text area, and the frame
+// around the text stays whole.
+TEST_F(EditorTest, AnyKeysKeepTheCursorInTheAreaAndTheFrameWhole) {
+    const std::uint8_t extended[] = {scan::Up,       scan::Down,      scan::Left,     scan::Right, scan::Home,
+                                     scan::End,      scan::PgUp,      scan::PgDn,     scan::Ins,   scan::Del,
+                                     scan::CtrlLeft, scan::CtrlRight, scan::CtrlHome, scan::AltA,  scan::AltB,
+                                     scan::AltC,     scan::AltE,      scan::AltF,     scan::AltI,  scan::AltL,
+                                     scan::AltM,     scan::AltR,      scan::AltT,     scan::AltU,  scan::AltW,
+                                     scan::AltY,     scan::AltP,      scan::F1,       scan::F2};
+    const std::string plain = "abc XYZ 123 -/.,!\x07\x08\x03\r`\xC4\xFF\t";
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int run = 0; run < 40; ++run) {
+        RecordingFrontEnd keys;  // each run a script of its own
+        entry = {};
+        entry.Subject.assign("Subject");
+        body = {};
+        state::CurrentStyle.StyleFlags = static_cast<std::uint8_t>(run % 2);
+        keys.AddKeys(Enter);
+        for (int k = 0; k < 400; ++k) {
+            if (next(3) == 0)
+                keys.AddExtended(extended[next(std::size(extended))]);
+            else
+                keys.AddKey(static_cast<std::uint8_t>(plain[next(static_cast<unsigned>(plain.size()))]));
+        }
+        // Whatever box is open closes, and the edit ends.
+        for (int k = 0; k < 6; ++k) keys.AddKeys(Esc);
+        for (int k = 0; k < 40; ++k) {
+            keys.AddKeys(Esc);
+            keys.AddKeys(Enter);
+        }
+        try {
+            editor::EditBulletin(entry, body);
+        } catch (const testkit::ScriptExhausted&) {
+            FAIL() << "run " << run << ": the edit did not end";
+        }
+        ASSERT_GT(keys.Frames().size(), 400u) << "run " << run << " ended early";
+        for (std::size_t i = 0; i < keys.Frames().size(); ++i) {
+            const testkit::Frame& f = keys.Frames()[i];
+            if (!f.CursorVisible()) continue;
+            ASSERT_TRUE(f.CursorColumn >= 3 && f.CursorColumn <= 78 && f.CursorRow >= 2 && f.CursorRow <= 23)
+                << "run " << run << " frame " << i << ": cursor at " << f.CursorColumn << "," << f.CursorRow;
+        }
+        for (int row = 2; row <= 23; ++row) {
+            ASSERT_EQ(CharAt(1, row), 0xBA) << "run " << run << " row " << row;
+            ASSERT_EQ(CharAt(80, row), 0xBA) << "run " << run << " row " << row;
+            ASSERT_EQ(CharAt(2, row), ' ') << "run " << run << " row " << row;
+            ASSERT_EQ(CharAt(79, row), ' ') << "run " << run << " row " << row;
+        }
+        ASSERT_EQ(Text(1, 24, 3), "\xD3\xC4\xC4") << "run " << run;
+        ASSERT_EQ(CharAt(80, 24), 0xBD) << "run " << run;
+        ASSERT_EQ(Text(21, 25, 9), "  F1 Help") << "run " << run;
+    }
+}
+
 // --- An external editor instead of the built-in one -------------------------------------
 
 class ExternalEditorRun : public EditorTest {
