@@ -17,6 +17,7 @@
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/editor/body.h"
@@ -128,14 +129,13 @@ TEST_F(ReadTextLinesTest, AtMost22LinesOf255Characters) {
 class ExchangeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = testsupport::MakeTempDir("vexchange");
+        dir_ = home_.Dir();
         oldCwd_ = fs::current_path();
         fs::current_path(dir_);  // VESTRAN.TMP lives in the current directory
         platform::InstallFrontEnd(&fe_);
         platform::SetVideoMode(3);
         console::Reset();
         state::Config = state::DefaultConfig();
-        state::HomeDirectory = dir_.string() + "/";
         state::CurrentStyle = style::DefaultStyle();
         state::CurrentStyle.DefaultColour = 0x0B;
         editor::ClearEditArea(0x07);
@@ -147,8 +147,6 @@ class ExchangeTest : public ::testing::Test {
     void TearDown() override {
         platform::InstallFrontEnd(nullptr);
         fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void Type(const std::string& text) {
@@ -176,6 +174,7 @@ class ExchangeTest : public ::testing::Test {
         return "./" + name;
     }
 
+    testkit::TempHome home_{"vexchange"};  // the home and the current directory
     fs::path dir_, oldCwd_;
     testkit::ScriptedFrontEnd fe_;
     store::IndexEntry entry_{};
