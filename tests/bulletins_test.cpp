@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -284,6 +285,68 @@ TEST_F(DeleteTest, PurgingFromTheEndByAgeKeepsTheFilesInStep) {
     news::PurgeByAge(45, Today());
     EXPECT_EQ(Table(), (Entries{{"C", 1}}));
     EXPECT_EQ(IndexFile(), Table());
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged index moves, overwrites and cuts nothing in the data file: each
+// case damages C (A, B and C hold records 1, 2 and 3), then changes the
+// files, and every body that an entry still names must stay whole.
+TEST_F(DeleteTest, ADamagedIndexMovesNoRecords) {
+    struct Case {
+        const char* what;
+        int cRecord;  // C's damaged DataRecord
+        std::function<void()> change;
+        std::vector<std::string> data;  // line 1 of every record afterwards
+    };
+    const Case cases[] = {
+        {"past the end, deleting another",
+         7,
+         [] { DeleteBulletin(3); },
+         {"body of A", "body of B", "body of C"}},
+        // C keeps the body it shares; its own record 3 is named by nobody.
+        {"sharing B's body, deleting B", 2, [] { DeleteBulletin(2); }, {"body of A", "body of B"}},
+        {"sharing A's body, storing B",
+         1,
+         [] {
+             BulletinBody body{};
+             body.Lines[0] = "new B";
+             StoreBulletin(2, body);
+         },
+         {"body of A", "body of B", "body of C", "new B"}},
+    };
+    const std::string index = ReadAll(File("VESTRAN.IDX")), data = ReadAll(File("VESTRAN.DAT"));
+    for (const Case& c : cases) {
+        WriteAll(File("VESTRAN.IDX"), index);
+        WriteAll(File("VESTRAN.DAT"), data);
+        LoadIndex();
+        Entry(1).DataRecord = static_cast<std::uint8_t>(c.cRecord);
+        WriteIndex();
+        c.change();
+        EXPECT_EQ(DataFileFirstLines(), c.data) << c.what;
+        EXPECT_EQ(IndexFile(), Table()) << c.what;
+    }
+}
+
+TEST_F(DeleteTest, ABodyPastTheEndOfTheDataReadsAsEmpty) {
+    Entry(1).DataRecord = 9;
+    ReadBody(1);
+    EXPECT_EQ(CurrentBody.Lines[0].str(), "");
+    ReadBody(2);
+    EXPECT_EQ(CurrentBody.Lines[0].str(), "body of B");
+}
+
+TEST_F(DeleteTest, RecordsThatARunCutShortLeftUnusedAreTakenBackByTheNextChange) {
+    // A body stored without its entry, and a hole where a deletion stopped.
+    Entry(3).DataRecord = 0;  // A's record 1 is now used by nobody
+    WriteIndex();
+    std::string data = ReadAll(File("VESTRAN.DAT"));
+    WriteAll(File("VESTRAN.DAT"), data + std::string(sizeof(BulletinBody), 'x'));
+    DeleteBulletin(2);  // B, record 2
+    EXPECT_EQ(Table(), (Entries{{"C", 1}, {"A", 0}}));
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));
 }
 

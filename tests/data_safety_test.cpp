@@ -2,6 +2,7 @@
 // directory, with a second program holding it, odd set-ups, and failures
 // and kills at every file call of the runs that write.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/faults.h"
 #include "platform/lock.h"
 #include "platform/process.h"
@@ -427,5 +429,132 @@ INSTANTIATE_TEST_SUITE_P(Flows, SweepTest, ::testing::ValuesIn(kFlows),
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// ---- what the compile run may write, and what it reads ----
+
+class CompileRunTest : public HomeTest {
+  public:
+    void SetUp() override {
+        HomeTest::SetUp();
+        WriteConfig();
+        WriteAll(home_ / "NEWS.ANS", "yesterday's ansi");
+        WriteAll(home_ / "NEWS.ASC", "yesterday's ascii");
+        WriteAll(home_ / "NEWS.AVT", "yesterday's avatar");
+        ScriptedFrontEnd fe;
+        app::LoadConfiguration();
+        AddStored("Only", style::DateToDayNumber(2026, 12, 22), "the body");
+        state::UnlockHomeDirectory();
+    }
+    // Compiles from the main menu; the frame the compile window left.
+    testkit::Frame Compile(const std::function<void(state::ConfigRecord&)>& change = {}) {
+        WriteConfig(change);
+        testkit::ResetProgramState();
+        ScriptedFrontEnd fe;
+        fe.AddKeys("5");
+        fe.AddKeys(" ");
+        fe.AddKeys("Q");
+        EXPECT_EQ(app::RunVestran(), 0);
+        return fe.Frames().at(1);
+    }
+};
+
+TEST_F(CompileRunTest, ANewsFileNamedAfterOneOfTheProgramsOwnFilesIsRefused) {
+    WriteAll(home_ / "vestran",
+             "\x7f"
+             "ELF the program");
+    WriteAll(home_ / "VESTRAN.HDR", "header");
+    WriteAll(home_ / "OTHER.VSS", std::string(1180, 's'));
+    const std::string h = home_.string() + "/";
+    for (const std::string& name :
+         std::vector<std::string>{h + "VESTRAN.DAT", h + "vestran.cfg", h + "VESTRAN", h + "VESTRAN.IDX",
+                                  h + "vestran.hdr", h + "DEFAULT.VSS", h + "other.vss", h + "VESTRAN.LCK"}) {
+        const Files before = Snapshot(home_);
+        const testkit::Frame f = Compile([&](state::ConfigRecord& c) { c.AsciiFileName = name; });
+        EXPECT_EQ(f.Text(13, 24, 17), "Unable to create ") << name;
+        EXPECT_EQ(f.Text(14, 24, static_cast<int>(name.size()) + 1), name + "!") << name;
+        const Files now = Snapshot(home_);
+        for (const auto& [file, bytes] : before) {
+            if (file == "VESTRAN.CFG") continue;
+            EXPECT_EQ(now.at(file), bytes) << name << " touched " << file;
+        }
+    }
+}
+
+TEST_F(CompileRunTest, ANameThatCannotBeRenamedIntoStopsTheRunBeforeAnyFileIsReplaced) {
+    // NEWS.AVT is written first; NEWS.ANS\ names a directory that is not there.
+    const testkit::Frame f =
+        Compile([&](state::ConfigRecord& c) { c.AnsiFileName = (home_ / "NEWS.ANS\\").string(); });
+    EXPECT_EQ(f.Text(13, 24, 17), "Unable to create ");
+    EXPECT_EQ(ReadAll(home_ / "NEWS.AVT"), "yesterday's avatar");
+    EXPECT_EQ(ReadAll(home_ / "NEWS.ASC"), "yesterday's ascii");
+}
+
+TEST_F(CompileRunTest, NewsFilesThatAreNoRegularFilesAreRefusedAndLeftAsTheyAre) {
+    fs::remove(home_ / "NEWS.ANS");
+    ASSERT_EQ(mkfifo((home_ / "NEWS.ANS").c_str(), 0644), 0);
+    const testkit::Frame f = Compile();
+    EXPECT_EQ(f.Text(14, 24, 5), (home_ / "NEWS.ANS").string().substr(0, 5));
+    EXPECT_EQ(f.Text(13, 24, 17), "Unable to create ");
+    EXPECT_TRUE(fs::is_fifo(home_ / "NEWS.ANS"));
+    EXPECT_EQ(ReadAll(home_ / "NEWS.AVT"), "yesterday's avatar");
+
+    // And a news file that is a link to one: the link and what it names stay.
+    fs::remove(home_ / "NEWS.ANS");
+    fs::create_symlink("/dev/null", home_ / "NEWS.ANS");
+    Compile();
+    EXPECT_TRUE(fs::is_symlink(home_ / "NEWS.ANS"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(CompileRunTest, AHeaderGivesTheAsciiFileNoMoreBlanksThanItsRowHasLeft) {
+    std::string header = "AB\x1b[32767CCD\r\n\x1b[5CX\r\n";
+    for (int i = 0; i < 10000; ++i) header += "\x1b[32767C";  // 80 KB of forward moves
+    WriteAll(home_ / "VESTRAN.HDR", header);
+    Compile();
+    const std::string ascii = ReadAll(home_ / "NEWS.ASC");
+    EXPECT_NE(ascii.find("AB" + std::string(78, ' ') + "CD\r\n"), std::string::npos);
+    EXPECT_NE(ascii.find("\r\n     X\r\n"), std::string::npos);
+    EXPECT_LT(ascii.size(), 10000u) << "the forward moves at the margin add nothing";
+    // ANSI and AVATAR pass the moves on as they are.
+    EXPECT_NE(ReadAll(home_ / "NEWS.ANS").find("AB\x1b[32767CCD"), std::string::npos);
+}
+
+TEST_F(CompileRunTest, AHeaderOrStyleThatIsAFifoIsNotThereAndNothingWaitsOnIt) {
+    ASSERT_EQ(mkfifo((home_ / "VESTRAN.HDR").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((home_ / "PIPE.VSS").c_str(), 0644), 0);
+    alarm(20);  // a hang ends the test program instead of stalling the suite
+    Compile();
+    testkit::ResetProgramState();
+    {
+        // The style list of the setup menu reads every *.VSS.
+        ScriptedFrontEnd fe;
+        fe.AddKeys("4");
+        fe.AddKeys(std::string{'\0', 0x50});
+        for (int i = 0; i < 6; ++i) fe.AddKeys(std::string{'\0', 0x50});
+        fe.AddKeys("\r");    // item 8: the style list
+        fe.AddKeys("\x1b");  // leave the list
+        fe.AddKeys("\x1b");  // leave the setup menu
+        fe.AddKeys("Q");
+        EXPECT_EQ(app::RunVestran(), 0);
+    }
+    alarm(0);
+    EXPECT_NE(ReadAll(home_ / "NEWS.ASC").find("the body"), std::string::npos);
+    EXPECT_TRUE(fs::is_fifo(home_ / "VESTRAN.HDR"));
+}
+
+TEST_F(CompileRunTest, AFileThatExistsButCannotBeOpenedIsReportedNeverMadeAnew) {
+    const Files before = Snapshot(home_);
+    for (const char* name : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "DEFAULT.VSS"}) {
+        for (int err : {EIO, ENOSPC, ENOMEM, EMFILE, ENFILE}) {
+            Restore(home_, before);
+            testkit::ResetProgramState();
+            faults::Arm(faults::Call::Open, 1, err, faults::Outcome::Fail, name);
+            const int rc = RunWithKeys({"5", " ", "Q"});
+            faults::Disarm();
+            EXPECT_EQ(rc, platform::dos::ErrorFromErrno(err)) << name << " errno " << err;
+            EXPECT_EQ(Snapshot(home_), before) << name << " errno " << err;
+        }
+    }
+}
 
 }  // namespace

@@ -54,7 +54,8 @@ bool NameAfter(const std::string& a, const std::string& b) {
 int ReadFoundStyle(const std::string& fileName, StyleRecord& style) {
     bool opened = false;
     const int rc = ReadStyleRecord(state::HomeDirectory + fileName, style, opened);
-    if (!opened) platform::RunError(rc);
+    // A name that is no regular file (a FIFO, a device) is not there.
+    if (!opened && rc != dos::error::FileNotFound) platform::RunError(rc);
     return rc;
 }
 
