@@ -557,4 +557,13 @@ TEST_F(CompileRunTest, AFileThatExistsButCannotBeOpenedIsReportedNeverMadeAnew) 
     }
 }
 
+TEST_F(HomeTest, AConfigurationThatIsALinkToADeviceIsNeverReplaced) {
+    fs::create_symlink("/dev/null", home_ / "VESTRAN.CFG");
+    ScriptedFrontEnd fe;
+    fe.AddKey('Q');
+    EXPECT_EQ(app::RunVestran(), platform::dos::error::AccessDenied);
+    EXPECT_TRUE(fs::is_symlink(home_ / "VESTRAN.CFG"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 }  // namespace
