@@ -351,6 +351,18 @@ TEST_F(PaletteTest, ABrightBackgroundHasNoMarkerUntilItIsInTheList) {
     EXPECT_EQ(frames[1].Text(5, 44, 14), "  Background  ");
 }
 
+TEST_F(WidgetTest, ThePaletteLaysItselfOutFromItsPicturesCorner) {
+    TestBox elsewhere(1, 1, 44, 21);  // two rows up and 18 columns left of the editor's box
+    Keys({Esc});
+    std::uint8_t colour = 0x25;
+    widgets::ColourPalette(elsewhere.Image, colour);
+    const testkit::Frame& f = fe.Frames()[0];
+    EXPECT_EQ(f.Text(3, 6, 14), "  Foreground  ");
+    EXPECT_EQ(f.Text(5 + 5, 3, 2), ">>");   // foreground 5
+    EXPECT_EQ(f.Text(5 + 2, 23, 2), ">>");  // background 2
+    EXPECT_EQ(f.Text(17, 26, 14), "    Sample    ");
+}
+
 // --- The line-style chooser -------------------------------------------------
 
 class ChooserTest : public WidgetTest {
