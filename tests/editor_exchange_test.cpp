@@ -298,6 +298,19 @@ TEST_F(ExchangeTest, ExportWithNothingOrNowhereToWriteTellsSo) {
     }
     chmod(dir_.c_str(), 0755);
     EXPECT_EQ(ReadAll(dir_ / "kept.asc"), "yesterday");
+
+    // The program's own files are never replaced by an export.
+    WriteAll(dir_ / "VESTRAN.DAT", "bodies");
+    WriteAll(dir_ / "NIGHT.VSS", "a style");
+    for (std::string name : {"vestran.dat", "NIGHT.VSS"}) {
+        Type(std::string(60, '\b') + name);
+        fe_.AddKey(Enter);
+        fe_.AddKey(' ');
+        editor::ExportText(entry_, body_);
+        EXPECT_EQ(fe_.LastFrame().Text(15, 18, 46), "            Unable to create file!            ") << name;
+    }
+    EXPECT_EQ(ReadAll(dir_ / "VESTRAN.DAT"), "bodies");
+    EXPECT_EQ(ReadAll(dir_ / "NIGHT.VSS"), "a style");
 }
 
 // ---- the external editor ----

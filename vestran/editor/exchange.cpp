@@ -14,6 +14,7 @@
 #include "screen/lineinput.h"
 #include "screen/screen.h"
 #include "vestran/editor/body.h"
+#include "vestran/news/compile.h"
 #include "vestran/state/state.h"
 
 namespace editor {
@@ -207,7 +208,9 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body) {
     // The whole text goes in at once: a file of that name keeps its old
     // bytes unless the new ones are all written, and a full disk is told in
     // the box instead of ending the program with the bulletin unsaved.
-    if (dos::ReplaceWholeFile(name, text.data(), text.size()) != dos::error::None)
+    // A mistyped name must not put the text in place of the bulletins, the
+    // configuration or a style.
+    if (news::IsOwnFile(name) || dos::ReplaceWholeFile(name, text.data(), text.size()) != dos::error::None)
         Notice("            Unable to create file!            ");
     CloseBox(place);
 }

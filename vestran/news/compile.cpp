@@ -191,24 +191,6 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
     return true;
 }
 
-// A news file must never take the place of one of the program's own files:
-// its configuration, bulletins, header, lock, styles, old data or the
-// program itself.
-bool IsOwnFile(const std::string& name) {
-    const std::string& home = state::HomeDirectory;
-    for (const char* own : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "VESTRAN.HDR", "VESTRAN.LCK",
-                            "VESTRAN.OLD", "VESTRAN.STL", "VESTRAN.TMP"}) {
-        if (dos::SameFile(name, home + own)) return true;
-    }
-    if (dos::SameFile(name, home + TrimRight(state::Config.StyleFileName.str()))) return true;
-    if (EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(DirectoryPart(name), home)) return true;
-    const std::string program = platform::process::ExecutableFile();
-    if (dos::SameFile(name, platform::process::ProgramPath()) ||
-        (!program.empty() && dos::SameFile(name, program)))
-        return true;
-    return false;
-}
-
 void ShowProgress(int i, int count) {
     screen::WriteAt(24, 15, RepeatChar(static_cast<char>(219), i * ProgressWidth / count), BrownOnGrey);
     screen::WriteAt(39, 16, PadLeft(std::to_string(i * 100 / count), 3) + "%", BrightWhiteOnGrey);
@@ -261,6 +243,21 @@ void WriteBulletin(NewsOutputs& out, int i) {
 }
 
 }  // namespace
+
+bool IsOwnFile(const std::string& name) {
+    const std::string& home = state::HomeDirectory;
+    for (const char* own : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "VESTRAN.HDR", "VESTRAN.LCK",
+                            "VESTRAN.OLD", "VESTRAN.STL", "VESTRAN.TMP"}) {
+        if (dos::SameFile(name, home + own)) return true;
+    }
+    if (dos::SameFile(name, home + TrimRight(state::Config.StyleFileName.str()))) return true;
+    if (EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(DirectoryPart(name), home)) return true;
+    const std::string program = platform::process::ExecutableFile();
+    if (dos::SameFile(name, platform::process::ProgramPath()) ||
+        (!program.empty() && dos::SameFile(name, program)))
+        return true;
+    return false;
+}
 
 int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::string_view bbsName) {
     const int subjectWidth = style.MaxSubjectLength;
