@@ -82,10 +82,16 @@ void WriteScratchFile(const std::string& name, std::string_view bytes) {
 }
 
 bool ReadScratchFile(const std::string& name, std::string& bytes) {
-    std::ifstream in(ScratchDirectory() + name, std::ios::binary);
+    // In one read: byte by byte, the data files of the upgrade target took a
+    // fifth of its time.
+    std::ifstream in(ScratchDirectory() + name, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    return static_cast<bool>(in);
 }
 
 void ResetProgramState() {
