@@ -1,15 +1,19 @@
 // editvss on a real terminal.
+#include <sysexits.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "editvss/command_line.h"
 #include "editvss/program.h"
 #include "platform/frontend.h"
+#include "platform/process.h"
 #include "platform/renderer.h"
 #include "platform/terminal.h"
+#include "platform/terminal_type.h"
 #include "platform/video.h"
 
 namespace {
@@ -44,6 +48,16 @@ int main(int argc, char** argv) {
         return exitCode;
     }
 
+    platform::process::TreatFileSizeLimitAsWriteError();
+    // Before anything is drawn or any file touched.
+    if (!platform::TerminalTypeAddressesCursor(std::getenv("TERM"))) {
+        std::fprintf(stderr,
+                     "editvss needs a full-screen terminal: this one (TERM=%s) cannot move the cursor.\n"
+                     "Run it in a terminal window, or over SSH or telnet from one, with TERM naming that "
+                     "terminal.\n",
+                     std::getenv("TERM"));
+        return EX_USAGE;
+    }
     auto terminal = platform::StartTerminalFrontEnd();
     if (!terminal) {
         std::fprintf(stderr, "editvss: standard input and output must be a terminal\n");

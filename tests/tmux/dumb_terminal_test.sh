@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# vestran on a terminal that cannot show a full screen (TERM=dumb, or a
+# vestran and editvss on a terminal that cannot show a full screen (TERM=dumb, or a
 # terminal type without cursor addressing): it says so in words, ends with
 # the usage exit code and touches no file, instead of sending escape
 # sequences the terminal would print.
@@ -39,6 +39,17 @@ for db in /lib/terminfo /usr/share/terminfo; do
         break
     fi
 done
+
+# editvss the same way; its usage text needs no full screen and still shows.
+tmux_stop
+tmux_start -c "$home" -- sh -c "env TERM=dumb $BUILD_DIR/editvss; echo \"editvss ended: \$?\"; exec sleep 600"
+tmux_check "editvss, TERM=dumb: the usage exit code" tmux_wait_for "editvss ended: $usage_exit"
+tmux_check "editvss, TERM=dumb: says a full-screen terminal is needed" screen_has "editvss needs a full-screen terminal"
+tmux_check "editvss, TERM=dumb: no file touched" prints "$before" files
+tmux_stop
+tmux_start -c "$home" -- sh -c "env TERM=dumb $BUILD_DIR/editvss /?; echo \"editvss ended: \$?\"; exec sleep 600"
+tmux_check "editvss /?, TERM=dumb: the usage text" tmux_wait_for "USAGE:"
+tmux_check "editvss /?, TERM=dumb: exit code 0" tmux_wait_for "editvss ended: 0"
 
 # A type the database does not know is taken for ANSI: the menu shows.
 tmux_stop
