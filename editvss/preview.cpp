@@ -86,9 +86,14 @@ void PreviewStyle(const style::StyleRecord& record, std::string_view subject, bo
 
     const std::string_view markup(reinterpret_cast<const char*>(record.Template),
                                   style::TemplateBytes(record));
+    // A line end starts a new line unless the line's own text has just
+    // wrapped there; an empty line stays an empty line, as in the news.
+    bool lineEmpty = true;
     std::size_t i = 0;
     while (i < markup.size()) {
         const style::MarkupElement e = style::ReadMarkupElement(markup, i, true);
+        if (e.Kind != style::MarkupKind::Colour && !(e.Kind == style::MarkupKind::Char && e.Byte == 0x0D))
+            lineEmpty = false;
         switch (e.Kind) {
             case style::MarkupKind::CutOff: i = markup.size(); continue;
             case style::MarkupKind::Colour: console::TextAttr = e.Byte; break;
@@ -116,7 +121,8 @@ void PreviewStyle(const style::StyleRecord& record, std::string_view subject, bo
                 continue;
             case style::MarkupKind::Char:
                 if (e.Byte == 0x0D) {
-                    if (console::WhereX() != 1) console::WriteLn();
+                    if (lineEmpty || console::WhereX() != 1) console::WriteLn();
+                    lineEmpty = true;
                 } else {
                     console::WriteChar(e.Byte);
                 }

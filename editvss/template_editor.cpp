@@ -195,17 +195,23 @@ void ShowTemplate() {
     const std::uint8_t* t = CurrentStyle.Record.Template;
     const std::size_t n = style::TemplateBytes(CurrentStyle.Record);
     int column = 1, row = WindowTop;
+    // A line end moves to the next row, except after a row that filled all
+    // 80 columns (its last character has moved on already). An empty row is
+    // an empty row, as in the news files.
+    bool rowEmpty = true;
     for (std::size_t i = 0; i < n && row <= WindowBottom; ++i) {
         std::uint8_t b = t[i];
         if (b == 0) {
             if (i + 1 < n) console::TextAttr = t[++i];
         } else if (b == 0x0D) {
-            if (column != 1) {
+            if (rowEmpty || column != 1) {
                 column = 1;
                 ++row;
             }
+            rowEmpty = true;
         } else {
             screen::WriteAt(column, row, std::string(1, static_cast<char>(b)), console::TextAttr);
+            rowEmpty = false;
             if (++column > LastColumn) {
                 column = 1;
                 ++row;

@@ -17,6 +17,7 @@
 
 #include "fuzz/support.h"
 #include "pictures/vestran/images.h"
+#include "platform/keyboard.h"
 #include "style/style.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -252,6 +253,49 @@ void PreviewSeeds() {
     }
 }
 
+// ---- editvss_fuzz ----
+
+// A style file and key steps: a plain key is its byte, an extended one 00h
+// and its scan code.
+std::string StyleAndKeys(const style::StyleRecord& style, const std::string& keys) {
+    Layout l;
+    l.Record(style).Raw(keys);
+    return l.Bytes;
+}
+
+void EditvssSeeds() {
+    namespace scan = platform::scan;
+    const std::string t = "editvss_fuzz";
+    const auto ext = [](std::uint8_t code) { return std::string{'\0', static_cast<char>(code)}; };
+    const std::string preview = ext(scan::AltP) + "x";
+    const std::string form = "\t\r" + ext(scan::End) + "\x08\x08New\r" + ext(scan::Down) + ext(scan::Down) +
+                             ext(scan::Down) + "\r" + ext(scan::Home) + ext(scan::Del) + "|F05 `" +
+                             ext(scan::Up) + "\rhi\r\t";
+    const std::string draw = ext(scan::AltC) + "`" + ext(scan::Right) + ext(scan::Down) + "\r" +
+                             ext(scan::AltM) + "\r" + ext(scan::Right) + ext(scan::Right) + ext(scan::Down) +
+                             ext(scan::AltM) + "|L |D" + ext(scan::CtrlRight) + ext(scan::AltI) +
+                             ext(scan::AltY) + ext(scan::AltT) + ext(scan::AltL);
+    const std::string save = ext(scan::AltS) + ext(scan::End) + "\x08\x08\x08\x08other\r";
+    const std::string load = ext(scan::AltO) + "n " + "x" + ext(scan::Ins);
+
+    style::StyleRecord def = style::DefaultStyle();
+    Seed(t, "default-preview-form-save", StyleAndKeys(def, preview + form + save));
+    Seed(t, "draw-and-save", StyleAndKeys(def, draw + ext(scan::AltS) + "\r"));
+    Seed(t, "load-list", StyleAndKeys(def, load + ext(scan::F1) + "x" + "\t" + ext(scan::F1) + "x"));
+    style::StyleRecord damaged = def;
+    damaged.TemplateLength.set(0xFFFF);
+    damaged.PauseString.Len = 255;
+    damaged.DefaultColour = 0;
+    damaged.TitleBarColour = 0xFF;
+    damaged.MaxSubjectLength = 255;
+    Seed(t, "damaged-record",
+         StyleAndKeys(damaged, preview + "\t" + ext(scan::Right) + "\r" + ext(scan::Left) + "\r" +
+                                   ext(scan::Down) + "\r\r\t"));
+    Seed(t, "short-file", std::string(1179, 'x'));
+    for (const std::string& name : DemoStyles())
+        Seed(t, "demo-" + name, StyleAndKeys(StyleFrom(Demo(name)), preview + draw + preview));
+}
+
 // ---- header_fuzz ----
 
 void HeaderSeeds() {
@@ -458,6 +502,7 @@ int main(int argc, char** argv) {
     KeyDecoderSeeds();
     MarkupSeeds();
     PreviewSeeds();
+    EditvssSeeds();
     HeaderSeeds();
     LoaderSeeds();
     UpgradeSeeds();

@@ -260,6 +260,19 @@ TEST_F(Preview, CodesAreFilledWithTheSamples) {
     EXPECT_EQ(f.At(1, 3).Attr, 0x0A);
 }
 
+TEST_F(Preview, AnEmptyLineIsShownAndAFullOneDoesNotAddOne) {
+    style::StyleRecord s = style::DefaultStyle();
+    const std::string t = "\r" + std::string(80, '=') + "\r\rx\r";
+    std::memcpy(s.Template, t.data(), t.size());
+    s.TemplateLength.set(static_cast<std::uint16_t>(t.size()));
+    testkit::Frame f = Show(s, "Subject");
+    EXPECT_EQ(f.Text(3, 1, 1), " ");
+    EXPECT_EQ(f.Text(4, 1, 80), std::string(80, '='));
+    EXPECT_EQ(f.Text(5, 1, 1), " ");
+    EXPECT_EQ(f.Text(6, 1, 1), "x");
+    EXPECT_EQ(f.Text(8, 1, 17), "  Bulletin Text..");
+}
+
 TEST_F(Preview, WackyTextIsColouredByCharacter) {
     style::StyleRecord s = style::DefaultStyle();
     s.StyleFlags = 1;

@@ -98,11 +98,16 @@ TEST_F(Window, TheDefaultTemplateComesBackByteForByte) {
     EXPECT_EQ(Encoded(), original);
 }
 
-TEST_F(Window, AnEmptyRowBetweenTwoIsNotShownAgain) {
-    SetTemplate(editvss::CurrentStyle.Record, Colour(0x07) + "a\r\r" + Colour(0x07) + "b\r");
+// The news files keep an empty row, so the window does too: a style saved
+// and loaded again looks as it was drawn.
+TEST_F(Window, EmptyRowsComeBackWhereTheyWere) {
+    const std::string drawn = "\r" + Colour(0x07) + "a\r\r" + Colour(0x07) + "b\r";
+    SetTemplate(editvss::CurrentStyle.Record, drawn);
     editvss::ShowTemplate();
-    EXPECT_EQ(screen::ReadCell(1, 5).Char, 'a');
-    EXPECT_EQ(screen::ReadCell(1, 6).Char, 'b');
+    EXPECT_EQ(screen::ReadCell(1, 6).Char, 'a');
+    EXPECT_EQ(screen::ReadCell(1, 7).Char, ' ');
+    EXPECT_EQ(screen::ReadCell(1, 8).Char, 'b');
+    EXPECT_EQ(Encoded(), drawn);
 }
 
 TEST_F(Window, AFullRowIsNotFollowedByAnEmptyOneAndNothingPassesRowEight) {
