@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/dos.h"
@@ -331,10 +332,12 @@ const Flow kFlows[] = {
      }},
 };
 
-class SweepTest : public HomeTest, public ::testing::WithParamInterface<Flow> {};
+// Each flow twice: its calls failed (and cut short), and its calls killed.
+class SweepTest : public HomeTest, public ::testing::WithParamInterface<std::tuple<Flow, bool>> {};
 
 TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
-    const Flow& flow = GetParam();
+    const Flow& flow = std::get<0>(GetParam());
+    const bool kills = std::get<1>(GetParam());
     flow.Prepare(*this);
     const Files before = Snapshot(home_);
 
@@ -344,20 +347,22 @@ TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
     ASSERT_EQ(flow.Run(), 0) << "a clean run";
     const long calls[] = {faults::Count(faults::Call::Open), faults::Count(faults::Call::Write),
                           faults::Count(faults::Call::Rename), faults::Count(faults::Call::Truncate)};
+    // Every flow here opens, writes and renames: a sweep over nothing
+    // would prove nothing.
+    ASSERT_GT(calls[0], 0);
+    ASSERT_GT(calls[1], 0);
+    ASSERT_GT(calls[2], 0);
     const Files after = Snapshot(home_);
     ASSERT_NE(before, after);
     const Bulletins old = ReadBulletins(before), fresh = ReadBulletins(after);
     ASSERT_TRUE(old.Agree && fresh.Agree);
 
     const int errnos[] = {EIO, ENOSPC, EMFILE};
-    int runs = 0;
     for (int kind = 0; kind < 4; ++kind) {
         const auto call = static_cast<faults::Call>(kind);
-        std::vector<faults::Outcome> outcomes = {faults::Outcome::Fail, faults::Outcome::Kill};
-        if (call == faults::Call::Write) {
-            outcomes.push_back(faults::Outcome::Short);
-            outcomes.push_back(faults::Outcome::TornKill);
-        }
+        std::vector<faults::Outcome> outcomes = {kills ? faults::Outcome::Kill : faults::Outcome::Fail};
+        if (call == faults::Call::Write)
+            outcomes.push_back(kills ? faults::Outcome::TornKill : faults::Outcome::Short);
         for (long k = 1; k <= calls[kind]; ++k) {
             for (faults::Outcome what : outcomes) {
                 const faults::Fault fault{call, k, errnos[k % 3], what, ""};
@@ -365,7 +370,6 @@ TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
                                           " #" + std::to_string(k) + " outcome " +
                                           std::to_string(static_cast<int>(what));
                 Restore(home_, before);
-                ++runs;
 
                 pid_t pid = fork();
                 if (pid == 0) {
@@ -419,15 +423,14 @@ TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
             }
         }
     }
-    EXPECT_GT(runs, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flows, SweepTest, ::testing::ValuesIn(kFlows),
-                         [](const ::testing::TestParamInfo<Flow>& info) {
+INSTANTIATE_TEST_SUITE_P(Flows, SweepTest, ::testing::Combine(::testing::ValuesIn(kFlows), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Flow, bool>>& info) {
                              std::string name;
-                             for (const char* c = info.param.Name; *c; ++c)
+                             for (const char* c = std::get<0>(info.param).Name; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return name + (std::get<1>(info.param) ? "Killed" : "Failed");
                          });
 
 // ---- what the compile run may write, and what it reads ----
