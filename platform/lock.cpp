@@ -1,6 +1,7 @@
 #include "platform/lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,7 +53,10 @@ long ReadHolder(int fd) {
     if (n <= 0) return 0;
     char* end = nullptr;
     long pid = std::strtol(text, &end, 10);
-    return pid > 0 ? pid : 0;
+    // A holder that could not write its own id (its user may only read the
+    // file) leaves an earlier one's there: only a live process is named.
+    if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) return 0;
+    return pid;
 }
 
 void WriteHolder(int fd) {

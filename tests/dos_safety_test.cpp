@@ -417,6 +417,12 @@ TEST_F(DosSafetyTest, ALockIsHeldByOneAndNamesItsHolder) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(std::stol(ReadAll(path)), static_cast<long>(getpid()));
 
+    // The id of a process that is gone names nobody.
+    WriteAll(path, "999999999\n");
+    lock::Lock fourth;
+    EXPECT_EQ(lock::Acquire(fourth, path, 0, holder), 5);
+    EXPECT_EQ(holder, 0);
+
     // Within one process too, a second holder is refused until release.
     lock::Lock third;
     EXPECT_EQ(lock::Acquire(third, path, 100, holder), 5);
