@@ -65,6 +65,15 @@ int InChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
 }
 
+// Runs body in a child process as a user that permissions hold back: as
+// root, root gives way to nobody; anyone else is that already.
+int Unprivileged(const std::function<int()>& body) {
+    return InChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
+        return body();
+    });
+}
+
 bool FdIsOpen(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
 
 // ---- handles ----
@@ -255,10 +264,9 @@ TEST_F(DosSafetyTest, AFailedInPlaceRewritePutsTheOldBytesBack) {
 TEST_F(DosSafetyTest, ADirectoryThatRefusesTheSideFileGetsTheFileRewrittenInPlace) {
     WriteAll(In("SHARED.CFG"), "old");
     ASSERT_EQ(chmod(In("SHARED.CFG").c_str(), 0666), 0);
-    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);  // only root may add names
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);  // nobody may add names
     std::string path = In("SHARED.CFG");
-    int rc = InChild([&] {
-        if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
+    int rc = Unprivileged([&] {
         if (dos::ReplaceWholeFile(path, "new settings", 12) != 0) return 1;
         // A new file needs the directory, and is refused as before.
         return dos::ReplaceWholeFile(path + ".2", "x", 1) == 5 ? 0 : 2;
@@ -269,6 +277,10 @@ TEST_F(DosSafetyTest, ADirectoryThatRefusesTheSideFileGetsTheFileRewrittenInPlac
 
     // A sticky folder: the side file may be made, but not renamed over
     // someone else's file.
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+        GTEST_SKIP() << "a file of another user in a sticky folder needs root to set up";
+    }
     ASSERT_EQ(chmod(dir_.c_str(), 01777), 0);
     rc = InChild([&] {
         if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
@@ -433,14 +445,15 @@ TEST_F(DosSafetyTest, ALockIsHeldByOneAndNamesItsHolder) {
 
 TEST_F(DosSafetyTest, AFolderThatRefusesTheLockFileIsLockedItself) {
     const std::string path = In("VESTRAN.LCK");
-    const int rc = InChild([&] {
-        if (setgid(65534) != 0 || setuid(65534) != 0) return 99;
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+    const int rc = Unprivileged([&] {
         lock::Lock first, second;
         long holder = -1;
         if (lock::Acquire(first, path, 0, holder) != 0) return 1;
         if (lock::Acquire(second, path, 0, holder) != 5 || holder != 0) return 2;
         return 0;
     });
+    chmod(dir_.c_str(), 0755);
     EXPECT_EQ(rc, 0);
     EXPECT_FALSE(Exists("VESTRAN.LCK"));
 }
