@@ -22,9 +22,7 @@ StyleLoad LoadStyleFile(const std::string& path, style::StyleRecord& record, int
     // mistaken for a missing one, or the next save would replace it.
     if (rc != dos::error::None) return StyleLoad::Unreadable;
     style::StyleRecord read;
-    rc = dos::ReadRecords(f, &read, 1);
-    dos::Close(f);
-    platform::CheckIo(rc);
+    platform::CheckIo(dos::ReadRecords(f, &read, 1));
     // No editor stores a longer template; a damaged length must not make
     // anyone read past the record.
     if (read.TemplateLength.get() > style::TemplateCapacity)

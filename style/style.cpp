@@ -59,9 +59,7 @@ int ReadStyleRecord(const std::string& path, StyleRecord& style, bool& opened) {
     opened = openError == dos::error::None;
     if (!opened) return openError;
     StyleRecord read;
-    int rc = dos::ReadRecords(f, &read, 1);
-    dos::Close(f);
-    if (rc != dos::error::None) return rc;
+    if (const int rc = dos::ReadRecords(f, &read, 1); rc != dos::error::None) return rc;
     // Nothing that writes style files stores a longer template; a damaged
     // length must not make anyone read past the record.
     if (read.TemplateLength.get() > TemplateCapacity) {
