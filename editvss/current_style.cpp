@@ -9,7 +9,7 @@ EditedStyle CurrentStyle;
 
 void SetDefaultStyle(style::StyleRecord& record) { record = style::DefaultStyle(); }
 
-StyleLoad LoadStyleFile(const std::string& path, style::StyleRecord& record, int* dosError) {
+StyleLoad LoadStyleOrDefaults(const std::string& path, style::StyleRecord& record, int* dosError) {
     namespace dos = platform::dos;
     dos::File f;
     int rc = dos::Reset(f, path, sizeof(style::StyleRecord));
@@ -30,11 +30,5 @@ StyleLoad LoadStyleFile(const std::string& path, style::StyleRecord& record, int
     record = read;
     return StyleLoad::Read;
 }
-
-StyleLoad LoadStyleOrDefaults(style::StyleRecord& record, int* dosError) {
-    return LoadStyleFile(CurrentStyle.Directory + CurrentStyle.Name, record, dosError);
-}
-
-std::string CurrentStylePath() { return CurrentStyle.Directory + CurrentStyle.Name + ".VSS"; }
 
 }  // namespace editvss

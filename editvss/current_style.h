@@ -33,11 +33,6 @@ enum class StyleLoad {
 // there gives the defaults; one that holds less than a whole record ends the
 // program with a run-time error (100). dosError gets the reason of a failed
 // open.
-StyleLoad LoadStyleFile(const std::string& path, style::StyleRecord& record, int* dosError = nullptr);
-// The same for CurrentStyle.Directory + CurrentStyle.Name.
-StyleLoad LoadStyleOrDefaults(style::StyleRecord& record, int* dosError = nullptr);
-
-// The path of the current style's file: directory, name and ".VSS".
-std::string CurrentStylePath();
+StyleLoad LoadStyleOrDefaults(const std::string& path, style::StyleRecord& record, int* dosError = nullptr);
 
 }  // namespace editvss

@@ -84,7 +84,7 @@ void ShowEntries(const std::vector<StyleListEntry>& list, int selected, int firs
 void PreviewEntry(const StyleListEntry& entry) {
     style::StyleRecord record;
     int dosError = 0;
-    if (LoadStyleFile(CurrentStyle.Directory + entry.FileName, record, &dosError) != StyleLoad::Read) {
+    if (LoadStyleOrDefaults(CurrentStyle.Directory + entry.FileName, record, &dosError) != StyleLoad::Read) {
         screen::Beep();  // gone or locked since the list was made
         return;
     }
@@ -196,7 +196,7 @@ void LoadStyleDialog() {
         // A file that went missing since the list was made gives the
         // defaults, as at start-up; one that is there but cannot be read
         // leaves the current style as it is, so that no save replaces it.
-        if (LoadStyleFile(CurrentStyle.Directory + fileName, record) == StyleLoad::Unreadable) {
+        if (LoadStyleOrDefaults(CurrentStyle.Directory + fileName, record) == StyleLoad::Unreadable) {
             screen::Beep();
         } else {
             CurrentStyle.Record = record;

@@ -48,7 +48,7 @@ int RunEditvss(const std::vector<std::string>& args) {
             case StartAction::InvalidName: WriteInvalidName(line.Path); break;
             case StartAction::Edit: {
                 int dosError = 0;
-                if (LoadStyleFile(line.Path, CurrentStyle.Record, &dosError) == StyleLoad::Unreadable) {
+                if (LoadStyleOrDefaults(line.Path, CurrentStyle.Record, &dosError) == StyleLoad::Unreadable) {
                     WriteUnreadable(line.Path, dosError);
                     exitCode = dosError;
                     break;
