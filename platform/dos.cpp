@@ -1119,6 +1119,10 @@ int Rename(std::string_view oldPath, std::string_view newPath) {
 
 int Erase(std::string_view path) {
     std::string host = HostPath(path);
+    // A device, FIFO or socket is no file to erase.
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return error::AccessDenied;
     if (unlink(host.c_str()) == 0) return error::None;
     return PathError(errno, host);
 }

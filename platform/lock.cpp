@@ -27,18 +27,23 @@ std::string DirectoryOf(const std::string& path) {
 
 // The lock file, opened for writing when this user may, else for reading
 // (a lock needs no more); -1 with errno when it is neither.
+// The lock file is written (its holder's id), so it must be the plain file
+// it looks like: never followed through a link, which anyone who may write
+// the directory could point at a file of the user who runs vestran.
 int OpenLockFile(const std::string& host) {
     struct stat st;
-    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = EACCES;
         return -1;
     }
-    int fd = open(host.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(host.c_str(), O_RDWR | O_CREAT | flags, 0644);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         const int refused = errno;
-        fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = open(host.c_str(), O_RDONLY | flags);
         if (fd < 0 && errno == ENOENT) errno = refused;  // not there, and may not be made
     }
+    if (fd < 0 && errno == ELOOP) errno = EACCES;  // a link turned up meanwhile
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         close(fd);
         errno = EACCES;
@@ -60,6 +65,10 @@ long ReadHolder(int fd) {
 }
 
 void WriteHolder(int fd) {
+    // Only a file that can be nothing but a lock file is rewritten: one
+    // with no other names, holding at most a process id.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_nlink != 1 || st.st_size > 32) return;
     std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
     if (ftruncate(fd, 0) == 0 && pwrite(fd, text.data(), text.size(), 0) < 0) {
         // Read-only: the next program cannot be told who holds it, nothing more.

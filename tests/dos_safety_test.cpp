@@ -179,6 +179,7 @@ TEST_F(SpecialFilesTest, ReadersFindNothingWritersAreRefused) {
             if (dos::Rewrite(f, In(name), 1) != 5) return 4;
             if (dos::CreateText(t, In(name)) != 5) return 5;
             if (dos::AppendText(t, In(name)) != 5) return 6;
+            if (name != "FIFOLINK" && dos::Erase(In(name)) != 5) return 9;
             if (dos::BeginReplace(f, In(name), 1) != 5) return 7;
             if (dos::ReplaceWholeFile(In(name), "x", 1) != 5) return 8;
             return 0;
@@ -441,6 +442,22 @@ TEST_F(DosSafetyTest, ALockIsHeldByOneAndNamesItsHolder) {
     lock::Release(second);
     EXPECT_EQ(lock::Acquire(third, path, 0, holder), 0);
     for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+}
+
+TEST_F(DosSafetyTest, ALockFileIsNeverWrittenThroughALinkOrAnotherName) {
+    // Someone who may write the folder points the lock file at a file of
+    // the user who runs vestran.
+    WriteAll(In("precious"), "the user's own file, not a lock");
+    fs::create_symlink(In("precious"), In("VESTRAN.LCK"));
+    ASSERT_EQ(link(In("precious").c_str(), In("HARD.LCK").c_str()), 0);
+    for (const char* name : {"VESTRAN.LCK", "HARD.LCK"}) {
+        lock::Lock first, second;
+        long holder = -1;
+        EXPECT_EQ(lock::Acquire(first, In(name), 0, holder), 0) << name;
+        EXPECT_EQ(lock::Acquire(second, In(name), 0, holder), 5) << name << ": still one at a time";
+    }
+    EXPECT_EQ(ReadAll(In("precious")), "the user's own file, not a lock");
+    EXPECT_TRUE(fs::is_symlink(In("VESTRAN.LCK")));
 }
 
 TEST_F(DosSafetyTest, AFolderThatRefusesTheLockFileIsLockedItself) {
