@@ -223,6 +223,9 @@ struct Flow {
     const char* Name;
     std::function<void(HomeTest&)> Prepare;
     std::function<int()> Run;
+    // Starting again finishes what the run began (an upgrade): then every
+    // bulletin of the clean run must be there afterwards.
+    bool RestartFinishes = false;
 };
 
 int QuitAtOnce() {
@@ -329,7 +332,8 @@ const Flow kFlows[] = {
     {"1.12 upgrade", PrepareUpgrade,
      [] {
          return RunWithKeys({"Y", "Q"});
-     }},
+     },
+     true},
 };
 
 // Each flow twice: its calls failed (and cut short), and its calls killed.
@@ -410,6 +414,11 @@ TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
                 }
                 const Bulletins b = ReadBulletins(now);
                 EXPECT_TRUE(b.Agree) << where << ": index and data disagree";
+                if (flow.RestartFinishes) {
+                    EXPECT_EQ(b.BodyOf, fresh.BodyOf)
+                        << where << ": the start after it did not finish the run";
+                    EXPECT_EQ(now.at("VESTRAN.CFG"), after.at("VESTRAN.CFG")) << where;
+                }
                 for (const auto& [subject, body] : fresh.BodyOf) {
                     const bool keptOrNew = b.BodyOf.count(subject) || !old.BodyOf.count(subject);
                     EXPECT_TRUE(keptOrNew) << where << ": " << subject << " is missing";
