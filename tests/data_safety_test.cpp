@@ -228,6 +228,8 @@ struct Flow {
     bool RestartFinishes = false;
 };
 
+void PrintTo(const Flow& flow, std::ostream* os) { *os << flow.Name; }
+
 int QuitAtOnce() {
     testkit::ResetProgramState();
     ScriptedFrontEnd fe;
