@@ -219,6 +219,8 @@ int ErasePrivate(std::string_view path);
 // As DOS does, a rename never replaces a file: 5 when the new name exists
 // (found case-insensitively, like every name), 2 when the old one does not.
 int Rename(std::string_view oldPath, std::string_view newPath);
+// Removes a file (or a link, not what it names); a directory, device, FIFO
+// or socket is refused (5).
 int Erase(std::string_view path);
 
 namespace attr {
