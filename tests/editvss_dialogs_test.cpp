@@ -203,6 +203,32 @@ TEST_F(Load, NoStyleFilesBeepAndAnEscapedQuestionLeavesThingsAlone) {
     EXPECT_EQ(BeforeAbandon().Text(15, 19, 13), "Default Style");
 }
 
+// The chosen file changes between the list and Enter: gone, it gives the
+// defaults under its name; there but unreadable, the style in memory stays,
+// so that no save under the current name can replace that file.
+TEST_F(Load, AFileThatWentAwayGivesTheDefaultsAndOneThatCannotBeOpenedNothing) {
+    for (bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable);
+        fs::remove_all(dir_ / "GONE.VSS");
+        WriteStyle("GONE.VSS", StyleTitled("Gone"));
+        SetTitle("Mine");
+        Keys({Ext(scan::AltO), "n"});
+        fe_.OnWait([&, when = Queued()](std::size_t step) {
+            if (step != when) return;
+            fs::remove(dir_ / "GONE.VSS");
+            if (unreadable) fs::create_directory(dir_ / "GONE.VSS");
+        });
+        Keys({"\r"});
+        Abandon();
+        const std::size_t tones = fe_.Tones().size();
+        EXPECT_EQ(Run(), 0);
+        const testkit::Frame& f = BeforeAbandon();
+        EXPECT_EQ(f.Text(1, 69, 12), unreadable ? " DEFAULT.VSS" : "    GONE.VSS");
+        EXPECT_EQ(f.Text(15, 19, 13), unreadable ? "Mine         " : "Default Style");
+        EXPECT_EQ(fe_.Tones().size() > tones, unreadable);
+    }
+}
+
 TEST_F(Load, YesToTheQuestionSavesFirst) {
     WriteStyle("ONE.VSS", StyleTitled("One"));
     Keys({Ext(scan::AltO), "y", "\r", "\x1b"});
