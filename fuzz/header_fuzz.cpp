@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     news::IncludeHeaderFile(out);
     FUZZ_CHECK(out.CurrentAttr == 7);
+    news::FlushOutputs(out);
     for (news::NewsOutput* o : outputs) {
         if (o->Enabled) FUZZ_CHECK(dos::Close(o->File) == 0);
     }

@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         news::WriteWrapFixUp(out);
         plain = false;
     }
+    news::FlushOutputs(out);
     for (const Output& o : outputs) {
         if (o.Stream.Enabled) FUZZ_CHECK(dos::Close(o.Stream.File) == 0);
     }

@@ -261,9 +261,13 @@ class HeaderTest : public CompileTest {
         }
         CompileTest::TearDown();
     }
-    std::string Ascii() const { return Read("A"); }
-    std::string Ansi() const { return Read("B"); }
-    std::string Avt() const { return Read("C"); }
+    std::string Ascii() { return Flushed("A"); }
+    std::string Ansi() { return Flushed("B"); }
+    std::string Avt() { return Flushed("C"); }
+    std::string Flushed(const char* name) {
+        FlushOutputs(out_);
+        return Read(name);
+    }
 
     store::IndexEntry entry_{};
     NewsOutputs out_;

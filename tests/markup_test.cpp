@@ -69,11 +69,14 @@ class WriterTest : public ::testing::Test {
         o.Enabled = true;
     }
 
-    // What each file holds right now (the writer has no bytes of its own
-    // left over once a call returns).
-    std::string Ascii() const { return ReadAll(dir_ / "NEWS.ASC"); }
-    std::string Ansi() const { return ReadAll(dir_ / "NEWS.ANS"); }
-    std::string Avt() const { return ReadAll(dir_ / "NEWS.AVT"); }
+    // What each file holds once the writer has written what it keeps.
+    std::string Ascii() { return Flushed("NEWS.ASC"); }
+    std::string Ansi() { return Flushed("NEWS.ANS"); }
+    std::string Avt() { return Flushed("NEWS.AVT"); }
+    std::string Flushed(const char* name) {
+        FlushOutputs(out_);
+        return ReadAll(dir_ / name);
+    }
 
     // A fresh directory and fresh outputs for the next case of a table.
     void Fresh() {
@@ -265,7 +268,7 @@ TEST_F(WriterTest, ADisabledOutputIsNeverOpenedOrWritten) {
     WriteMarkup(out_, everything, false);
     WriteRaw(out_, out_.Ansi, "raw");
     EXPECT_FALSE(out_.Ansi.File.IsOpen());
-    EXPECT_TRUE(out_.Ansi.Pending.empty());
+    EXPECT_EQ(out_.Ansi.Unwritten, 0u);
     EXPECT_FALSE(fs::exists(dir_ / "NEWS.ANS"));
     // The others are written as ever, and the attribute still follows.
     EXPECT_EQ(Ascii().substr(0, 300), std::string(300, 'x'));

@@ -75,7 +75,7 @@ std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style,
 void AbandonAll(NewsOutputs& out) {
     for (NewsOutput* o : {&out.Avatar, &out.Ansi, &out.Ascii}) {
         dos::AbandonReplace(o->File);  // a no-op for an output never opened
-        o->Pending.clear();
+        o->Unwritten = 0;
     }
 }
 
@@ -196,7 +196,7 @@ void ShowProgress(int i, int count) {
     screen::WriteAt(39, 16, PadLeft(std::to_string(i * 100 / count), 3) + "%", BrightWhiteOnGrey);
 }
 
-void WriteBulletin(NewsOutputs& out, int i) {
+void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
     const state::ConfigRecord& cfg = state::Config;
     const StyleRecord& style = StyleOf(out);
     const store::IndexEntry& entry = store::Entry(i);
@@ -205,7 +205,7 @@ void WriteBulletin(NewsOutputs& out, int i) {
     WriteTemplateHeader(out);
     WriteMarkup(out, Colour(style.DefaultColour) + CrLf, false);
 
-    store::ReadBody(i);
+    store::ReadBody(i, bodies);
     // A damaged index cannot make us read past the body's 22 lines.
     const int lines = std::min<int>(entry.LineCount, store::BodyLines);
     for (int k = 1; k <= lines; ++k) {
@@ -525,8 +525,9 @@ void WriteNews(NewsOutputs& out, const std::function<void(int i, int count)>& pr
     if (cfg.TodaysDatePlacement == 2)
         WriteMarkup(out, DateLine(state::CurrentStyle, out.Newest) + CrLf, false);
 
+    store::BodyReader bodies;
     for (int i = 1; i <= store::BulletinCount; ++i) {
-        WriteBulletin(out, i);
+        WriteBulletin(out, i, bodies);
         if (progress) progress(i, store::BulletinCount);
     }
 
@@ -591,6 +592,7 @@ void CompileBulletins() {
     WriteNews(out, ShowProgress);
 
     // Only now do the new news files take the place of the old ones.
+    FlushOutputs(out);
     CommitAll(targets);
 
     screen::WriteAt(25, 13, "All done!  Press any key...", BlueOnGrey);
@@ -623,6 +625,7 @@ UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge) {
 
     WriteNews(out, {});
 
+    FlushOutputs(out);
     CommitAll(targets);
     for (Target& t : targets) {
         if (t.Output->Enabled) result.Files.push_back({t.Name, 0, t.Output->BytesWritten});

@@ -1,5 +1,7 @@
 #include "vestran/news/writers.h"
 
+#include <cstring>
+
 #include "platform/console.h"
 #include "platform/runerror.h"
 #include "style/markup.h"
@@ -13,18 +15,43 @@ using namespace style;
 
 namespace {
 
-// A buffer goes to its file once it holds more than this many bytes.
-constexpr std::size_t FlushThreshold = 200;
+// The news files are written in blocks of this size, not an element at a
+// time: a run of colour changes makes thousands of tiny pieces.
+constexpr std::size_t BlockSize = 64 * 1024;
+// Room for the longest SGR sequence (ESC [ 0 ; 3 n ; 4 n m is 10 bytes).
+constexpr std::size_t SgrBlock = 16;
 
-void Flush(NewsOutput& o) {
-    if (o.Pending.empty()) return;
-    platform::CheckIo(platform::dos::WriteRecords(o.File, o.Pending.data(), o.Pending.size()));
-    o.BytesWritten += o.Pending.size();
-    o.Pending.clear();
+void WriteOut(NewsOutput& o) {
+    if (o.Unwritten == 0) return;
+    platform::CheckIo(platform::dos::WriteRecords(o.File, o.Buffer.data(), o.Unwritten));
+    o.BytesWritten += o.Unwritten;
+    o.Unwritten = 0;
+}
+
+// Room for n more bytes in the buffer: the block is written when full.
+inline void MakeRoom(NewsOutput& o, std::size_t n) {
+    if (o.Buffer.empty()) o.Buffer.resize(BlockSize);
+    if (o.Unwritten + n > BlockSize) WriteOut(o);
 }
 
 void Collect(NewsOutput& o, std::string_view bytes) {
-    if (o.Enabled) o.Pending.append(bytes);
+    if (!o.Enabled || bytes.empty()) return;
+    MakeRoom(o, bytes.size());
+    if (bytes.size() > BlockSize) {
+        // Larger than a block: straight to the file.
+        platform::CheckIo(platform::dos::WriteRecords(o.File, bytes.data(), bytes.size()));
+        o.BytesWritten += bytes.size();
+        return;
+    }
+    std::memcpy(o.Buffer.data() + o.Unwritten, bytes.data(), bytes.size());
+    o.Unwritten += bytes.size();
+}
+
+// One byte, the commonest case, without a call.
+inline void CollectByte(NewsOutput& o, char c) {
+    if (!o.Enabled) return;
+    if (o.Unwritten >= BlockSize || o.Buffer.empty()) MakeRoom(o, 1);
+    o.Buffer[o.Unwritten++] = c;
 }
 
 std::string SubjectOf(const NewsOutputs& out) {
@@ -44,33 +71,62 @@ std::string Placeholder(const NewsOutputs& out, std::uint8_t letter) {
 
 const StyleRecord& StyleOf(const NewsOutputs& out) { return out.Style ? *out.Style : state::CurrentStyle; }
 
-std::string SgrSequence(std::uint8_t from, std::uint8_t to) {
+namespace {
+
+// The SGR sequence into a buffer of SgrBlock bytes; returns its length.
+// Written without branches on the colours (each part is stored, then kept or
+// not by how far the end moves): a body may change colour at every cell,
+// and the branches would be guessed wrong half the time.
+std::size_t BuildSgr(std::uint8_t from, std::uint8_t to, char* s) {
     const int cf = from & 0x0F, cb = from >> 4;
     const int nf = to & 0x0F, nb = to >> 4;
-    std::string s = "\x1b[";
-    bool reset = false;
-    if (nf < 8 && cf >= 8) {
-        s += '0';
-        reset = true;
-    } else if (nf >= 8 && cf < 8) {
-        s += '1';
-    }
+    const bool reset = nf < 8 && cf >= 8;
+    const bool bold = nf >= 8 && cf < 8;
     // A reset already leaves grey on black, so grey needs no colour of its own.
     const bool foreground = (nf % 8 != cf % 8 || reset) && !(reset && nf == 7);
-    if (foreground) {
-        if (s.back() != '[') s += ';';
-        s += '3';
-        s += AnsiColourDigits[nf % 8];
-    }
     const bool background = nb != cb || (reset && nb != 0);
-    if (background) {
-        if (s.back() != '[') s += ';';
-        s += '4';
-        s += AnsiColourDigits[nb % 8];
-    }
-    s += 'm';
-    return s;
+    char* p = s;
+    *p++ = '\x1b';
+    *p++ = '[';
+    *p = bold ? '1' : '0';
+    p += reset || bold;
+    *p = ';';
+    p += foreground && (reset || bold);
+    p[0] = '3';
+    p[1] = AnsiColourDigits[nf % 8];
+    p += 2 * foreground;
+    *p = ';';
+    p += background && (reset || bold || foreground);
+    p[0] = '4';
+    p[1] = AnsiColourDigits[nb % 8];
+    p += 2 * background;
+    *p++ = 'm';
+    return static_cast<std::size_t>(p - s);
 }
+
+}  // namespace
+
+std::string SgrSequence(std::uint8_t from, std::uint8_t to) {
+    char s[SgrBlock];
+    return std::string(s, BuildSgr(from, to, s));
+}
+
+namespace {
+
+void ChangeColour(NewsOutputs& out, std::uint8_t a) {
+    if (a != out.CurrentAttr && out.Ansi.Enabled) {
+        // Built in place: a body may change colour at every cell.
+        MakeRoom(out.Ansi, SgrBlock);
+        out.Ansi.Unwritten += BuildSgr(out.CurrentAttr, a, out.Ansi.Buffer.data() + out.Ansi.Unwritten);
+    }
+    // AVATAR terminals are cheap to set: it always gets the code.
+    CollectByte(out.Avatar, 22);
+    CollectByte(out.Avatar, 1);
+    CollectByte(out.Avatar, static_cast<char>(a));
+    out.CurrentAttr = a;
+}
+
+}  // namespace
 
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
     NewsOutput* const outputs[] = {&out.Ascii, &out.Ansi, &out.Avatar};
@@ -78,8 +134,20 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
     std::string common;
     std::size_t i = 0;
     while (i < n) {
-        for (NewsOutput* o : outputs) {
-            if (o->Enabled && o->Pending.size() > FlushThreshold) Flush(*o);
+        // The two commonest elements, a character and a whole colour change,
+        // are taken here, by the reader's own rules; the rest goes through it.
+        const auto b = static_cast<std::uint8_t>(markup[i]);
+        if (b != 0 && b != '|' && !(templateMode && (b == '!' || b == '@'))) {
+            CollectByte(out.Ascii, static_cast<char>(b));
+            CollectByte(out.Ansi, static_cast<char>(b));
+            CollectByte(out.Avatar, static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        if (b == 0 && i + 1 < n) {
+            ChangeColour(out, static_cast<std::uint8_t>(markup[i + 1]));
+            i += 2;
+            continue;
         }
         common.clear();
         const MarkupElement e = ReadMarkupElement(markup, i, templateMode);
@@ -89,15 +157,7 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
                 // operand; only a bar outside a template is plain text.
                 if (e.Byte == '|' && !templateMode) common.assign(1, '|');
                 break;
-            case MarkupKind::Colour: {
-                const std::uint8_t a = e.Byte;
-                if (a != out.CurrentAttr) Collect(out.Ansi, SgrSequence(out.CurrentAttr, a));
-                // AVATAR terminals are cheap to set: it always gets the code.
-                const char avatar[] = {22, 1, static_cast<char>(a)};
-                Collect(out.Avatar, {avatar, 3});
-                out.CurrentAttr = a;
-                break;
-            }
+            case MarkupKind::Colour: ChangeColour(out, e.Byte); break;
             case MarkupKind::Run:
                 if (e.Count < 0) {
                     // Not a run after all: the bar goes, the letter is text.
@@ -141,22 +201,28 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
                 common.assign(count, static_cast<char>(e.Fill));
                 break;
             }
-            case MarkupKind::Char: common.assign(1, static_cast<char>(e.Byte)); break;
+            case MarkupKind::Char: {
+                // The commonest element: straight to the outputs.
+                const char c = static_cast<char>(e.Byte);
+                CollectByte(out.Ascii, c);
+                CollectByte(out.Ansi, c);
+                CollectByte(out.Avatar, c);
+                i += e.Length;
+                continue;
+            }
         }
         i += e.Length;
 
         for (NewsOutput* o : outputs) Collect(*o, common);
     }
-    for (NewsOutput* o : outputs) {
-        if (o->Enabled) Flush(*o);
-    }
 }
 
-void WriteRaw(NewsOutputs&, NewsOutput& which, std::string_view bytes) {
-    if (!which.Enabled || bytes.empty()) return;
-    Flush(which);
-    platform::CheckIo(platform::dos::WriteRecords(which.File, bytes.data(), bytes.size()));
-    which.BytesWritten += bytes.size();
+void WriteRaw(NewsOutputs&, NewsOutput& which, std::string_view bytes) { Collect(which, bytes); }
+
+void FlushOutputs(NewsOutputs& out) {
+    for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) {
+        if (o->Enabled) WriteOut(*o);
+    }
 }
 
 }  // namespace news

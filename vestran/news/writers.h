@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 #include "style/dates.h"
@@ -26,7 +27,10 @@ std::string SgrSequence(std::uint8_t from, std::uint8_t to);
 struct NewsOutput {
     bool Enabled = false;
     platform::dos::File File;  // written through a side file, renamed when complete
-    std::string Pending;       // bytes collected by the current WriteMarkup call
+    // What the writers rendered: the first Unwritten bytes of Buffer are not
+    // in the file yet (see FlushOutputs); BytesWritten are.
+    std::vector<char> Buffer;
+    std::size_t Unwritten = 0;
     std::uint64_t BytesWritten = 0;
 };
 
@@ -51,7 +55,11 @@ const style::StyleRecord& StyleOf(const NewsOutputs& out);
 // Renders one piece of markup to every enabled output and updates the
 // current attribute. Adds no line end of its own.
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode);
-// Appends raw bytes to one output's file (enabled outputs only).
+// Appends raw bytes to one output (enabled outputs only).
 void WriteRaw(NewsOutputs& out, NewsOutput& which, std::string_view bytes);
+// The writers keep what they render and write it to the files in large
+// blocks; this writes the rest. Call it before a news file is closed, read
+// or put in place.
+void FlushOutputs(NewsOutputs& out);
 
 }  // namespace news

@@ -174,7 +174,11 @@ void StoreBulletin(int k, const BulletinBody& body) {
     CheckIo(dos::Close(data));
 }
 
-void ReadBody(int k) {
+BodyReader::~BodyReader() {
+    if (Data.IsOpen()) dos::Close(Data);
+}
+
+void ReadBody(int k, BodyReader& reader) {
     const IndexEntry& entry = Entry(k);
     // An entry without a stored body reads as an empty body, and so does one
     // whose record a damaged index points past the end of the data file:
@@ -182,12 +186,17 @@ void ReadBody(int k) {
     // then on.
     CurrentBody = BulletinBody{};
     if (entry.DataRecord == 0) return;
-    dos::File data;
-    CheckIo(dos::OpenOrCreate(data, DataPath(), BodySize));
+    dos::File& data = reader.Data;
+    if (!data.IsOpen()) CheckIo(dos::OpenOrCreate(data, DataPath(), BodySize));
     if (entry.DataRecord > RecordsIn(data)) return;
     CheckIo(dos::Seek(data, entry.DataRecord - 1));
     CheckIo(dos::ReadRecords(data, &CurrentBody));
-    CheckIo(dos::Close(data));
+}
+
+void ReadBody(int k) {
+    BodyReader reader;
+    ReadBody(k, reader);
+    if (reader.Data.IsOpen()) CheckIo(dos::Close(reader.Data));
 }
 
 void DeleteBulletin(int k) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/dos.h"
 #include "platform/strn.h"
 #include "style/dates.h"
 
@@ -52,6 +53,16 @@ void LoadIndex();
 void WriteIndex();
 void StoreBulletin(int k, const BulletinBody& body);
 void ReadBody(int k);
+// The compile run reads every body in turn: the data file stays open from
+// the first read until the reader goes.
+struct BodyReader {
+    platform::dos::File Data;
+    BodyReader() = default;
+    BodyReader(const BodyReader&) = delete;
+    BodyReader& operator=(const BodyReader&) = delete;
+    ~BodyReader();
+};
+void ReadBody(int k, BodyReader& reader);
 void DeleteBulletin(int k);
 void MoveNewestToFront();
 // NewestDate from entry 1, or today when the table is empty.
