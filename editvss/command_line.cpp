@@ -70,12 +70,42 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
+namespace {
+
+// The usage text as WriteMessage takes it: each "|" starts a new line.
+std::vector<std::string> UsageMessages() {
+    return {
+        std::string("Vestran v") + platform::ProgramVersion + " Bulletin Style Editor||",
+        "USAGE:||",
+        "EDITVSS [/?] [VSSFile[.VSS]]||",
+        " /?        Brings up this help screen.|",
+        " VSSFile   Specify alternate .VSS file rather than the default DEFAULT.VSS.|",
+    };
+}
+
+}  // namespace
+
 void WriteUsage() {
-    screen::WriteMessage(std::string("Vestran v") + platform::ProgramVersion + " Bulletin Style Editor||");
-    screen::WriteMessage("USAGE:||");
-    screen::WriteMessage("EDITVSS [/?] [VSSFile[.VSS]]||");
-    screen::WriteMessage(" /?        Brings up this help screen.|");
-    screen::WriteMessage(" VSSFile   Specify alternate .VSS file rather than the default DEFAULT.VSS.|");
+    for (const std::string& message : UsageMessages()) screen::WriteMessage(message);
+}
+
+std::string UsageText() {
+    std::string text;
+    for (const std::string& message : UsageMessages())
+        for (char c : message) text += c == '|' ? '\n' : c;
+    return text;
+}
+
+GnuOption FindGnuOption(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--version") return {GnuOption::Version, {}};
+        // "/X" switches stay ignored, as they always were; an option in
+        // the Linux form that editvss does not know is a mistake to report.
+        if (arg.size() < 2 || arg[0] != '-' || AsksForHelp(arg)) continue;
+        if (arg[1] == '-') return {GnuOption::Unknown, "unrecognized option '" + arg + "'"};
+        return {GnuOption::Unknown, "invalid option -- '" + arg.substr(1) + "'"};
+    }
+    return {};
 }
 
 void WriteInvalidName(const std::string& path) {

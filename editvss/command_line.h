@@ -30,9 +30,19 @@ struct CommandLine {
 // switch.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// The Linux-style options, looked at before anything else: "--version",
+// or an option in the "-x" or "--name" form that is not "-?" or "--help".
+struct GnuOption {
+    enum Kind { None, Version, Unknown } Is = None;
+    std::string Problem;  // for Unknown, without the program name
+};
+GnuOption FindGnuOption(const std::vector<std::string>& args);
+
 // The texts left on the terminal, written at the console cursor with
 // WriteMessage's colours.
 void WriteUsage();
+// The usage text as plain lines, for standard output or error.
+std::string UsageText();
 void WriteInvalidName(const std::string& path);
 // A style file that is there but cannot be opened is left alone, and the
 // program says why before it ends.

@@ -14,6 +14,7 @@
 #include "platform/renderer.h"
 #include "platform/terminal.h"
 #include "platform/terminal_type.h"
+#include "platform/version.h"
 #include "platform/video.h"
 
 namespace {
@@ -36,6 +37,19 @@ std::string PlainScreen() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    // --version, and options it does not know, in the usual GNU form.
+    if (const editvss::GnuOption option = editvss::FindGnuOption(args);
+        option.Is != editvss::GnuOption::None) {
+        if (option.Is == editvss::GnuOption::Version) {
+            std::printf("editvss (Vestran) %s\n", platform::ProgramVersion);
+            return 0;
+        }
+        const std::string text = "editvss: " + option.Problem + "\n" + editvss::UsageText() +
+                                 "Try 'editvss --help' for more information.\n";
+        std::fputs(text.c_str(), stderr);
+        return EX_USAGE;
+    }
 
     // The usage text and the refusal of a wildcard need no terminal: they
     // are printed where the command was typed, and can be piped.

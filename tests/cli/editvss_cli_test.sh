@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# editvss's command line in the usual GNU form, with no terminal: --help is
+# the "/?" usage text, --version the version, and an option it does not know
+# gives the usage on standard error with exit code 64.
+#
+# Usage: editvss_cli_test.sh BUILD_DIR
+set -uo pipefail
+
+EDITVSS=$(cd "$1" && pwd)/editvss
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/editvss-cli.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; FAILURES=$((FAILURES + 1)); fi
+}
+
+# run ARGS...: in an empty directory, no terminal; sets RC and the files out, err.
+run() {
+    (cd "$WORK/run" && setsid -w "$EDITVSS" "$@" </dev/null >"$WORK/out" 2>"$WORK/err")
+    RC=$?
+}
+no_files() { test -z "$(ls -A "$WORK/run")"; }
+mkdir "$WORK/run"
+
+run /?
+cp "$WORK/out" "$WORK/usage"
+check "/? prints the usage" grep -q '^EDITVSS \[/?\] \[VSSFile\[.VSS\]\]$' "$WORK/usage"
+
+run --help
+check "--help: exit code 0" test "$RC" = 0
+check "--help: the same text as /?" cmp -s "$WORK/out" "$WORK/usage"
+
+run --version
+check "--version: exit code 0" test "$RC" = 0
+check "--version: program and version" grep -qx 'editvss (Vestran) [0-9.]*' "$WORK/out"
+
+for args in "--frobnicate" "-x" "STYLE --colour"; do
+    # shellcheck disable=SC2086
+    run $args
+    check "$args: exit code 64" test "$RC" = 64
+    check "$args: names the option on standard error" grep -q "^editvss: .*option" "$WORK/err"
+    check "$args: the usage on standard error" grep -q '^EDITVSS \[/?\]' "$WORK/err"
+    check "$args: nothing on standard output" test ! -s "$WORK/out"
+done
+check "no style file was made" no_files
+
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
