@@ -371,7 +371,6 @@ TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
             outcomes.push_back(kills ? faults::Outcome::TornKill : faults::Outcome::Short);
         for (long k = 1; k <= calls[kind]; ++k) {
             for (faults::Outcome what : outcomes) {
-                const faults::Fault fault{call, k, errnos[k % 3], what, ""};
                 const std::string where = std::string(flow.Name) + ": call kind " + std::to_string(kind) +
                                           " #" + std::to_string(k) + " outcome " +
                                           std::to_string(static_cast<int>(what));
@@ -380,7 +379,7 @@ TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
                 pid_t pid = fork();
                 if (pid == 0) {
                     testkit::ResetProgramState();
-                    faults::Arm(fault);
+                    faults::Arm(call, k, errnos[k % 3], what);
                     _exit(flow.Run());
                 }
                 int status = 0;

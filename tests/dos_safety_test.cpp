@@ -335,19 +335,22 @@ TEST_F(DosSafetyTest, TheSeamCountsAndFailsEachKindOfCall) {
     EXPECT_EQ(faults::Count(faults::Call::Truncate), 0);
 
     struct Case {
-        faults::Fault fault;
+        faults::Call call;
+        long nth;
+        int err;
+        faults::Outcome what;
         int dosError;
-        std::string left;  // what A.CFG holds afterwards
+        const char* left;  // what A.CFG holds afterwards
     };
     const Case cases[] = {
-        {{faults::Call::Open, 1, EMFILE, faults::Outcome::Fail, ""}, 4, "12345678"},
-        {{faults::Call::Write, 1, ENOSPC, faults::Outcome::Fail, ""}, 101, "12345678"},
-        {{faults::Call::Write, 1, EIO, faults::Outcome::Short, ""}, 101, "12345678"},
-        {{faults::Call::Rename, 1, EIO, faults::Outcome::Fail, ""}, 162, "12345678"},
-        {{faults::Call::Rename, 2, EIO, faults::Outcome::Fail, ""}, 0, "abcdefgh"},  // there is no second
+        {faults::Call::Open, 1, EMFILE, faults::Outcome::Fail, 4, "12345678"},
+        {faults::Call::Write, 1, ENOSPC, faults::Outcome::Fail, 101, "12345678"},
+        {faults::Call::Write, 1, EIO, faults::Outcome::Short, 101, "12345678"},
+        {faults::Call::Rename, 1, EIO, faults::Outcome::Fail, 162, "12345678"},
+        {faults::Call::Rename, 2, EIO, faults::Outcome::Fail, 0, "abcdefgh"},  // there is no second
     };
     for (const Case& c : cases) {
-        faults::Arm(c.fault);
+        faults::Arm(c.call, c.nth, c.err, c.what);
         EXPECT_EQ(dos::ReplaceWholeFile(In("A.CFG"), "abcdefgh", 8), c.dosError);
         faults::Disarm();
         EXPECT_EQ(ReadAll(In("A.CFG")), c.left);
