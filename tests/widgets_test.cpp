@@ -351,16 +351,16 @@ TEST_F(PaletteTest, ABrightBackgroundHasNoMarkerUntilItIsInTheList) {
     EXPECT_EQ(frames[1].Text(5, 44, 14), "  Background  ");
 }
 
-TEST_F(WidgetTest, ThePaletteLaysItselfOutFromItsPicturesCorner) {
+TEST_F(WidgetTest, ThePaletteLaysItselfOutFromItsPicturesCornerWithTheTextsItIsGiven) {
     TestBox elsewhere(1, 1, 44, 21);  // two rows up and 18 columns left of the editor's box
     Keys({Esc});
     std::uint8_t colour = 0x25;
-    widgets::ColourPalette(elsewhere.Image, colour);
+    widgets::ColourPalette(elsewhere.Image, colour, {"Vordergr.", "Hintergr.", " Probe "});
     const testkit::Frame& f = fe.Frames()[0];
-    EXPECT_EQ(f.Text(3, 6, 14), "  Foreground  ");
+    EXPECT_EQ(f.Text(3, 6, 13), "  Vordergr.  ");  // another program's words
+    EXPECT_EQ(f.Text(17, 26, 7), " Probe ");
     EXPECT_EQ(f.Text(5 + 5, 3, 2), ">>");   // foreground 5
     EXPECT_EQ(f.Text(5 + 2, 23, 2), ">>");  // background 2
-    EXPECT_EQ(f.Text(17, 26, 14), "    Sample    ");
 }
 
 // --- The line-style chooser -------------------------------------------------

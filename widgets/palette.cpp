@@ -18,9 +18,10 @@ constexpr int BackgroundCount = 8;
 struct PaletteLayout {
     int Left;
     int Top;
+    const PaletteTexts& Texts;
     // From the box's top-left cell (the bulletin editor's box at 19, 3).
-    Button Foreground() const { return {Left + 5, Top + 2, "Foreground", 2, 2}; }
-    Button Background() const { return {Left + 25, Top + 2, "Background", 2, 2}; }
+    Button Foreground() const { return {Left + 5, Top + 2, Texts.Foreground, 2, 2}; }
+    Button Background() const { return {Left + 25, Top + 2, Texts.Background, 2, 2}; }
     int ListTop() const { return Top + 4; }
     int SampleColumn() const { return Left + 25; }
     int SampleTop() const { return Top + 15; }
@@ -41,9 +42,10 @@ void Draw(const PaletteLayout& at, bool foregroundActive, int f, int b) {
     // A bright background (8-15) has no row of its own: no marker then.
     DrawMarkers(at.Left + 22, at.Left + 40, at.ListTop(), BackgroundCount, b);
     const auto sample = static_cast<std::uint8_t>(b * 16 + f);
-    screen::WriteAt(at.SampleColumn(), at.SampleTop(), std::string(14, ' '), sample);
-    screen::WriteAt(at.SampleColumn(), at.SampleTop() + 1, "    Sample    ", sample);
-    screen::WriteAt(at.SampleColumn(), at.SampleTop() + 2, std::string(14, ' '), sample);
+    const std::string blanks(at.Texts.Sample.size(), ' ');
+    screen::WriteAt(at.SampleColumn(), at.SampleTop(), blanks, sample);
+    screen::WriteAt(at.SampleColumn(), at.SampleTop() + 1, at.Texts.Sample, sample);
+    screen::WriteAt(at.SampleColumn(), at.SampleTop() + 2, blanks, sample);
 }
 
 // One step up or down a list of count entries, wrapping at both ends. A
@@ -57,9 +59,9 @@ int Step(int value, int delta, int count) {
 
 }  // namespace
 
-bool ColourPalette(const screen::CrunchedImage& box, std::uint8_t& colour) {
+bool ColourPalette(const screen::CrunchedImage& box, std::uint8_t& colour, const PaletteTexts& texts) {
     namespace scan = platform::scan;
-    const PaletteLayout at{box.Column, box.Row};
+    const PaletteLayout at{box.Column, box.Row, texts};
     int f = colour & 0x0F;
     int b = colour >> 4;
     bool foregroundActive = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "screen/image.h"
 
@@ -15,6 +16,11 @@ namespace widgets {
 // move in the active list, wrapping; Left and Right switch lists; Enter or
 // the backquote accept, Esc cancels. Returns true when a colour was taken:
 // colour is then background x 16 + foreground.
-bool ColourPalette(const screen::CrunchedImage& box, std::uint8_t& colour);
+struct PaletteTexts {
+    std::string_view Foreground = "Foreground";  // the buttons' words, ten cells each
+    std::string_view Background = "Background";
+    std::string_view Sample = "    Sample    ";  // fourteen cells in the chosen colours
+};
+bool ColourPalette(const screen::CrunchedImage& box, std::uint8_t& colour, const PaletteTexts& texts = {});
 
 }  // namespace widgets
