@@ -21,6 +21,7 @@ namespace scan = platform::scan;
 
 constexpr widgets::DrawingArea Area{AreaLeft, AreaTop, AreaRight, AreaBottom};
 constexpr std::uint8_t Backquote = 0x60;
+constexpr std::uint8_t Alt2 = scan::Alt1 + 1;
 constexpr std::uint8_t Bell = 0x07;
 constexpr std::uint8_t PositionAttr = 0x0B;
 constexpr int StatusRow = 25;
@@ -111,6 +112,8 @@ void DrawModeLabel(const EditorState& state) {
     }
     // The label is drawn in the current colour: a sample of what typing gives.
     static const char* const lineLabels[] = {" Line:\xDA ", " Line:\xC9 ", " Line:\xD5 ", " Line:\xD6 "};
+    // As the program always had them: " Colour " while typing inserts,
+    // " Insert " while it overwrites.
     const char* label = state.Insert ? " Colour " : " Insert ";
     if (state.LinedrawStyle >= 1 && state.LinedrawStyle <= 4) label = lineLabels[state.LinedrawStyle - 1];
     screen::WriteAt(1, StatusRow, label, console::TextAttr);
@@ -205,7 +208,7 @@ KeyResult ExtendedKey(EditorState& state, store::IndexEntry& entry, store::Bulle
             if (AbortQuestion()) return KeyResult::Abandoned;
             break;
         case scan::Alt1: ImportText(entry, body); break;
-        case scan::Alt1 + 1: ExportText(entry, body); break;
+        case Alt2: ExportText(entry, body); break;
         case scan::F1: QuickHelpBox(); break;
         default: break;
     }
@@ -235,13 +238,10 @@ void TypeCharacter(EditorState& state, std::uint8_t ch) {
     const int y = Row();
     if (state.Insert) InsertCellInRows(x, y, y);
     WriteCell(x, y, ch, TypingColour(state, ch, x, y));
-    if (x < AreaRight) {
-        MoveTo(x + 1, y);
-        return;
-    }
+    MoveTo(x + 1, y);
+    if (x < AreaRight) return;
     // Past the last column: the word goes on on the next row; on the last
     // row further typing stays on its last cell.
-    MoveTo(x + 1, y);
     if (y < AreaBottom)
         WrapLastWord();
     else
@@ -289,7 +289,8 @@ void CentreLine(int row) {
     const int length = last - start + 1;
     const int target = (82 - length) / 2;
     // Blanks come in at the left, moving only the cells up to one past the
-    // text, so nothing is pushed off the row.
+    // text (from 0, column `last` is that cell), so nothing is pushed off
+    // the row.
     for (int i = 0; i < target - start; ++i, ++last) screen::InsertCell(AreaLeft - 1, row - 1, last, row - 1);
     for (int i = 0; i < start - target; ++i) DeleteCellInRows(AreaLeft, row, row);
 }
