@@ -1,6 +1,6 @@
 # Sourced by the run scripts: makes sure the build tools are there, installing
 # them with apt-get when we may, or naming exactly what is missing.
-VESTRAN_PACKAGES="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux"
+VESTRAN_PACKAGES="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base dpkg-dev file"
 
 vestran_missing_deps() {
     local missing=""
@@ -13,6 +13,12 @@ vestran_missing_deps() {
     [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
     # The renderer benchmark's yardstick: what ncurses sends for the same screens.
     [ -f /usr/include/ncursesw/curses.h ] || missing="$missing libncurses-dev"
+    # The manual pages are linted, and the Debian package built with its
+    # dependencies read from the programs' shared libraries.
+    command -v man >/dev/null 2>&1 || missing="$missing man-db"
+    command -v groff >/dev/null 2>&1 || missing="$missing groff-base"
+    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
+    command -v file >/dev/null 2>&1 || missing="$missing file"
     echo "$missing"
 }
 

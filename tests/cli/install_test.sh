@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The installed tree, in a scratch prefix: the programs and nothing else in
+# bin/, the manual pages (linted), the README, the demo data and the example
+# cron and systemd files; and those examples work as written, run against
+# the installed programs and a copy of the installed demo data.
+#
+# Usage: install_test.sh BUILD_DIR
+set -uo pipefail
+
+BUILD_DIR=$(cd "$1" && pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-install.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+PREFIX=$WORK/prefix
+DOC=$PREFIX/share/doc/vestran
+FAILURES=0
+check() {
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; FAILURES=$((FAILURES + 1)); fi
+}
+
+if ! cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
+    cat "$WORK/install.log"
+    echo "FAILED: cmake --install"
+    exit 1
+fi
+
+check "bin/ holds the two programs and nothing else" test "$(ls "$PREFIX/bin" | tr '\n' ' ')" = "editvss vestran "
+check "installed vestran --version" grep -qx 'vestran (Vestran) [0-9.]*' <("$PREFIX/bin/vestran" --version)
+check "installed editvss --version" grep -qx 'editvss (Vestran) [0-9.]*' <("$PREFIX/bin/editvss" --version)
+for file in share/man/man1/vestran.1.gz share/man/man1/editvss.1.gz share/doc/vestran/README.md \
+    share/doc/vestran/demo/VESTRAN.CFG share/doc/vestran/demo/VESTRAN.IDX share/doc/vestran/demo/VESTRAN.DAT \
+    share/doc/vestran/demo/DEFAULT.VSS share/doc/vestran/examples/vestran-news \
+    share/doc/vestran/examples/vestran-news.service share/doc/vestran/examples/vestran-news.timer; do
+    check "installed: $file" test -s "$PREFIX/$file"
+done
+
+# ---- the manual pages: no warnings from the formatter, and the sections a
+# sysop looks for ----
+
+for page in vestran editvss; do
+    gz=$PREFIX/share/man/man1/$page.1.gz
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$gz" 2>&1 >"$WORK/$page.txt")
+    check "man $page: no warnings" test -z "$warnings"
+    [ -z "$warnings" ] || echo "$warnings"
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT; do
+        check "man $page: $section" grep -qx "$section" "$WORK/$page.txt"
+    done
+done
+for name in COMSPEC ESCDELAY LC_ALL; do
+    check "man vestran: the environment names $name" grep -q "^ *$name" "$WORK/vestran.txt"
+done
+for code in 0 64 66 73 75 78; do
+    check "man vestran: exit code $code" grep -Eq "^ +$code( |$)" "$WORK/vestran.txt"
+done
+
+# ---- the examples, as a sysop would use them ----
+
+PATH=$PREFIX/bin:$PATH
+export PATH
+home=$WORK/home/bbs/news
+mkdir -p "$home"
+cp -r "$DOC/demo/." "$home/"
+chmod -R u+w "$home"
+
+# The cron line: its command (after the five time fields and the user), with
+# the example's directory put here.
+cron_line=$(grep -v '^#' "$DOC/examples/vestran-news" | grep -E '^[0-9*]' | head -1)
+command=$(awk '{ for (i = 7; i <= NF; i++) printf "%s%s", $i, (i < NF ? " " : "") }' <<<"$cron_line")
+command=${command//\/home\/bbs/$WORK\/home\/bbs}
+check "the cron example: its command runs" sh -c "$command"
+check "the cron example: the log has the news files" \
+    test "$(grep -c 'NEWS\.A[NSV][SCT]: [0-9]* bytes, [0-9]* bulletins$' "$home/news.log")" = 3
+check "the cron example: the news is in the bulletins' directory" test -s "$home/NEWS.ANS"
+
+# The systemd service: its ExecStart as systemd runs it ("@": the second
+# word is argv[0]), in its WorkingDirectory.
+service=$DOC/examples/vestran-news.service
+exec_start=$(sed -n 's/^ExecStart=@//p' "$service")
+read -r program argv0 args <<<"$exec_start"
+check "the systemd example: argv[0] is the bare name" test "$argv0" = vestran
+rm -f "$home"/NEWS.*
+(cd "$home" && exec -a "$argv0" "$PREFIX/bin/vestran" $args >"$WORK/journal" 2>&1)
+rc=$?
+check "the systemd example: exit code 0" test "$rc" = 0
+check "the systemd example: the news is in its working directory" test -s "$home/NEWS.ANS"
+check "the systemd example: the program is where the package puts it" test "$program" = /usr/bin/vestran
+if command -v systemd-analyze >/dev/null 2>&1; then
+    units=$WORK/units
+    mkdir -p "$units"
+    sed "s|/usr/bin/vestran|$PREFIX/bin/vestran|; s|^User=.*|User=root|; s|^WorkingDirectory=.*|WorkingDirectory=$home|" \
+        "$service" >"$units/vestran-news.service"
+    cp "$DOC/examples/vestran-news.timer" "$units/"
+    check "the systemd example: systemd-analyze verify" \
+        systemd-analyze verify "$units/vestran-news.service" "$units/vestran-news.timer"
+fi
+
+if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
