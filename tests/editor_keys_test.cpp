@@ -18,6 +18,7 @@
 #include "screen/shell_to_dos.h"
 #include "style/markup.h"
 #include "style/style.h"
+#include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/editor/body.h"
@@ -64,7 +65,7 @@ class EditorTest : public ::testing::Test {
         console::Reset();
         screen::StartScreen();
         screen::SetBlink(false);
-        state::Config = {};
+        testkit::ResetProgramState();
         state::CurrentStyle = style::DefaultStyle();
         state::CurrentStyle.DefaultColour = Default;
         state::CurrentStyle.MaxSubjectLength = 40;
