@@ -1,6 +1,7 @@
 // The settings form: moving between the fields, and what each field takes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 
 using namespace editvss_test;
 using style::Colour;
+namespace fs = std::filesystem;
 
 // Where each field's label starts (the highlight's first cell).
 const int LabelColumn[] = {0, 4, 4, 4, 2, 48, 48, 48, 48};
@@ -142,6 +144,22 @@ TEST_F(Form, APauseStringIsStoredAsTypedAndShownWithItsBlankRun) {
     const testkit::Frame& shown = At(6 + 40 + 7 + 1);
     EXPECT_EQ(shown.Text(22, 3, 9), "      Hi ");
     EXPECT_EQ(ReadStyle("DEFAULT.VSS").PauseString.str(), Colour(0x05) + "|F05 Hi");
+}
+
+TEST_F(Form, EscAsksAndReturnStaysWhileAltXContinueEndsTheProgram) {
+    Keys({"\t", Ext(scan::Down), "\x1b", Ext(scan::Left), "\r"});
+    const std::size_t back = Queued();
+    Keys({Ext(scan::AltX), "\r"});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(At(3).Text(12, 23, 32), "Warning!  About to lose changes!");
+    EXPECT_EQ(At(3).At(25, 14).Attr, 0x4F);  // Continue first
+    EXPECT_EQ(HighlightedField(At(back)), 2);
+    EXPECT_TRUE(fs::is_empty(dir_));
+    const testkit::Frame end = fe_.CurrentFrame();
+    EXPECT_EQ(end.Text(15), std::string(80, ' '));
+    EXPECT_EQ(end.At(1, 15).Attr >> 4, 0);
+    EXPECT_TRUE(end.Blink);
+    EXPECT_TRUE(end.CursorVisible());
 }
 
 TEST_F(Form, AltSInTheFormSavesTheTemplateOnScreen) {
