@@ -833,12 +833,26 @@ int ReadyToCommit(File& f) {
     return error::None;
 }
 
+namespace {
+// Whether the side file's name still names the file this process writes:
+// another program writing the same target (from another home directory)
+// may have replaced it, and its half-written file must be neither renamed
+// into place nor removed.
+bool SideFileIsOurs(const File& f) {
+    struct stat ours, named;
+    return fstat(f.Fd, &ours) == 0 && lstat(f.Path.c_str(), &named) == 0 && ours.st_dev == named.st_dev &&
+           ours.st_ino == named.st_ino;
+}
+}  // namespace
+
 int CommitReplace(File& f) {
     if (int rc = ReadyToCommit(f)) return rc;
     std::string target = f.ReplaceTarget;
     int rc = error::None;
     if (f.InPlace) {
         rc = CopyInPlace(f.Fd, target);
+    } else if (!SideFileIsOurs(f)) {
+        rc = error::AccessDenied;
     } else if (SeamRename(f.Path.c_str(), target.c_str()) == 0) {
         SyncDirectory(ParentOf(target));
         // The side file is the target now: closed, never removed.
@@ -861,11 +875,11 @@ int CommitReplace(File& f) {
 void AbandonReplace(File& f) {
     if (f.ReplaceTarget.empty()) return;
     if (f.IsOpen()) {
+        if (!f.InPlace && SideFileIsOurs(f)) unlink(f.Path.c_str());
         close(f.Fd);
         f.Fd = -1;
         f.Writable = false;
     }
-    if (!f.InPlace) unlink(f.Path.c_str());
     Forget(f);
 }
 

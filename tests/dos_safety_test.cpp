@@ -310,6 +310,20 @@ TEST_F(DosSafetyTest, ATargetIsCheckedBeforeAnythingIsRenamed) {
     EXPECT_EQ(dos::CommitReplace(f), 103);
 }
 
+TEST_F(DosSafetyTest, ASideFileTakenOverByAnotherProgramIsNeitherRenamedNorRemoved) {
+    // Another vestran, of another home directory, writes the same news file
+    // and starts its side file after this one.
+    WriteAll(In("NEWS.ANS"), "yesterday's news");
+    dos::File f;
+    ASSERT_EQ(dos::BeginReplace(f, In("NEWS.ANS"), 1), 0);
+    ASSERT_EQ(dos::WriteRecords(f, "ours", 4), 0);
+    ASSERT_EQ(unlink(f.Path.c_str()), 0);
+    WriteAll(f.Path, "theirs, half writ");
+    EXPECT_EQ(dos::CommitReplace(f), 5);
+    EXPECT_EQ(ReadAll(In("NEWS.ANS")), "yesterday's news");
+    EXPECT_EQ(ReadAll(In(".NEWS.ANS.new")), "theirs, half writ");
+}
+
 TEST_F(DosSafetyTest, SameFileSeesThroughCaseLinksAndHardLinks) {
     WriteAll(In("vestran.dat"), "bodies");
     ASSERT_EQ(link(In("vestran.dat").c_str(), In("hard.dat").c_str()), 0);
