@@ -769,6 +769,17 @@ TEST_F(EditorTest, PreviewShowsTheBulletinAsACallerSeesItAndComesBack) {
     EXPECT_EQ(AttrAt(6, 3), Default);
 }
 
+TEST_F(EditorTest, ADamagedReadingDelayCountsDownFromSevenAtMost) {
+    entry.Subject.assign("Big news");
+    entry.ReadingDelay = 200;
+    Keys({Ext(scan::F2), " "});
+    Edit();
+    int seconds = 0;
+    for (const auto& w : fe.Waits)
+        if (w.Milliseconds == 1000) ++seconds;
+    EXPECT_EQ(seconds, 7);
+}
+
 TEST_F(EditorTest, ALongBulletinPausesWithMore) {
     entry.LineCount = 22;
     for (int n = 0; n < 22; ++n) body.Lines[n].assign(style::Colour(0x0E) + "line " + std::to_string(n + 1));

@@ -1,5 +1,6 @@
 #include "style/preview.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "vestran/editor/body.h"
 #include "vestran/editor/keys.h"
 #include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace editor {
 
@@ -100,7 +102,9 @@ void PreviewBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
         console::WriteLn();
         ++rowCounter;
     }
-    if (entry.ReadingDelay > 0) ReadingDelayCount(entry.ReadingDelay);
+    // A damaged entry counts down no longer than the news files do.
+    if (const int delay = std::min<int>(entry.ReadingDelay, store::MaxReadingDelay); delay > 0)
+        ReadingDelayCount(delay);
     ShowPauseString();
 
     screen::CursorOn();
