@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -289,6 +290,14 @@ std::string SgrParameters(std::uint8_t attr, bool blink) {
 std::string SmallTerminalNotice(int columns, int rows) {
     return "Vestran needs an 80 x 25 terminal; this one is " + std::to_string(columns) + " x " +
            std::to_string(rows) + ".";
+}
+
+bool ErasesInColour(const char* term, bool insideTmux) {
+    if (insideTmux || term == nullptr) return true;
+    const std::string_view type(term);
+    const bool screen =
+        type.substr(0, 6) == "screen" && (type.size() == 6 || type[6] == '.' || type[6] == '-');
+    return !screen;
 }
 
 void ForgetTerminal(Renderer& renderer) {

@@ -53,6 +53,11 @@ struct Renderer {
 void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoState& bios,
                  const ByteSink& sink);
 
+// Whether a terminal of this type (TERM's value) erases in the colours in
+// force. GNU screen does not unless told to ("defbce on"), and sets TERM to
+// screen or screen.*; tmux, which does, says so in TMUX whatever its TERM.
+bool ErasesInColour(const char* term, bool insideTmux);
+
 // The terminal's content is unknown (after a child program or a resize): the
 // next frame redraws every cell.
 void ForgetTerminal(Renderer& renderer);

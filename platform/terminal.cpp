@@ -356,6 +356,7 @@ class TerminalFrontEnd : public FrontEnd {
     TerminalFrontEnd(bool utf8, bool cursorShapes, unsigned escDelayMs) {
         renderer_.Utf8 = utf8;
         renderer_.CursorShapes = cursorShapes;
+        renderer_.EraseInColour = ErasesInColour(std::getenv("TERM"), std::getenv("TMUX") != nullptr);
         decoder_.Utf8 = utf8;
         decoder_.EscDelayMs = escDelayMs;
     }

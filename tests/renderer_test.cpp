@@ -580,6 +580,23 @@ TEST(Renderer, SmallTerminalShowsANoticeUntilResized) {
     ExpectShows(t, s, "after the resize");
 }
 
+TEST(Renderer, OnlyGnuScreenIsTakenNotToEraseInColour) {
+    struct Case {
+        const char* Term;
+        bool InsideTmux;
+        bool Erases;
+    } cases[] = {
+        {"xterm-256color", false, true},   {"linux", false, true},
+        {"syncterm", false, true},         {nullptr, false, true},
+        {"screen", false, false},          {"screen.xterm-256color", false, false},
+        {"screen-256color", false, false}, {"screen", true, true},
+        {"tmux-256color", true, true},     {"screenplay", false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ErasesInColour(c.Term, c.InsideTmux), c.Erases)
+            << (c.Term ? c.Term : "(none)") << (c.InsideTmux ? " in tmux" : "");
+}
+
 TEST(Renderer, ForgetTerminalRedrawsEverything) {
     Renderer r;
     Terminal t;
