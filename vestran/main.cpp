@@ -1,4 +1,5 @@
 // VESTRAN on a real terminal, or --compile for a script.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,8 +25,14 @@ int main(int argc, char** argv) {
         case app::Action::Invalid:
             std::cerr << app::UsageErrorText(line.Problem);
             return app::exit_code::Usage;
-        // No terminal is touched: standard input and output may be anything.
-        case app::Action::Compile: return app::RunUnattendedCompile(line, std::cout, std::cerr);
+        case app::Action::Compile:
+            // No terminal is touched: standard input and output may be
+            // anything. Each line is in the log as soon as it is said (a
+            // purge is done for good), and a log reader that goes away
+            // does not cut the compile short.
+            std::signal(SIGPIPE, SIG_IGN);
+            std::cout << std::unitbuf;
+            return app::RunUnattendedCompile(line, std::cout, std::cerr);
         case app::Action::Menu: break;
     }
     // Before anything is drawn or any file touched.

@@ -110,6 +110,12 @@ compile "$h" --compile
 expect_rc "a second run" 0
 check "the same bulletins give the same news" test "$(md5sum <"$h/NEWS.ANS")" = "$written_ans"
 
+# A log reader that goes away early does not cut the run short.
+h=$(home closed-pipe)
+(cd "$h" && setsid -w ./vestran --compile </dev/null 2>"$WORK/err" | head -c 1 >/dev/null; exit "${PIPESTATUS[0]}")
+check "a closed log pipe: exit code 0" test $? = 0
+check "a closed log pipe: the news is written" test -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
+
 # ---- purges ----
 
 h=$(home purged)
