@@ -58,13 +58,7 @@ tmux_keys q
 tmux_check "vestran ends with exit code 0" test "$(tmux_wait_exit)" = 0
 
 # ---- the news file on a caller's terminal ----
-bbs_view "$home/NEWS.ANS" >"$home/news.view"
-tm new-window -d -n news -c "$home" "cat news.view; printf '%s' END-OF-NEWS; exec sleep 600"
-TMUX_TEST_TARGET=main:news
-tmux_wait_for END-OF-NEWS || tmux_fail "the news file never reached the pane"
-tmux_wait_settled || tmux_fail "the news pane never settled"
-tm capture-pane -p -N -S - -E - -t "$TMUX_TEST_TARGET" >"$home/news.text"
-tmux_cells -S - -E - >"$home/news.cells"
+tmux_show_news "$home"
 
 text_row=$(grep -n -m1 '^  Hello World 2027, news!' "$home/news.text" | cut -d: -f1 || true)
 [[ -n $text_row ]] || tmux_fail "the bulletin's text is not in the news: $(cat "$home/news.text")"

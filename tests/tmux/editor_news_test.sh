@@ -18,13 +18,6 @@ set -euo pipefail
 home=$TMUX_TEST_DIR/home
 demo_home "$home"
 
-# The pause code of a configuration: StrN 7 at offset 90.
-pause_code() {
-    local length
-    length=$(od -An -tu1 -j90 -N1 "$1" | tr -d ' ')
-    dd if="$1" bs=1 skip=91 count="$length" status=none
-}
-
 tmux_start -c "$home" -e TERM=xterm-256color -- ./vestran
 tmux_wait_for "Add A New Bulletin" || tmux_fail "the main menu never appeared"
 
@@ -65,13 +58,7 @@ tmux_keys q
 tmux_check "vestran ends with exit code 0" test "$(tmux_wait_exit)" = 0
 [[ -s $home/NEWS.ANS ]] || tmux_fail "vestran wrote no NEWS.ANS"
 
-bbs_view "$home/NEWS.ANS" "$(pause_code "$home/VESTRAN.CFG")" >"$home/news.view"
-tm new-window -d -n news -c "$home" "cat news.view; printf '%s' END-OF-NEWS; exec sleep 600"
-TMUX_TEST_TARGET=main:news
-tmux_wait_for END-OF-NEWS || tmux_fail "the news file never reached the pane"
-tmux_wait_settled || tmux_fail "the news pane never settled"
-tm capture-pane -p -N -S - -E - -t "$TMUX_TEST_TARGET" >"$home/news.text"
-tmux_cells -S - -E - >"$home/news.cells"
+tmux_show_news "$home"
 
 # Each editor row's last column with a character (the text lies in columns
 # 3 to 78; column 80 is the frame).

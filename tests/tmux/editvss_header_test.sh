@@ -94,15 +94,7 @@ tmux_keys q
 tmux_check "vestran ends with exit code 0 after the compile" test "$(tmux_wait_exit)" = 0
 
 # ---- NEWS.ANS on a caller's terminal ----
-pause_length=$(od -An -tu1 -j90 -N1 "$home/VESTRAN.CFG" | tr -d ' ')
-pause=$(dd if="$home/VESTRAN.CFG" bs=1 skip=91 count="$pause_length" status=none)
-bbs_view "$home/NEWS.ANS" "$pause" >"$home/news.view"
-tm new-window -d -n news -c "$home" "cat news.view; printf '%s' END-OF-NEWS; exec sleep 600"
-TMUX_TEST_TARGET=main:news
-tmux_wait_for END-OF-NEWS || tmux_fail "the news file never reached the pane"
-tmux_wait_settled || tmux_fail "the news pane never settled"
-tm capture-pane -p -N -S - -E - -t "$TMUX_TEST_TARGET" >"$home/news.text"
-tmux_cells -S - -E - >"$home/news.cells"
+tmux_show_news "$home"
 
 header_row=$(sed -n 3p "$home/preview.text")
 first_row=$(grep -nxF -- "${header_row%"${header_row##*[! ]}"}" <(sed 's/ *$//' "$home/news.text") | head -1 | cut -d: -f1)

@@ -358,6 +358,28 @@ bbs_view() {
         LC_ALL=C tr -d '\002\003\027' | iconv -f CP437 -t UTF-8
 }
 
+# pause_code CFG: the pause code of a configuration file (StrN 7 at offset 90).
+pause_code() {
+    local length
+    length=$(od -An -tu1 -j90 -N1 "$1" | tr -d ' ')
+    dd if="$1" bs=1 skip=91 count="$length" status=none
+}
+
+# tmux_show_news HOME [LABEL]: HOME/NEWS.ANS as a BBS sends it to a caller
+# (bbs_view, with the pause code of HOME's configuration), in a window of its
+# own that becomes the test's target. What the caller sees is left in
+# HOME/news.text, and its cells in HOME/news.cells.
+tmux_show_news() {
+    local home=$1 label=${2:+$2: }
+    bbs_view "$home/NEWS.ANS" "$(pause_code "$home/VESTRAN.CFG")" >"$home/news.view"
+    tm new-window -d -n news -c "$home" "cat news.view; printf '%s' END-OF-NEWS; exec sleep 600"
+    TMUX_TEST_TARGET=main:news
+    tmux_wait_for END-OF-NEWS || tmux_fail "${label}the news file never reached the pane"
+    tmux_wait_settled || tmux_fail "${label}the news pane never settled"
+    tm capture-pane -p -N -S - -E - -t "$TMUX_TEST_TARGET" >"$home/news.text"
+    tmux_cells -S - -E - >"$home/news.cells"
+}
+
 # tmux_child_pid [SECONDS]: the pid of the program that the pane's shell
 # runs (its first child), once there is one.
 tmux_child_pid() {

@@ -27,13 +27,6 @@ for need in "$vestran" "$todays_bulletin" "$demo/VESTRAN.CFG"; do
     fi
 done
 
-# The pause code of a configuration: StrN 7 at offset 90.
-pause_code() {
-    local length
-    length=$(od -An -tu1 -j90 -N1 "$1" | tr -d ' ')
-    dd if="$1" bs=1 skip=91 count="$length" status=none
-}
-
 # Cells of rows FIRST to FIRST + COUNT - 1 of a cell list, renumbered from 1.
 cell_rows() {
     awk -v first="$2" -v count="$3" '$1 >= first && $1 < first + count { print $1 - first + 1 substr($0, length($1) + 1) }' "$1"
@@ -105,14 +98,7 @@ check_style() {
     [[ -s $home/NEWS.ANS ]] || tmux_fail "$label: vestran wrote no NEWS.ANS"
 
     # ---- the news file on a caller's terminal ----
-    pause=$(pause_code "$home/VESTRAN.CFG")
-    bbs_view "$home/NEWS.ANS" "$pause" >"$home/news.view"
-    tm new-window -d -n news -c "$home" "cat news.view; printf '%s' END-OF-NEWS; exec sleep 600"
-    TMUX_TEST_TARGET=main:news
-    tmux_wait_for END-OF-NEWS || tmux_fail "$label: the news file never reached the pane"
-    tmux_wait_settled || tmux_fail "$label: the news pane never settled"
-    tm capture-pane -p -N -S - -E - -t "$TMUX_TEST_TARGET" >"$home/news.text"
-    tmux_cells -S - -E - >"$home/news.cells"
+    tmux_show_news "$home" "$label"
 
     # The header of the newest bulletin: the first row that reads as the
     # preview's first template row.
