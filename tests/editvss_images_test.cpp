@@ -10,6 +10,7 @@
 #include "pictures/editvss/images.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "tests/support/pictures.h"
 #include "tools/crunch/picture.h"
 
 namespace {
@@ -17,24 +18,8 @@ namespace {
 using platform::VideoMemory;
 namespace pics = pictures::editvss;
 
-std::vector<picture::Picture> ReadAllPictures() {
-    std::vector<std::string> paths;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(VESTRAN_SOURCE_DIR) + "/pictures/editvss"))
-        if (entry.path().extension() == ".pic") paths.push_back(entry.path().string());
-    std::sort(paths.begin(), paths.end());
-    std::vector<picture::Picture> pictures;
-    for (const auto& path : paths) {
-        picture::Picture pic;
-        std::string error;
-        EXPECT_TRUE(picture::ReadPicture(path, pic, error)) << error;
-        pictures.push_back(pic);
-    }
-    return pictures;
-}
-
 TEST(EditvssImages, EachPictureExpandsToItselfAtItsPlaceAndNothingElse) {
-    auto pictures = ReadAllPictures();
+    auto pictures = testsupport::ReadPictures("editvss");
     ASSERT_EQ(pictures.size(), pics::AllImageCount);
     for (const auto& pic : pictures) {
         SCOPED_TRACE(pic.Source);

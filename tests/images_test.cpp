@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "tests/support/pictures.h"
 #include "tools/crunch/crunch.h"
 #include "tools/crunch/picture.h"
 
@@ -22,22 +23,6 @@ namespace {
 
 using platform::VideoMemory;
 namespace console = platform::console;
-
-std::vector<picture::Picture> ReadAllPictures() {
-    std::vector<std::string> paths;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(VESTRAN_SOURCE_DIR) + "/pictures/vestran"))
-        if (entry.path().extension() == ".pic") paths.push_back(entry.path().string());
-    std::sort(paths.begin(), paths.end());
-    std::vector<picture::Picture> pictures;
-    for (const auto& path : paths) {
-        picture::Picture pic;
-        std::string error;
-        EXPECT_TRUE(picture::ReadPicture(path, pic, error)) << error;
-        pictures.push_back(pic);
-    }
-    return pictures;
-}
 
 const pictures::vestran::CrunchedImage* FindImage(const std::string& name) {
     for (std::size_t i = 0; i < pictures::vestran::AllImageCount; ++i)
@@ -52,13 +37,13 @@ void FillWithPattern() {
 }
 
 TEST(Images, EveryPictureHasItsImageAndEveryImageItsPicture) {
-    auto pictures = ReadAllPictures();
+    auto pictures = testsupport::ReadPictures("vestran");
     ASSERT_EQ(pictures.size(), pictures::vestran::AllImageCount);
     for (const auto& pic : pictures) EXPECT_NE(FindImage(pic.Name), nullptr) << pic.Name;
 }
 
 TEST(Images, EachImageExpandsToItsPictureAndNothingElse) {
-    for (const auto& pic : ReadAllPictures()) {
+    for (const auto& pic : testsupport::ReadPictures("vestran")) {
         SCOPED_TRACE(pic.Source);
         const pictures::vestran::CrunchedImage* image = FindImage(pic.Name);
         ASSERT_NE(image, nullptr);
