@@ -899,13 +899,24 @@ int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t 
     return CommitReplace(f);
 }
 
-bool SameFile(std::string_view a, std::string_view b) {
-    std::string hostA = ReplacementTarget(a), hostB = ReplacementTarget(b);
-    struct stat sa, sb;
-    if (stat(hostA.c_str(), &sa) == 0)
-        return stat(hostB.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return SameIgnoringCase(hostA, hostB);
+FileIdentity IdentityOf(std::string_view path) {
+    FileIdentity id;
+    id.Host = ReplacementTarget(path);
+    struct stat st;
+    if (stat(id.Host.c_str(), &st) == 0) {
+        id.Exists = true;
+        id.Device = st.st_dev;
+        id.Inode = st.st_ino;
+    }
+    return id;
 }
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.Exists) return b.Exists && a.Device == b.Device && a.Inode == b.Inode;
+    return SameIgnoringCase(a.Host, b.Host);
+}
+
+bool SameFile(std::string_view a, std::string_view b) { return SameFile(IdentityOf(a), IdentityOf(b)); }
 
 // ---- text files ----
 

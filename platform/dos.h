@@ -158,6 +158,17 @@ int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t 
 // links are followed, letters folded.
 bool SameFile(std::string_view a, std::string_view b);
 
+// What a DOS path names, looked up once, for a path compared with many.
+struct FileIdentity {
+    std::string Host;  // the host path, links followed
+    bool Exists = false;
+    unsigned long long Device = 0;
+    unsigned long long Inode = 0;
+};
+FileIdentity IdentityOf(std::string_view path);
+// SameFile of the two paths the identities were taken of.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
+
 // ---- Text files ----
 // Written lines end in CR LF. Reading takes CR LF, a lone LF or a lone CR as
 // a line end; 1Ah ends the text. Reads and writes are buffered; a read error

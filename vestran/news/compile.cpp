@@ -246,17 +246,17 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
 
 bool IsOwnFile(const std::string& name) {
     const std::string& home = state::HomeDirectory;
+    // The name is looked up once and compared with each of the program's files.
+    const dos::FileIdentity target = dos::IdentityOf(name);
+    const auto is = [&](std::string_view other) { return dos::SameFile(target, dos::IdentityOf(other)); };
     for (const char* own : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "VESTRAN.HDR", "VESTRAN.LCK",
                             "VESTRAN.OLD", "VESTRAN.STL", "VESTRAN.TMP"}) {
-        if (dos::SameFile(name, home + own)) return true;
+        if (is(home + own)) return true;
     }
-    if (dos::SameFile(name, home + TrimRight(state::Config.StyleFileName.str()))) return true;
+    if (is(home + TrimRight(state::Config.StyleFileName.str()))) return true;
     if (EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(DirectoryPart(name), home)) return true;
     const std::string program = platform::process::ExecutableFile();
-    if (dos::SameFile(name, platform::process::ProgramPath()) ||
-        (!program.empty() && dos::SameFile(name, program)))
-        return true;
-    return false;
+    return is(platform::process::ProgramPath()) || (!program.empty() && is(program));
 }
 
 int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::string_view bbsName) {
