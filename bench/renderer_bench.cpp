@@ -139,10 +139,9 @@ void ReportNcurses(benchmark::State& state, const std::vector<const std::uint8_t
 #endif
 }
 
-// A whole screen on a terminal whose content is unknown: after start-up, a
-// child program or a resize.
-void FirstFullFrame(benchmark::State& state) {
-    const Cells menu = MainMenuScreen();
+// Sends the screens one after another to a terminal whose content is
+// unknown and counts the bytes, beside what ncurses sends for them.
+void SendToUnknownTerminal(benchmark::State& state, const std::vector<const std::uint8_t*>& screens) {
     platform::Renderer r;
     platform::BiosVideoState bios;
     bios.Blink = false;
@@ -152,10 +151,17 @@ void FirstFullFrame(benchmark::State& state) {
     for (auto _ : state) {
         platform::ForgetTerminal(r);
         sent = 0;
-        platform::RenderFrame(r, menu.data(), bios, sink);
+        for (const std::uint8_t* cells : screens) platform::RenderFrame(r, cells, bios, sink);
     }
     state.counters["bytes"] = static_cast<double>(sent);
-    ReportNcurses(state, {menu.data()});
+    ReportNcurses(state, screens);
+}
+
+// A whole screen on a terminal whose content is unknown: after start-up, a
+// child program or a resize.
+void FirstFullFrame(benchmark::State& state) {
+    const Cells menu = MainMenuScreen();
+    SendToUnknownTerminal(state, {menu.data()});
 }
 
 // What starting vestran sends: the blank screen of the first wait, then the
@@ -163,20 +169,7 @@ void FirstFullFrame(benchmark::State& state) {
 void StartUp(benchmark::State& state) {
     const Cells blank{};
     const Cells menu = MainMenuScreen();
-    platform::Renderer r;
-    platform::BiosVideoState bios;
-    bios.Blink = false;
-    bios.CursorStart = 0x20;
-    std::size_t sent = 0;
-    auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
-    for (auto _ : state) {
-        platform::ForgetTerminal(r);
-        sent = 0;
-        platform::RenderFrame(r, blank.data(), bios, sink);
-        platform::RenderFrame(r, menu.data(), bios, sink);
-    }
-    state.counters["bytes"] = static_cast<double>(sent);
-    ReportNcurses(state, {blank.data(), menu.data()});
+    SendToUnknownTerminal(state, {blank.data(), menu.data()});
 }
 
 // The bulletin editor as a sysop uses it: each frame is the screen as the
