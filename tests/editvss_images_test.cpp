@@ -15,7 +15,6 @@
 
 namespace {
 
-using platform::VideoMemory;
 namespace pics = pictures::editvss;
 
 TEST(EditvssImages, EachPictureExpandsToItselfAtItsPlaceAndNothingElse) {
@@ -27,23 +26,7 @@ TEST(EditvssImages, EachPictureExpandsToItselfAtItsPlaceAndNothingElse) {
         for (std::size_t i = 0; i < pics::AllImageCount; ++i)
             if (pic.Name == pics::AllImages[i]->Name) image = pics::AllImages[i];
         ASSERT_NE(image, nullptr);
-        for (std::size_t i = 0; i < sizeof VideoMemory; ++i)
-            VideoMemory[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 7));
-        std::vector<std::uint8_t> before(VideoMemory, VideoMemory + sizeof VideoMemory);
-        screen::Show(*image);
-        int wrong = 0;
-        for (int y = 0; y < 25; ++y) {
-            for (int x = 0; x < 80; ++x) {
-                std::size_t at = (static_cast<std::size_t>(y) * 80 + x) * 2;
-                int px = x - (pic.Column - 1), py = y - (pic.Row - 1);
-                bool inside = px >= 0 && px < pic.Width && py >= 0 && py < pic.Height;
-                std::uint8_t wantChar = inside ? pic.CharAt(px, py) : before[at];
-                std::uint8_t wantAttr = inside ? pic.AttrAt(px, py) : before[at + 1];
-                if (VideoMemory[at] != wantChar || VideoMemory[at + 1] != wantAttr) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_TRUE(std::equal(VideoMemory + 4000, VideoMemory + sizeof VideoMemory, before.begin() + 4000));
+        EXPECT_EQ(testsupport::CellsOffPicture(pic, *image), 0);
     }
 }
 

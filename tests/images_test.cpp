@@ -30,12 +30,6 @@ const pictures::vestran::CrunchedImage* FindImage(const std::string& name) {
     return nullptr;
 }
 
-// A pattern no picture uses, so that a cell the image misses shows up.
-void FillWithPattern() {
-    for (std::size_t i = 0; i < sizeof VideoMemory; ++i)
-        VideoMemory[i] = static_cast<std::uint8_t>(0xA5 ^ (i * 7));
-}
-
 TEST(Images, EveryPictureHasItsImageAndEveryImageItsPicture) {
     auto pictures = testsupport::ReadPictures("vestran");
     ASSERT_EQ(pictures.size(), pictures::vestran::AllImageCount);
@@ -53,27 +47,7 @@ TEST(Images, EachImageExpandsToItsPictureAndNothingElse) {
         EXPECT_EQ(image->Width, pic.Width);
         EXPECT_EQ(image->Height, pic.Height);
 
-        FillWithPattern();
-        std::vector<std::uint8_t> before(VideoMemory, VideoMemory + sizeof VideoMemory);
-        screen::Show(*image);
-        int wrong = 0;
-        for (int y = 0; y < 25; ++y) {
-            for (int x = 0; x < 80; ++x) {
-                std::size_t at = (static_cast<std::size_t>(y) * 80 + x) * 2;
-                int px = x - (pic.Column - 1), py = y - (pic.Row - 1);
-                bool inside = px >= 0 && px < pic.Width && py >= 0 && py < pic.Height;
-                std::uint8_t wantChar = inside ? pic.CharAt(px, py) : before[at];
-                std::uint8_t wantAttr = inside ? pic.AttrAt(px, py) : before[at + 1];
-                if ((VideoMemory[at] != wantChar || VideoMemory[at + 1] != wantAttr) && ++wrong <= 5)
-                    ADD_FAILURE() << "cell column " << x + 1 << " row " << y + 1 << ": got "
-                                  << int(VideoMemory[at]) << "/" << std::hex << int(VideoMemory[at + 1])
-                                  << ", want " << std::dec << int(wantChar) << "/" << std::hex
-                                  << int(wantAttr);
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_TRUE(std::equal(VideoMemory + 4000, VideoMemory + sizeof VideoMemory, before.begin() + 4000))
-            << "the image wrote past the visible screen";
+        EXPECT_EQ(testsupport::CellsOffPicture(pic, *image), 0);
     }
 }
 
@@ -85,7 +59,7 @@ void ExpectRoundTrip(const std::string& text) {
     std::string error;
     ASSERT_TRUE(picture::ParsePicture(text, "made-up", pic, error)) << error;
     auto bytes = crunch::Crunch(pic);
-    FillWithPattern();
+    testsupport::FillVideoWithPattern();
     screen::ExpandImage(bytes.data(), bytes.size(), pic.Offset());
     for (int y = 0; y < pic.Height; ++y)
         for (int x = 0; x < pic.Width; ++x) {
