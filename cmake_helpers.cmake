@@ -1,29 +1,17 @@
 # Each subsystem folder is one static library made of every .cpp in it, so a
-# new module needs no build edit. A folder without sources yet is an
-# interface library.
+# new module needs no build edit.
 function(vestran_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
 # A program's crunched screen images: every *.pic in the calling folder is
 # crunched at build time into one generated source, defining the names that
-# `header` declares in namespace `space`. A folder with no pictures yet is an
-# interface library.
+# `header` declares in namespace `space`.
 function(vestran_pictures name header space)
   file(GLOB pictures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.pic)
-  if(NOT pictures)
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE vestran_screen)
-    return()
-  endif()
   list(SORT pictures)
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/images.cpp)
   add_custom_command(

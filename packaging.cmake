@@ -24,7 +24,22 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md DESTINATION ${VESTRAN_DOCDIR})
+set(VESTRAN_PACKAGE_MAINTAINER "Vestran developers <vestran@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package, and of its changelog")
+
+# Debian's copyright file (machine-readable format) and changelog, compressed
+# without a time stamp as Debian ships it.
+configure_file(packaging/copyright ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+configure_file(packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+
+install(FILES README.md ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${VESTRAN_DOCDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/demo-data/ DESTINATION ${VESTRAN_DOCDIR}/demo)
 install(FILES examples/cron/vestran-news examples/systemd/vestran-news.service
               examples/systemd/vestran-news.timer
@@ -36,8 +51,6 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "news bulletin generator for BBS systems")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(VESTRAN_PACKAGE_MAINTAINER "Vestran maintainers <vestran@localhost>"
-    CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${VESTRAN_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vestran_1.20_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)

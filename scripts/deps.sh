@@ -1,29 +1,56 @@
 # Sourced by the run scripts: makes sure the build tools are there, installing
 # them with apt-get when we may, or naming exactly what is missing.
-VESTRAN_PACKAGES="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base dpkg-dev file"
+#
+#   ensure_build_deps programs   the two programs, their manual pages and the
+#                                demo data: a compiler, CMake and make only
+#   ensure_build_deps            everything the developers' build and its
+#                                tests use besides (the default)
 
+# One line a package: the command or file that shows it is there, and its
+# Debian name.
+vestran_program_deps() {
+    cat <<'LIST'
+command g++ g++
+command cmake cmake
+command make make
+LIST
+}
+
+vestran_developer_deps() {
+    cat <<'LIST'
+file /usr/include/gtest/gtest.h libgtest-dev
+file /usr/include/gmock/gmock.h libgmock-dev
+file /usr/include/benchmark/benchmark.h libbenchmark-dev
+file /usr/include/ncursesw/curses.h libncurses-dev
+command tmux tmux
+command man man-db
+command groff groff-base
+command mandoc mandoc
+command dpkg-shlibdeps dpkg-dev
+command file file
+command lintian lintian
+LIST
+}
+# The renderer benchmark's yardstick is what ncurses sends for the same
+# screens; the manual pages are linted (man, mandoc), and the Debian package
+# is built with its dependencies read from the programs' shared libraries
+# (dpkg-shlibdeps, file) and checked by lintian.
+
+# The Debian names of what is missing for a build of the given kind.
 vestran_missing_deps() {
-    local missing=""
-    command -v g++ >/dev/null 2>&1 || missing="$missing g++"
-    command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
-    command -v make >/dev/null 2>&1 || missing="$missing make"
-    command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
-    [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
-    [ -f /usr/include/gmock/gmock.h ] || missing="$missing libgmock-dev"
-    [ -f /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
-    # The renderer benchmark's yardstick: what ncurses sends for the same screens.
-    [ -f /usr/include/ncursesw/curses.h ] || missing="$missing libncurses-dev"
-    # The manual pages are linted, and the Debian package built with its
-    # dependencies read from the programs' shared libraries.
-    command -v man >/dev/null 2>&1 || missing="$missing man-db"
-    command -v groff >/dev/null 2>&1 || missing="$missing groff-base"
-    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
-    command -v file >/dev/null 2>&1 || missing="$missing file"
+    local kind=${1:-developer}
+    local missing="" how what package
+    while read -r how what package; do
+        case $how in
+        command) command -v "$what" >/dev/null 2>&1 || missing="$missing $package" ;;
+        file) [ -e "$what" ] || missing="$missing $package" ;;
+        esac
+    done < <(vestran_program_deps; [ "$kind" = programs ] || vestran_developer_deps)
     echo "$missing"
 }
 
 ensure_build_deps() {
-    install_packages $(vestran_missing_deps)
+    install_packages $(vestran_missing_deps "${1:-developer}")
 }
 
 # Installs the Debian packages named, with apt-get when we may; otherwise
