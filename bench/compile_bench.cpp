@@ -17,7 +17,7 @@
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"
-#include "vestran/news/compile.h"
+#include "vestran/app/compile_window.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -91,7 +91,7 @@ struct HeavyRun {
 
     void Compile() {
         FrontEnd->AddKey(' ');
-        news::CompileBulletins();
+        app::CompileBulletins();
     }
     std::size_t BytesWritten() const {
         std::size_t total = 0;

@@ -10,7 +10,7 @@
 
 #include "fuzz/support.h"
 #include "platform/dos.h"
-#include "vestran/news/compile.h"
+#include "vestran/news/header_file.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"
 

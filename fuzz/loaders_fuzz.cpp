@@ -42,9 +42,9 @@
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"
+#include "vestran/app/compile_window.h"
 #include "vestran/app/halt.h"
 #include "vestran/app/startup.h"
-#include "vestran/news/compile.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<NewsFile> news = PreviousNewsFiles();
     bool ended = false;
     try {
-        news::CompileBulletins();
+        app::CompileBulletins();
     } catch (const platform::RunTimeError&) {
         ended = true;
     } catch (const testkit::ScriptExhausted&) {}

@@ -21,7 +21,7 @@
 #include "platform/dos.h"
 #include "style/markup.h"
 #include "style/style.h"
-#include "vestran/news/compile.h"
+#include "vestran/news/template.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"

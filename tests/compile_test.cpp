@@ -1,5 +1,5 @@
 // The compile run: template lines and their measure, the 80-column fix-up,
-// the header file filter, the purges, the title block, what happens when an
+// the purges, the title block, what happens when an
 // output cannot be written, and a whole run checked byte for byte.
 #include "vestran/news/compile.h"
 
@@ -25,6 +25,8 @@
 #include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
+#include "vestran/app/compile_window.h"
+#include "vestran/news/template.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -34,6 +36,7 @@ using namespace style;
 using namespace news;
 using namespace state;
 using namespace std::string_literals;
+using app::CompileBulletins;
 
 namespace {
 
@@ -314,59 +317,6 @@ TEST_F(HeaderTest, A13AfterAZeroIsAColourNotALineEnd) {
     WriteTemplateHeader(out_);
     EXPECT_EQ(Ascii(), "ab\r\nc\r\n");
     EXPECT_EQ(Avt(), Bytes({22, 1, 13}) + "ab\r\n" + Bytes({22, 1, 7}) + "c\r\n");
-}
-
-// ---- VESTRAN.HDR ----
-
-TEST_F(HeaderTest, TheHeaderFileFilter) {
-    struct Case {
-        const char* What;
-        std::string File;
-        std::string Ascii, Ansi, Avatar;  // before the closing bytes
-    };
-    const std::string cr = "\r\n";
-    const Case cases[] = {
-        {"screen clear, wrap mode and far left are dropped",
-         Esc + "[2J" + Esc + "[?7h" + Esc + "[255D" + "Hi", "Hi", "Hi", "Hi"},
-        {"a plain D is kept", "a" + Esc + "[2Db", "ab", "a" + Esc + "[2Db", "a" + Esc + "[2Db"},
-        {"colours pass to ANSI and AVATAR only", Esc + "[1;31mRed" + Esc + "[0m", "Red",
-         Esc + "[1;31mRed" + Esc + "[0m", Esc + "[1;31mRed" + Esc + "[0m"},
-        {"cursor forward is blanks for ASCII", "X" + Esc + "[5CY", "X     Y", "X" + Esc + "[5CY",
-         "X" + Esc + "[5CY"},
-        {"cursor forward without a number is nothing", "X" + Esc + "[CY", "XY", "X" + Esc + "[CY",
-         "X" + Esc + "[CY"},
-        {"up at a line end leaves ASCII out until a cursor forward", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF",
-         "ABEF", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF", "AB" + Esc + "[A\r\nCD" + Esc + "[3CEF"},
-        {"up without a CR after it changes nothing", "AB" + Esc + "[AC", "ABC", "AB" + Esc + "[AC",
-         "AB" + Esc + "[AC"},
-        {"form feeds are skipped", "a\fb", "ab", "ab", "ab"},
-        {"an open sequence at the end is not written", "ab" + Esc + "[1;3", "ab", "ab", "ab"},
-        // A long text is written at the next byte, even a form feed.
-        {"long text", std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb",
-         std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb"},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        WriteAll(dir_ / "VESTRAN.HDR", c.File);
-        out_.CurrentAttr = 0x1E;
-        IncludeHeaderFile(out_);
-        EXPECT_EQ(Ascii(), c.Ascii + cr) << c.What;
-        EXPECT_EQ(Ansi(), c.Ansi + Esc + "[0m" + cr) << c.What;
-        EXPECT_EQ(Avt(), c.Avatar + Bytes({22, 1, 7}) + cr) << c.What;
-        EXPECT_EQ(out_.CurrentAttr, 7) << c.What;
-    }
-}
-
-TEST_F(HeaderTest, AHeaderFileLongerThanOneBlockIsReadWhole) {
-    std::string file;
-    for (int n = 0; n < 300; ++n) file += "line " + std::to_string(n) + Esc + "[1C\r\n";
-    WriteAll(dir_ / "VESTRAN.HDR", file);
-    IncludeHeaderFile(out_);
-    std::string ascii;
-    for (int n = 0; n < 300; ++n) ascii += "line " + std::to_string(n) + " \r\n";
-    EXPECT_EQ(Ascii(), ascii + "\r\n");
-    EXPECT_EQ(Ansi(), file + Esc + "[0m\r\n");
 }
 
 // ---- Whole runs ----
@@ -724,4 +674,50 @@ TEST_F(CompileTest, WithoutAScreenNothingToCompileTouchesNoFile) {
     EXPECT_EQ(CompileWithoutScreen({}).Bulletins, 0);
     EXPECT_EQ(store::BulletinCount, 0);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "VESTRAN.IDX"}));
+}
+
+TEST_F(CompileTest, AnOutputInMemoryHasTheBytesOfItsFileAndTellsWhereEachBulletinLies) {
+    SetTemplate("|S\r");
+    AddBulletin("One", Today(), {"x"}, 2);
+    AddBulletin("Two", Today(), {"y"});
+    Compile();
+    const std::string file = Read("NEWS.ANS");
+    const std::vector<std::string> before = Listing();
+
+    std::string memory = "left over";
+    CompileOptions options;
+    options.Outputs = {{NewsKind::Ansi, "NEWS.HTM", &memory}};
+    options.Purge = false;
+    const CompileResult result = news::Compile(options);
+
+    EXPECT_EQ(memory, file) << FirstDifference(memory, file);
+    EXPECT_EQ(Listing(), before);
+    ASSERT_EQ(result.Outputs.size(), 1u);
+    const OutputResult& out = result.Outputs[0];
+    EXPECT_TRUE(out.Written);
+    EXPECT_EQ(out.Bytes, memory.size());
+    ASSERT_EQ(out.Bulletins.size(), 2u);
+    // Each from its template line to the last code after its body, one
+    // right after the other, the trailer after them.
+    const auto span = [&](int k) {
+        return memory.substr(out.Bulletins[k].Begin, out.Bulletins[k].End - out.Bulletins[k].Begin);
+    };
+    EXPECT_EQ(span(0).rfind("One\r\n", 0), 0u);
+    EXPECT_EQ(span(0).substr(span(0).size() - 4), "\x08 \x08\x03");  // the reading delay erased
+    EXPECT_EQ(out.Bulletins[1].Begin, out.Bulletins[0].End);
+    EXPECT_EQ(span(1).rfind("Two\r\n", 0), 0u);
+    EXPECT_LT(out.Bulletins[1].End, memory.size());
+}
+
+TEST_F(CompileTest, ARunThatGivesUpNamesTheOutputThatCouldNotBeCreated) {
+    const std::string bad = Name("NO") + "/NEWS.ANS";
+    state::Config.AnsiFileName = bad;
+    AddBulletin("One", Today(), {"x"});
+    const CompileResult result = news::Compile(CompileOptions{});
+    EXPECT_TRUE(result.GivenUp);
+    ASSERT_EQ(result.Outputs.size(), 2u);  // AVATAR opened first, then ANSI failed
+    EXPECT_EQ(result.Outputs[1].Name, bad);
+    EXPECT_EQ(result.Outputs[1].Error, platform::dos::error::PathNotFound);
+    for (const OutputResult& r : result.Outputs) EXPECT_FALSE(r.Written);
+    EXPECT_EQ(Listing(), std::vector<std::string>{"VESTRAN.DAT"});
 }

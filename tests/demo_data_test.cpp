@@ -18,7 +18,8 @@
 #include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
-#include "vestran/news/compile.h"
+#include "vestran/app/compile_window.h"
+#include "vestran/news/template.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -154,7 +155,7 @@ TEST_F(DemoDataTest, CompilesIntoTheThreeNewsFilesInItsDirectory) {
     store::LoadIndex();
     const int count = store::BulletinCount;
     fe_.AddKey(' ');
-    news::CompileBulletins();
+    app::CompileBulletins();
     platform::dos::ChangeDirectory(previous);
 
     EXPECT_EQ(store::BulletinCount, count);  // nothing purged

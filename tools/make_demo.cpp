@@ -22,7 +22,7 @@
 #include "style/dates.h"
 #include "style/markup.h"
 #include "style/style.h"
-#include "vestran/news/compile.h"
+#include "vestran/news/template.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 

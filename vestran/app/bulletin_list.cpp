@@ -8,8 +8,8 @@
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "style/dates.h"
+#include "vestran/app/compile_window.h"
 #include "vestran/editor/editor.h"
-#include "vestran/news/compile.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -69,7 +69,7 @@ void EditEntry(int k) {
     const store::IndexEntry kept = Entry(k);
     if (editor::EditBulletin(Entry(k), store::CurrentBody)) {
         store::StoreBulletin(k, store::CurrentBody);
-        news::CompileBulletins();
+        CompileBulletins();
     } else {
         Entry(k) = kept;
     }
@@ -96,7 +96,7 @@ void AddBulletin() {
         // without its body if the store then failed.
         store::StoreBulletin(1, store::CurrentBody);
         store::UpdateNewestDate();
-        news::CompileBulletins();
+        CompileBulletins();
     } else {
         store::BulletinTable[BulletinCount].reset();
         --BulletinCount;
@@ -129,7 +129,7 @@ void EditOldEntries() {
                 ShowNotice(images::NoBulletinsBox);
                 return;
             }
-            news::CompileBulletins();
+            CompileBulletins();
             if (BulletinCount == 0) {  // the compile purged the rest
                 DrawListBox();
                 ShowNotice(images::NoBulletinsBox);

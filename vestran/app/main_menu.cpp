@@ -12,12 +12,12 @@
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "vestran/app/bulletin_list.h"
+#include "vestran/app/compile_window.h"
 #include "vestran/app/error_report.h"
 #include "vestran/app/halt.h"
 #include "vestran/app/setup_menu.h"
 #include "vestran/app/startup.h"
 #include "vestran/app/style_menu.h"
-#include "vestran/news/compile.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
 
@@ -80,7 +80,7 @@ void RunItem(int item) {
         case 2: EditOldEntries(); break;
         case 3: app::ViewBulletinStyle(); break;
         case 4: SetupMenu(); break;
-        case 5: news::CompileBulletins(); break;
+        case 5: CompileBulletins(); break;
         default: break;
     }
 }

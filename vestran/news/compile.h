@@ -1,40 +1,18 @@
 // The compile run: purges old and surplus bulletins, then writes every
 // bulletin, newest first, through the current style into the ANSI, ASCII and
-// AVATAR news files, showing its progress in a small window.
+// AVATAR news files. One engine serves the menu's run (app/compile_window)
+// and the run without a screen (vestran --compile); what differs between
+// them is passed in CompileOptions.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "vestran/news/writers.h"
+#include "style/dates.h"
 
 namespace news {
-
-// The whole run; returns after the closing key press. The news files are
-// replaced only when everything was written: a run that cannot create an
-// output or fails midway leaves the previous files as they were.
-void CompileBulletins();
-
-// Visible width in columns of a template line once expanded, for a style and
-// a board name (the one-argument form uses the current ones).
-int MeasureTemplateLine(std::string_view line, const style::StyleRecord& style, std::string_view bbsName);
-int MeasureTemplateLine(std::string_view line);
-
-// Copies an ANSI header file into the enabled outputs, dropping what would
-// clear or reposition the caller's screen and turning cursor moves into
-// blanks for the ASCII output. Leaves the current attribute at 7.
-void IncludeHeaderFile(NewsOutputs& out, const std::string& path);
-// The header of the home directory, VESTRAN.HDR.
-void IncludeHeaderFile(NewsOutputs& out);
-
-// The style's header template for the bulletin out.Bulletin.
-void WriteTemplateHeader(NewsOutputs& out);
-// After a line of exactly 80 columns the terminal has wrapped already: ANSI
-// and AVATAR step back up so that the line end does not leave an empty row.
-void WriteWrapFixUp(NewsOutputs& out);
 
 // A bulletin a purge deleted, as it was.
 enum class PurgeReason { TooMany, TooOld };
@@ -57,6 +35,68 @@ bool IsOwnFile(const std::string& name);
 void PurgeByCount(int maximum, const PurgeListener& onPurge = {});
 void PurgeByAge(int daysOld, style::DayNumber today, const PurgeListener& onPurge = {});
 
+// The three news files, in the order a run opens them.
+enum class NewsKind { Avatar, Ansi, Ascii };
+
+// One output of a run. It is written to the file Name through a side file
+// that takes the file's place only when the run is complete; or, when Memory
+// is set, rendered into *Memory and no file is touched (Name is then only
+// what reports call it). An output with neither is not written.
+struct OutputTarget {
+    NewsKind Kind = NewsKind::Ansi;
+    std::string Name;
+    std::string* Memory = nullptr;
+};
+
+// The configured news files: AVATAR, ANSI and ASCII with their names from
+// the configuration (an empty name: that output is not written).
+std::vector<OutputTarget> ConfiguredOutputs();
+
+// What a run does when one of its news files cannot be created.
+enum class WhenCannotCreate {
+    WriteNone,   // give the run up: every news file stays as it was
+    LeaveItOut,  // that file stays as it was; the others are written
+};
+
+struct CompileOptions {
+    // At most one target of each kind, opened in this order.
+    std::vector<OutputTarget> Outputs = ConfiguredOutputs();
+    WhenCannotCreate CannotCreate = WhenCannotCreate::WriteNone;
+    // Purge by count and by age before writing (with today's date from the
+    // clock); told of each bulletin purged.
+    bool Purge = true;
+    PurgeListener OnPurge;
+    // Told with done 0 once the outputs are open, then after each bulletin
+    // with done 1 to count.
+    std::function<void(int done, int count)> Progress;
+};
+
+// Where one bulletin lies in an output: bytes Begin up to End, from its
+// header template to the last code after its body.
+struct BulletinSpan {
+    std::uint64_t Begin = 0;
+    std::uint64_t End = 0;
+};
+
+struct OutputResult {
+    NewsKind Kind = NewsKind::Ansi;
+    std::string Name;
+    int Error = 0;         // the DOS error when it could not be created
+    bool Written = false;  // in its place (or in memory), complete
+    std::uint64_t Bytes = 0;
+    std::vector<BulletinSpan> Bulletins;  // newest first; empty unless written
+};
+
+struct CompileResult {
+    int Bulletins = 0;                  // compiled; 0: nothing to compile, no output touched
+    bool GivenUp = false;               // WriteNone, and an output could not be created
+    std::vector<OutputResult> Outputs;  // one per target that is written or failed, in their order
+};
+
+// The run. I/O errors other than an output that cannot be created end it
+// through RunError, with every news file as it was.
+CompileResult Compile(const CompileOptions& options);
+
 // One news file of a compile run without a screen: written (Error 0, Bytes
 // its size), or not created (Error the DOS error; the previous file stays).
 struct NewsFileResult {
@@ -65,14 +105,12 @@ struct NewsFileResult {
     std::uint64_t Bytes = 0;
 };
 struct UnattendedCompile {
-    int Bulletins = 0;  // compiled; 0: nothing to compile, no file touched
-    std::vector<NewsFileResult> Files;
+    int Bulletins = 0;                  // compiled; 0: nothing to compile, no file touched
+    std::vector<NewsFileResult> Files;  // those not created first, then those written
 };
 
-// The compile run with no screen and no keys, for scripts: the same purges
-// and the same bytes as CompileBulletins, but an output that cannot be
-// created leaves only itself out. Other I/O errors end the run through
-// RunError, with every news file as it was.
+// The run with no screen and no keys, for scripts: the configured files, an
+// output that cannot be created leaving only itself out.
 UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge);
 
 }  // namespace news

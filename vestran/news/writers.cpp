@@ -21,10 +21,19 @@ constexpr std::size_t BlockSize = 64 * 1024;
 // Room for the longest SGR sequence (ESC [ 0 ; 3 n ; 4 n m is 10 bytes).
 constexpr std::size_t SgrBlock = 16;
 
+// Bytes out of the buffer: to the file, or to memory.
+void Emit(NewsOutput& o, const char* bytes, std::size_t n) {
+    if (o.Memory) {
+        o.Memory->append(bytes, n);
+    } else {
+        platform::CheckIo(platform::dos::WriteRecords(o.File, bytes, n));
+    }
+    o.BytesWritten += n;
+}
+
 void WriteOut(NewsOutput& o) {
     if (o.Unwritten == 0) return;
-    platform::CheckIo(platform::dos::WriteRecords(o.File, o.Buffer.data(), o.Unwritten));
-    o.BytesWritten += o.Unwritten;
+    Emit(o, o.Buffer.data(), o.Unwritten);
     o.Unwritten = 0;
 }
 
@@ -38,9 +47,8 @@ void Collect(NewsOutput& o, std::string_view bytes) {
     if (!o.Enabled || bytes.empty()) return;
     MakeRoom(o, bytes.size());
     if (bytes.size() > BlockSize) {
-        // Larger than a block: straight to the file.
-        platform::CheckIo(platform::dos::WriteRecords(o.File, bytes.data(), bytes.size()));
-        o.BytesWritten += bytes.size();
+        // Larger than a block: straight out.
+        Emit(o, bytes.data(), bytes.size());
         return;
     }
     std::memcpy(o.Buffer.data() + o.Unwritten, bytes.data(), bytes.size());

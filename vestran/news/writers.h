@@ -26,7 +26,8 @@ std::string SgrSequence(std::uint8_t from, std::uint8_t to);
 // One news output: enabled when its configured name is not empty.
 struct NewsOutput {
     bool Enabled = false;
-    platform::dos::File File;  // written through a side file, renamed when complete
+    platform::dos::File File;       // written through a side file, renamed when complete
+    std::string* Memory = nullptr;  // when set, the output goes here instead of File
     // What the writers rendered: the first Unwritten bytes of Buffer are not
     // in the file yet (see FlushOutputs); BytesWritten are.
     std::vector<char> Buffer;

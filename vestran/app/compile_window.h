@@ -1,0 +1,12 @@
+// The menu's compile run: the news engine's run in a small window that shows
+// its progress and waits for a key at the end.
+#pragma once
+
+namespace app {
+
+// The whole run; returns after the closing key press. The news files are
+// replaced only when everything was written: a run that cannot create an
+// output or fails midway leaves the previous files as they were.
+void CompileBulletins();
+
+}  // namespace app
