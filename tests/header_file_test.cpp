@@ -28,7 +28,8 @@ class HeaderFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         out_ = NewsOutputs{};
-        for (auto [o, text] : {std::pair{&out_.Ascii, &ascii_}, {&out_.Ansi, &ansi_}, {&out_.Avatar, &avatar_}}) {
+        for (auto [o, text] :
+             {std::pair{&out_.Ascii, &ascii_}, {&out_.Ansi, &ansi_}, {&out_.Avatar, &avatar_}}) {
             text->clear();
             o->Memory = text;
             o->Enabled = true;
@@ -72,8 +73,9 @@ TEST_F(HeaderFileTest, TheHeaderFileFilter) {
         {"form feeds are skipped", "a\fb", "ab", "ab", "ab"},
         {"an open sequence at the end is not written", "ab" + Esc + "[1;3", "ab", "ab", "ab"},
         // Past 256 bytes it is no sequence: dropped, and what follows is text.
-        {"an overlong sequence", "a" + Esc + "[" + std::string(300, '1') + "mZ", "a" + std::string(45, '1') + "mZ",
-         "a" + std::string(45, '1') + "mZ", "a" + std::string(45, '1') + "mZ"},
+        {"an overlong sequence", "a" + Esc + "[" + std::string(300, '1') + "mZ",
+         "a" + std::string(45, '1') + "mZ", "a" + std::string(45, '1') + "mZ",
+         "a" + std::string(45, '1') + "mZ"},
         // A long text is written at the next byte, even a form feed.
         {"long text", std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb",
          std::string(201, 'a') + "\fb", std::string(201, 'a') + "\fb"},
