@@ -15,6 +15,11 @@
 # sessions or the user's. The program runs in a UTF-8 locale unless the test
 # says otherwise with -e. The helpers work under "set -euo pipefail".
 
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed (Debian package tmux); the terminal tests need it"
+    exit 77
+fi
+
 BUILD_DIR=${1:-${BUILD_DIR:-}}
 SOURCE_DIR=${2:-${SOURCE_DIR:-}}
 # Absolute, so they still hold after a test changes directory.
