@@ -30,7 +30,8 @@ check "installed vestran --version" grep -qx 'vestran (Vestran) [0-9.]*' <("$PRE
 check "installed editvss --version" grep -qx 'editvss (Vestran) [0-9.]*' <("$PREFIX/bin/editvss" --version)
 for file in share/man/man1/vestran.1.gz share/man/man1/editvss.1.gz share/doc/vestran/README.md \
     share/doc/vestran/demo/VESTRAN.CFG share/doc/vestran/demo/VESTRAN.IDX share/doc/vestran/demo/VESTRAN.DAT \
-    share/doc/vestran/demo/DEFAULT.VSS share/doc/vestran/examples/vestran-news \
+    share/doc/vestran/demo/DEFAULT.VSS share/doc/vestran/copyright share/doc/vestran/changelog.gz \
+    share/doc/vestran/examples/vestran-news \
     share/doc/vestran/examples/vestran-news.service share/doc/vestran/examples/vestran-news.timer; do
     check "installed: $file" test -s "$PREFIX/$file"
 done
