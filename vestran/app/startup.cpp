@@ -29,30 +29,12 @@ constexpr int OldConfigLines = 10;
 // save, as it would have then).
 ConfigRecord Upgraded{};
 
-// A killed run can leave the side file of a whole-file replacement behind;
-// the next write would replace it anyway, but it should not linger.
-void RemoveLeftoversOfNewsFiles() {
-    for (const auto* name : {&Config.AnsiFileName, &Config.AsciiFileName, &Config.AvatarFileName}) {
-        if (!name->empty()) platform::dos::RemoveLeftoverReplacement(name->str());
-    }
-}
-
 // Nothing is read or written before the home directory is ours.
 void LockHomeOrHalt() {
     long holder = 0;
     if (LockHomeDirectory(LockWaitSeconds, holder)) return;
     screen::WriteMessage(InUseMessage(holder));
     Halt(InUseExitCode);
-}
-
-// Styles are replaced through side files too: ".NAME.VSS.new".
-void RemoveLeftoversOfStyles() {
-    platform::dos::SearchRec rec;
-    int rc = platform::dos::FindFirst(HomeDirectory + ".*.VSS.new", platform::dos::attr::Hidden, rec);
-    for (; rc == platform::dos::error::None; rc = platform::dos::FindNext(rec)) {
-        const std::string style = rec.Name.substr(1, rec.Name.size() - 1 - 4);  // without "." and ".new"
-        platform::dos::RemoveLeftoverReplacement(HomeDirectory + style);
-    }
 }
 
 void NewConfiguration() {
@@ -158,10 +140,7 @@ void LoadConfiguration() {
     HomeDirectory = HomeDirectoryFor(platform::process::ProgramPath());
     HomeDirectoryShown = screen::UpperCase(HomeDirectory);
     LockHomeOrHalt();
-    platform::dos::RemoveLeftoverReplacement(ConfigPath());
-    platform::dos::RemoveLeftoverReplacement(HomeDirectory + "VESTRAN.IDX");
-    platform::dos::RemoveLeftoverReplacement(HomeDirectory + "VESTRAN.DAT");
-    RemoveLeftoversOfStyles();
+    RemoveLeftoversOfHome();
 
     // Only a file that is not there, or too short to hold the record, is
     // made anew; one that cannot be opened or read ends the run untouched.
@@ -181,7 +160,7 @@ void LoadConfiguration() {
 
     if (!haveRecord) {
         NewConfiguration();
-    } else if (screen::FileSizeOf(ConfigPath()) >= sizeof(ConfigRecord) + 1) {
+    } else if (IsVersion112Config()) {
         UpgradeFrom112(f);
     } else {
         platform::CheckIo(platform::dos::ReadRecords(f, &Config, 1));
@@ -189,7 +168,7 @@ void LoadConfiguration() {
         app::LoadStyle();
     }
 
-    RemoveLeftoversOfNewsFiles();
+    RemoveLeftoversOfNewsFiles(Config);
     store::LoadIndex();
     if (UpgradingFrom112)
         platform::CheckIo(platform::dos::ReplaceWholeFile(ConfigPath(), &Upgraded, sizeof Upgraded));

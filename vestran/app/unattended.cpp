@@ -64,7 +64,7 @@ std::string ReadConfiguration() {
         platform::CheckIo(dos::Close(f));
         return shown + " is too short to be a configuration" + startOnce;
     }
-    if (screen::FileSizeOf(path) > sizeof(state::ConfigRecord)) {
+    if (state::IsVersion112Config()) {
         platform::CheckIo(dos::Close(f));
         return shown + " is from version 1.12 of Vestran; start vestran once on the terminal to convert it";
     }
@@ -82,16 +82,6 @@ void ReadStyle(std::ostream& err) {
         err << "vestran: the style " << Shown(name) << " cannot be read; the default style is used\n";
     }
     LoadStyle();
-}
-
-// What a run killed midway may have left beside the files it replaces.
-void RemoveLeftovers() {
-    dos::RemoveLeftoverReplacement(state::ConfigPath());
-    dos::RemoveLeftoverReplacement(state::HomeDirectory + "VESTRAN.IDX");
-    for (const auto* name :
-         {&state::Config.AnsiFileName, &state::Config.AsciiFileName, &state::Config.AvatarFileName}) {
-        if (!name->empty()) dos::RemoveLeftoverReplacement(name->str());
-    }
 }
 
 int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -123,7 +113,9 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
         err << "vestran: " << problem << "\n";
         return exit_code::Configuration;
     }
-    RemoveLeftovers();
+    // What a run killed midway may have left beside the files it replaces.
+    state::RemoveLeftoversOfHome();
+    state::RemoveLeftoversOfNewsFiles(state::Config);
     ReadStyle(err);
     store::LoadIndex();
 

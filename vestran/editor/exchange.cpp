@@ -14,7 +14,6 @@
 #include "screen/lineinput.h"
 #include "screen/screen.h"
 #include "vestran/editor/body.h"
-#include "vestran/news/compile.h"
 #include "vestran/state/state.h"
 
 namespace editor {
@@ -210,7 +209,7 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body) {
     // the box instead of ending the program with the bulletin unsaved.
     // A mistyped name must not put the text in place of the bulletins, the
     // configuration or a style.
-    if (news::IsOwnFile(name) || dos::ReplaceWholeFile(name, text.data(), text.size()) != dos::error::None)
+    if (state::IsOwnFile(name) || dos::ReplaceWholeFile(name, text.data(), text.size()) != dos::error::None)
         Notice("            Unable to create file!            ");
     CloseBox(place);
 }

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "vestran/state/home.h"
 #include "vestran/store/bulletins.h"
 
 namespace editor {
 
 // The exchange file, in the current directory.
-inline constexpr char ExchangeFileName[] = "VESTRAN.TMP";
+using state::ExchangeFileName;
 
 // Asks for a file name and replaces the body with the file's first 22 lines,
 // each in the current colour. The text on screen stays when the file cannot

@@ -1,7 +1,6 @@
 #include "vestran/news/compile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -9,7 +8,6 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
-#include "platform/process.h"
 #include "platform/runerror.h"
 #include "platform/version.h"
 #include "style/dates.h"
@@ -19,6 +17,7 @@
 #include "vestran/news/header_file.h"
 #include "vestran/news/template.h"
 #include "vestran/news/writers.h"
+#include "vestran/state/home.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -65,22 +64,6 @@ struct SideFilesGuard {
     ~SideFilesGuard() { AbandonAll(Out); }
 };
 
-// The directory part of a DOS path, "" for a bare name.
-std::string DirectoryPart(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    if (cut != std::string::npos) return path.substr(0, cut + 1);
-    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-    return {};
-}
-
-bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
-    if (text.size() < tail.size()) return false;
-    for (std::size_t k = 0; k < tail.size(); ++k)
-        if (std::toupper(static_cast<unsigned char>(text[text.size() - tail.size() + k])) != tail[k])
-            return false;
-    return true;
-}
-
 void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
     const state::ConfigRecord& cfg = state::Config;
     const StyleRecord& style = StyleOf(out);
@@ -124,21 +107,6 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
 }
 
 }  // namespace
-
-bool IsOwnFile(const std::string& name) {
-    const std::string& home = state::HomeDirectory;
-    // The name is looked up once and compared with each of the program's files.
-    const dos::FileIdentity target = dos::IdentityOf(name);
-    const auto is = [&](std::string_view other) { return dos::SameFile(target, dos::IdentityOf(other)); };
-    for (const char* own : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "VESTRAN.HDR", "VESTRAN.LCK",
-                            "VESTRAN.OLD", "VESTRAN.STL", "VESTRAN.TMP"}) {
-        if (is(home + own)) return true;
-    }
-    if (is(home + TrimRight(state::Config.StyleFileName.str()))) return true;
-    if (EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(DirectoryPart(name), home)) return true;
-    const std::string program = platform::process::ExecutableFile();
-    return is(platform::process::ProgramPath()) || (!program.empty() && is(program));
-}
 
 void PurgeByCount(int maximum, const PurgeListener& onPurge) {
     if (maximum != 0 && store::BulletinCount > maximum) {
@@ -193,7 +161,7 @@ std::string_view FirstBytes(NewsKind kind) { return kind == NewsKind::Ansi ? "\x
 // place of one of the program's own files is refused as one that cannot be
 // created.
 int BeginNewsFile(NewsOutput& o, const std::string& name) {
-    if (IsOwnFile(name)) return dos::error::AccessDenied;
+    if (state::IsOwnFile(name)) return dos::error::AccessDenied;
     return dos::BeginReplace(o.File, name, 1);
 }
 
@@ -224,7 +192,7 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
                const std::function<void(int done, int count)>& progress) {
     const state::ConfigRecord& cfg = state::Config;
     WriteMarkup(out, TitleBlock(cfg, state::CurrentStyle, out.Newest), false);
-    if (const std::string header = state::HomeDirectory + "VESTRAN.HDR"; FileExists(header)) {
+    if (const std::string header = state::HeaderPath(); FileExists(header)) {
         IncludeHeaderFile(out, header);
     }
     if (cfg.TodaysDatePlacement == 2)

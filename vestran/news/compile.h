@@ -24,11 +24,6 @@ struct PurgedBulletin {
 // Told of each bulletin just before it is deleted.
 using PurgeListener = std::function<void(const PurgedBulletin&)>;
 
-// True when a file name names one of the program's own files (its
-// configuration, bulletins, header, lock, styles, old data or the program
-// itself): no news file or exported text may take its place.
-bool IsOwnFile(const std::string& name);
-
 // The purges, with today's day number. By count deletes the oldest bulletin
 // once when there are more than maximum (0 = no limit); by age deletes every
 // bulletin older than daysOld days (0 = never).

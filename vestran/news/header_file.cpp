@@ -7,7 +7,7 @@
 
 #include "platform/dos.h"
 #include "platform/runerror.h"
-#include "vestran/state/state.h"
+#include "vestran/state/home.h"
 
 namespace news {
 
@@ -183,6 +183,6 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
     out.CurrentAttr = 7;
 }
 
-void IncludeHeaderFile(NewsOutputs& out) { IncludeHeaderFile(out, state::HomeDirectory + "VESTRAN.HDR"); }
+void IncludeHeaderFile(NewsOutputs& out) { IncludeHeaderFile(out, state::HeaderPath()); }
 
 }  // namespace news

@@ -5,6 +5,7 @@
 #include "platform/runerror.h"
 #include "screen/helpers.h"
 #include "style/dates.h"
+#include "vestran/state/home.h"
 #include "vestran/state/state.h"
 
 namespace state {
@@ -36,8 +37,6 @@ ConfigRecord DefaultConfig() {
     c.OptionFlags = 1 << AllowAbort;
     return c;
 }
-
-std::string ConfigPath() { return HomeDirectory + "VESTRAN.CFG"; }
 
 void SaveConfiguration() {
     // Through a side file, so a failed write leaves the previous settings.

@@ -59,8 +59,6 @@ constexpr int PromptForEnter = 2;
 // directory does not exist; empty for a bare name.
 std::string HomeDirectoryFor(const std::string& programPath);
 
-// The configuration file of the home directory.
-std::string ConfigPath();
 // Replaces VESTRAN.CFG with Config.
 void SaveConfiguration();
 // The defaults of a new configuration (CreatedOn from Today).

@@ -25,7 +25,7 @@ bool LockHomeDirectory(int waitSeconds, long& holderPid) {
     if (HomeLock().Held() && HeldFor == HomeDirectory) return true;
     UnlockHomeDirectory();
     const int waitMs = waitSeconds > 0 ? waitSeconds * 1000 : 0;
-    const int rc = platform::lock::Acquire(HomeLock(), HomeDirectory + LockFileName, waitMs, holderPid);
+    const int rc = platform::lock::Acquire(HomeLock(), LockPath(), waitMs, holderPid);
     if (rc == platform::dos::error::AccessDenied) return false;
     platform::CheckIo(rc);
     HeldFor = HomeDirectory;

@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "vestran/state/home.h"
+
 namespace state {
 
 // The exit code of a run that found the bulletins in use: not a run-time
 // error number, so a script can tell "try again later" from a failure.
 constexpr int InUseExitCode = 75;
-constexpr char LockFileName[] = "VESTRAN.LCK";
 
 // Seconds that start-up waits for another vestran to let go of the home
 // directory before it gives up; 0 gives up at once.

@@ -8,6 +8,7 @@
 #include "style/dates.h"
 #include "style/style.h"
 #include "vestran/state/config.h"
+#include "vestran/state/home.h"
 
 namespace state {
 

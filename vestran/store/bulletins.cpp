@@ -27,8 +27,8 @@ namespace {
 constexpr std::size_t EntrySize = sizeof(IndexEntry);
 constexpr std::size_t BodySize = sizeof(BulletinBody);
 
-std::string IndexPath() { return state::HomeDirectory + "VESTRAN.IDX"; }
-std::string DataPath() { return state::HomeDirectory + "VESTRAN.DAT"; }
+using state::DataPath;
+using state::IndexPath;
 
 long RecordsIn(const dos::File& f) {
     long count = 0;

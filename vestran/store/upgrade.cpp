@@ -14,6 +14,7 @@
 #include "platform/runerror.h"
 #include "style/dates.h"
 #include "style/style.h"
+#include "vestran/state/home.h"
 #include "vestran/store/bulletins.h"
 
 namespace store {
@@ -145,7 +146,7 @@ std::string ConvertOldColours(std::string_view line, std::size_t limit) {
 
 int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFileName) {
     dos::TextFile in;
-    int rc = dos::OpenText(in, homeDirectory + "VESTRAN.STL");
+    int rc = dos::OpenText(in, homeDirectory + state::OldStylesFileName);
     if (rc != dos::error::None) return rc;
 
     style::StyleRecord style{};
@@ -206,9 +207,9 @@ namespace {
 // index first: until the data file is in place a restart finds the
 // conversion unfinished and runs it again from the kept text.
 void ConvertOldText(const std::string& homeDirectory, const std::string& sourcePath, bool keepSource) {
-    const std::string datPath = homeDirectory + "VESTRAN.DAT";
-    const std::string oldPath = homeDirectory + "VESTRAN.OLD";
-    const std::string idxPath = homeDirectory + "VESTRAN.IDX";
+    const std::string datPath = homeDirectory + state::DataFileName;
+    const std::string oldPath = homeDirectory + state::OldDataFileName;
+    const std::string idxPath = homeDirectory + state::IndexFileName;
 
     dos::TextFile in;
     CheckIo(dos::OpenText(in, sourcePath));
@@ -275,7 +276,7 @@ void ConvertOldText(const std::string& homeDirectory, const std::string& sourceP
 }  // namespace
 
 int ConvertData112(const std::string& homeDirectory) {
-    const std::string datPath = homeDirectory + "VESTRAN.DAT";
+    const std::string datPath = homeDirectory + state::DataFileName;
     dos::TextFile probe;
     int rc = dos::OpenText(probe, datPath);
     if (rc != dos::error::None) return rc;
@@ -285,7 +286,7 @@ int ConvertData112(const std::string& homeDirectory) {
 }
 
 void ConvertData112IfNeeded(const std::string& homeDirectory) {
-    const std::string datPath = homeDirectory + "VESTRAN.DAT";
+    const std::string datPath = homeDirectory + state::DataFileName;
     dos::File probe;
     const int rc = dos::Reset(probe, datPath, 1);
     if (rc == dos::error::None) {
@@ -299,7 +300,7 @@ void ConvertData112IfNeeded(const std::string& homeDirectory) {
     if (rc != dos::error::FileNotFound) CheckIo(rc);
     // No data file: an upgrade cut short after the text was kept as
     // VESTRAN.OLD. Without that either there is nothing to convert.
-    const std::string oldPath = homeDirectory + "VESTRAN.OLD";
+    const std::string oldPath = homeDirectory + state::OldDataFileName;
     dos::TextFile old;
     const int oldRc = dos::OpenText(old, oldPath);
     if (oldRc == dos::error::FileNotFound) return;

@@ -1,0 +1,79 @@
+#include "vestran/state/home.h"
+
+#include <cctype>
+
+#include "platform/dos.h"
+#include "platform/process.h"
+#include "screen/helpers.h"
+#include "style/dates.h"
+#include "vestran/state/config.h"
+#include "vestran/state/state.h"
+
+namespace state {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// The directory part of a DOS path, "" for a bare name.
+std::string DirectoryPart(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut != std::string::npos) return path.substr(0, cut + 1);
+    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+    return {};
+}
+
+bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
+    if (text.size() < tail.size()) return false;
+    for (std::size_t k = 0; k < tail.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(text[text.size() - tail.size() + k])) != tail[k])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::string HomePath(std::string_view name) { return HomeDirectory + std::string(name); }
+std::string ConfigPath() { return HomePath(ConfigFileName); }
+std::string IndexPath() { return HomePath(IndexFileName); }
+std::string DataPath() { return HomePath(DataFileName); }
+std::string HeaderPath() { return HomePath(HeaderFileName); }
+std::string LockPath() { return HomePath(LockFileName); }
+
+bool IsOwnFile(const std::string& name) {
+    const std::string& home = HomeDirectory;
+    // The name is looked up once and compared with each of the program's files.
+    const dos::FileIdentity target = dos::IdentityOf(name);
+    const auto is = [&](std::string_view other) { return dos::SameFile(target, dos::IdentityOf(other)); };
+    for (const char* own : {ConfigFileName, IndexFileName, DataFileName, HeaderFileName, LockFileName,
+                            OldDataFileName, OldStylesFileName, ExchangeFileName}) {
+        if (is(home + own)) return true;
+    }
+    if (is(home + style::TrimRight(Config.StyleFileName.str()))) return true;
+    if (EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(DirectoryPart(name), home)) return true;
+    const std::string program = platform::process::ExecutableFile();
+    return is(platform::process::ProgramPath()) || (!program.empty() && is(program));
+}
+
+void RemoveLeftoversOfHome() {
+    dos::RemoveLeftoverReplacement(ConfigPath());
+    dos::RemoveLeftoverReplacement(IndexPath());
+    dos::RemoveLeftoverReplacement(DataPath());
+    // Styles are replaced through side files too: ".NAME.VSS.new".
+    dos::SearchRec rec;
+    int rc = dos::FindFirst(HomeDirectory + ".*.VSS.new", dos::attr::Hidden, rec);
+    for (; rc == dos::error::None; rc = dos::FindNext(rec)) {
+        const std::string style = rec.Name.substr(1, rec.Name.size() - 1 - 4);  // without "." and ".new"
+        dos::RemoveLeftoverReplacement(HomeDirectory + style);
+    }
+}
+
+void RemoveLeftoversOfNewsFiles(const ConfigRecord& config) {
+    for (const auto* name : {&config.AnsiFileName, &config.AsciiFileName, &config.AvatarFileName}) {
+        if (!name->empty()) dos::RemoveLeftoverReplacement(name->str());
+    }
+}
+
+bool IsVersion112Config() { return screen::FileSizeOf(ConfigPath()) > sizeof(ConfigRecord); }
+
+}  // namespace state

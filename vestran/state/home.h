@@ -1,0 +1,50 @@
+// The home directory's files: vestran keeps everything it owns in
+// HomeDirectory (state.h), under these names. Their paths, which of them no
+// other file may replace, and the sweep of what a killed run left beside
+// them are here and nowhere else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace state {
+
+struct ConfigRecord;
+
+inline constexpr char ConfigFileName[] = "VESTRAN.CFG";     // the configuration record
+inline constexpr char IndexFileName[] = "VESTRAN.IDX";      // the bulletin index
+inline constexpr char DataFileName[] = "VESTRAN.DAT";       // the bulletin bodies
+inline constexpr char HeaderFileName[] = "VESTRAN.HDR";     // the sysop's ANSI header, optional
+inline constexpr char LockFileName[] = "VESTRAN.LCK";       // one vestran at a time (lock.h)
+inline constexpr char OldDataFileName[] = "VESTRAN.OLD";    // 1.12 text bulletins, kept after an upgrade
+inline constexpr char OldStylesFileName[] = "VESTRAN.STL";  // 1.12 styles, read by the upgrade
+inline constexpr char ExchangeFileName[] = "VESTRAN.TMP";   // text handed to an external editor
+
+// A file of the home directory.
+std::string HomePath(std::string_view name);
+std::string ConfigPath();
+std::string IndexPath();
+std::string DataPath();
+std::string HeaderPath();
+std::string LockPath();
+
+// True when a file name names one of the program's own files (its
+// configuration, bulletins, header, lock, styles, old data or the program
+// itself): no news file or exported text may take its place.
+bool IsOwnFile(const std::string& name);
+
+// A killed run can leave the side file of a whole-file replacement behind
+// (".VESTRAN.IDX.new"); the next write would replace it anyway, but it
+// should not linger. The home's own files and styles, swept before anything
+// is read; and the news files the configuration names, once it is read.
+void RemoveLeftoversOfHome();
+void RemoveLeftoversOfNewsFiles(const ConfigRecord& config);
+
+// True when the configuration file is the text of version 1.12. The record
+// of this version is exactly one 255-byte record; 1.12 kept ten lines of
+// text (names, paths, switches) that run past that, and a file shorter than
+// the record is no configuration at all. So the size alone tells them apart,
+// as it did for the DOS program, which never wrote a longer record.
+bool IsVersion112Config();
+
+}  // namespace state
