@@ -1,6 +1,7 @@
 #include "editvss/command_line.h"
 
 #include "platform/dos.h"
+#include "platform/options.h"
 #include "platform/version.h"
 #include "screen/screen.h"
 
@@ -8,16 +9,22 @@ namespace editvss {
 
 namespace {
 
-bool IsSwitch(const std::string& arg) {
-    if (arg.empty()) return false;
-    if (arg[0] == '-') return true;
+bool IsDosSwitch(const std::string& arg) {
     // "/home/bbs/styles/new" names a file; "/?" and "/X" are switches.
-    return arg[0] == '/' && arg.find('/', 1) == std::string::npos;
+    return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos;
 }
 
-bool AsksForHelp(const std::string& arg) {
-    if (arg == "--help") return true;
-    return arg.size() >= 2 && arg[1] == '?';
+// "/?" and "-?", the DOS program's help switch in both its forms.
+bool AsksForUsage(const std::string& arg) { return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && arg[1] == '?'; }
+
+enum OptionId { HelpOption, VersionOption };
+
+const std::vector<platform::OptionSpec>& Options() {
+    static const std::vector<platform::OptionSpec> options = {
+        {"help", 'h', false, HelpOption},
+        {"version", 'V', false, VersionOption},
+    };
+    return options;
 }
 
 // Only the file name is upper-cased: a Linux directory is kept as typed
@@ -46,14 +53,39 @@ bool EndsWithVss(const std::string& name) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
-    for (const std::string& arg : args) {
-        if (IsSwitch(arg)) {
-            if (AsksForHelp(arg)) {
-                line.Action = StartAction::Usage;
-                return line;
-            }
-            continue;
+    // "-?" is no option getopt could take ("?" is its own mark of a
+    // mistake): the DOS switches are looked at first, up to a "--".
+    std::vector<std::string> rest;
+    bool usage = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
         }
+        if (AsksForUsage(args[i]))
+            usage = true;
+        else
+            rest.push_back(args[i]);
+    }
+    const platform::ParsedCommandLine parsed = platform::ParseOptions(rest, Options());
+    if (!parsed.Problem.empty()) {
+        line.Action = StartAction::Invalid;
+        line.Problem = parsed.Problem;
+        return line;
+    }
+    for (const platform::ParsedOption& option : parsed.Options) {
+        if (option.Id == HelpOption) line.Action = StartAction::Help;
+        if (option.Id == VersionOption && line.Action != StartAction::Help) line.Action = StartAction::Version;
+    }
+    if (line.Action != StartAction::Edit) return line;
+    if (usage) {
+        line.Action = StartAction::Usage;
+        return line;
+    }
+    for (const std::string& arg : parsed.Operands) {
+        // What getopt leaves are names and the DOS switches ("/X"), which
+        // are ignored as they always were.
+        if (IsDosSwitch(arg)) continue;
         if (arg.empty()) continue;
         line.Path = UpperCaseName(arg);
         if (!EndsWithVss(line.Path)) line.Path += ".VSS";
@@ -96,16 +128,30 @@ std::string UsageText() {
     return text;
 }
 
-GnuOption FindGnuOption(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--version") return {GnuOption::Version, {}};
-        // "/X" switches stay ignored, as they always were; an option in
-        // the Linux form that editvss does not know is a mistake to report.
-        if (arg.size() < 2 || arg[0] != '-' || AsksForHelp(arg)) continue;
-        if (arg[1] == '-') return {GnuOption::Unknown, "unrecognized option '" + arg + "'"};
-        return {GnuOption::Unknown, "invalid option -- '" + arg.substr(1) + "'"};
-    }
-    return {};
+std::string HelpText() {
+    return "Usage: editvss [OPTION]... [STYLE[.VSS]]\n"
+           "Edits a bulletin style of Vestran full-screen on the terminal: its title,\n"
+           "date picture, pause prompt, colours and header template. STYLE names the\n"
+           "style file (DEFAULT.VSS when none is named); the name is upper-cased and\n"
+           "\".VSS\" added when it lacks it; its directory, when it has one, is where\n"
+           "the other styles are listed and saved.\n"
+           "\n"
+           "  -h, --help                display this help and exit\n"
+           "  -V, --version             output version information and exit\n"
+           "  /?, -?                    show the usage screen of the DOS program and exit\n"
+           "\n"
+           "Long options may be cut to any unique beginning. Other switches of the DOS\n"
+           "form (\"/X\") are ignored, as they always were.\n"
+           "\n"
+           "Exit status: 0 after a save or \"Abort Editing\", 64 for bad usage, or the\n"
+           "run-time error number of an I/O error.\n";
+}
+
+std::string VersionText() { return std::string("editvss (Vestran) ") + platform::ProgramVersion + "\n"; }
+
+std::string UsageErrorText(const std::string& problem) {
+    return "editvss: " + problem + "\n" + "Usage: editvss [OPTION]... [STYLE[.VSS]]\n" +
+           "Try 'editvss --help' for more information.\n";
 }
 
 void WriteInvalidName(const std::string& path) {

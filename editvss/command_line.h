@@ -8,8 +8,11 @@ namespace editvss {
 
 enum class StartAction {
     Edit,         // edit the style in Path
-    Usage,        // "/?", "-?" or "--help": the usage text, nothing else
+    Usage,        // "/?" or "-?": the usage text of the DOS program, nothing else
     InvalidName,  // a wildcard in the name: refused before any file is touched
+    Help,         // --help: the GNU help text
+    Version,      // --version
+    Invalid,      // an option in the Linux form that is wrong: Problem says why
 };
 
 struct CommandLine {
@@ -22,27 +25,28 @@ struct CommandLine {
     // (or is empty); Name is cut before its first ".".
     std::string Directory;
     std::string Name = "DEFAULT";
+    std::string Problem;  // for Invalid: one line, without the program name
 };
 
-// Reads the arguments (without the program name), first to last. A later
-// file name replaces an earlier one; a switch other than "?" is ignored. An
-// argument that starts with "/" and holds another "/" is a Linux path, not a
-// switch.
+// Reads the arguments (without the program name), first to last. The Linux
+// options go through getopt_long ("-h", "--help", "-V", "--version", any
+// unique prefix, "--" ends them), and one it does not know is a mistake to
+// report. The DOS program's switches stay as they were: "/?" or "-?"
+// anywhere gives the usage text, any other "/X" is ignored. An argument that
+// starts with "/" and holds another "/" is a Linux path, not a switch. A
+// later file name replaces an earlier one.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-
-// The Linux-style options, looked at before anything else: "--version",
-// or an option in the "-x" or "--name" form that is not "-?" or "--help".
-struct GnuOption {
-    enum Kind { None, Version, Unknown } Is = None;
-    std::string Problem;  // for Unknown, without the program name
-};
-GnuOption FindGnuOption(const std::vector<std::string>& args);
 
 // The texts left on the terminal, written at the console cursor with
 // WriteMessage's colours.
 void WriteUsage();
 // The usage text as plain lines, for standard output or error.
 std::string UsageText();
+// The texts of the Linux options, each ending in a line end.
+std::string HelpText();
+std::string VersionText();
+// For a bad command line, on standard error: the problem and where to find more.
+std::string UsageErrorText(const std::string& problem);
 void WriteInvalidName(const std::string& path);
 // A style file that is there but cannot be opened is left alone, and the
 // program says why before it ends.

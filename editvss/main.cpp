@@ -14,7 +14,6 @@
 #include "platform/renderer.h"
 #include "platform/terminal.h"
 #include "platform/terminal_type.h"
-#include "platform/version.h"
 #include "platform/video.h"
 
 namespace {
@@ -33,27 +32,30 @@ std::string PlainScreen() {
     return out;
 }
 
+int WriteOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-    // --version, and options it does not know, in the usual GNU form.
-    if (const editvss::GnuOption option = editvss::FindGnuOption(args);
-        option.Is != editvss::GnuOption::None) {
-        if (option.Is == editvss::GnuOption::Version) {
-            std::printf("editvss (Vestran) %s\n", platform::ProgramVersion);
-            return 0;
-        }
-        const std::string text = "editvss: " + option.Problem + "\n" + editvss::UsageText() +
-                                 "Try 'editvss --help' for more information.\n";
-        std::fputs(text.c_str(), stderr);
-        return EX_USAGE;
+    // The Linux options, and the mistakes in them, in the usual GNU form.
+    const editvss::CommandLine line = editvss::ParseCommandLine(args);
+    switch (line.Action) {
+        case editvss::StartAction::Help: return WriteOut(editvss::HelpText());
+        case editvss::StartAction::Version: return WriteOut(editvss::VersionText());
+        case editvss::StartAction::Invalid:
+            std::fputs(editvss::UsageErrorText(line.Problem).c_str(), stderr);
+            return EX_USAGE;
+        default: break;
     }
 
     // The usage text and the refusal of a wildcard need no terminal: they
     // are printed where the command was typed, and can be piped.
-    if (editvss::ParseCommandLine(args).Action != editvss::StartAction::Edit) {
+    if (line.Action != editvss::StartAction::Edit) {
         int exitCode = editvss::RunEditvss(args);
         std::string text = isatty(STDOUT_FILENO)
                                ? platform::ScreenForShell(platform::VideoMemory, platform::Bios, true)

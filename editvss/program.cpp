@@ -46,6 +46,10 @@ int RunEditvss(const std::vector<std::string>& args) {
         switch (line.Action) {
             case StartAction::Usage: WriteUsage(); break;
             case StartAction::InvalidName: WriteInvalidName(line.Path); break;
+            // main answers these on standard output or error, with no screen.
+            case StartAction::Help:
+            case StartAction::Version:
+            case StartAction::Invalid: break;
             case StartAction::Edit: {
                 int dosError = 0;
                 if (LoadStyleOrDefaults(line.Path, CurrentStyle.Record, &dosError) == StyleLoad::Unreadable) {

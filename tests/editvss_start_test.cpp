@@ -28,7 +28,11 @@ TEST_P(CommandLines, NameTheStyleFile) {
     const LineCase& c = GetParam();
     CommandLine line = ParseCommandLine(c.Args);
     EXPECT_EQ(line.Action, c.Action);
-    if (c.Action == StartAction::Usage) return;
+    if (c.Action == StartAction::Usage || c.Action == StartAction::Help || c.Action == StartAction::Version) return;
+    if (c.Action == StartAction::Invalid) {
+        EXPECT_NE(line.Problem.find("option"), std::string::npos) << line.Problem;
+        return;
+    }
     EXPECT_EQ(line.Path, c.Path);
     if (c.Action != StartAction::Edit) return;
     EXPECT_EQ(line.Directory, c.Directory);
@@ -43,13 +47,18 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::Values(
     LineCase{{"C:\\STYLES\\NEW"}, StartAction::Edit, "C:\\STYLES\\NEW.VSS", "C:\\STYLES\\", "NEW"},
     LineCase{{"NEW.TXT"}, StartAction::Edit, "NEW.TXT.VSS", "", "NEW"},
     LineCase{{"first", "second"}, StartAction::Edit, "SECOND.VSS", "", "SECOND"},
-    LineCase{{"/X", "-q", "one"}, StartAction::Edit, "ONE.VSS", "", "ONE"},
+    LineCase{{"/X", "one", "/Q"}, StartAction::Edit, "ONE.VSS", "", "ONE"},
+    LineCase{{"--", "-odd"}, StartAction::Edit, "-ODD.VSS", "", "-ODD"},
     // A Linux path keeps its directory as typed; only the name is upper-cased.
     LineCase{{"/home/bbs/Styles/new"}, StartAction::Edit, "/home/bbs/Styles/NEW.VSS", "/home/bbs/Styles/", "NEW"},
     LineCase{{"styles/fancy.vss"}, StartAction::Edit, "styles/FANCY.VSS", "styles/", "FANCY"},
     LineCase{{"one", "/?"}, StartAction::Usage, "", "", ""},
     LineCase{{"-?", "one"}, StartAction::Usage, "", "", ""},
-    LineCase{{"--help"}, StartAction::Usage, "", "", ""},
+    LineCase{{"--help"}, StartAction::Help, "", "", ""},
+    LineCase{{"one", "--he"}, StartAction::Help, "", "", ""},
+    LineCase{{"-V", "/?"}, StartAction::Version, "", "", ""},
+    LineCase{{"-q", "one"}, StartAction::Invalid, "", "", ""},
+    LineCase{{"--colour", "one"}, StartAction::Invalid, "", "", ""},
     LineCase{{"*.VSS"}, StartAction::InvalidName, "*.VSS", "", ""},
     LineCase{{"a?c"}, StartAction::InvalidName, "A?C.VSS", "", ""}));
 // clang-format on

@@ -237,6 +237,7 @@ usage_case() {
     check "$what: nothing on standard output" test -z "$OUT"
 }
 usage_case "an unknown option" --compile --frobnicate
+check "an unknown option: GNU's words" grep -qx "vestran: unrecognized option '--frobnicate'" "$WORK/err"
 usage_case "a short option" -x
 usage_case "an operand" --compile news
 usage_case "--wait without seconds" --compile --wait
@@ -247,11 +248,14 @@ check "usage errors touch nothing" test -z "$(news_files "$h")"
 
 compile "$h" --help
 expect_rc "--help" 0
-check "--help: GNU usage line" grep -q '^Usage: vestran \[--compile' "$WORK/out"
+check "--help: GNU usage lines" grep -qx 'Usage: vestran \[OPTION\]\.\.\.' "$WORK/out"
+for option in "-h, --help" "-V, --version" "-q, --quiet" "-w, --wait SECONDS" "--compile"; do
+    check "--help: lists $option" grep -qF -- "  $option  " "$WORK/out"
+done
 for code in 0 64 66 73 75 78; do
     check "--help: documents exit code $code" grep -Eq "^ +$code  " "$WORK/out"
 done
-compile "$h" --version
+compile "$h" -V
 expect_rc "--version" 0
 check "--version: program and version" grep -qx 'vestran (Vestran) [0-9.]*' "$WORK/out"
 compile "$h" --compile --help

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # editvss's command line in the usual GNU form, with no terminal: --help is
-# the "/?" usage text, --version the version, and an option it does not know
-# gives the usage on standard error with exit code 64.
+# the GNU help text (listing the DOS "/?" too), --version the version, and an
+# option it does not know gives the usage on standard error with exit code 64.
 #
 # Usage: editvss_cli_test.sh BUILD_DIR
 set -uo pipefail
@@ -30,9 +30,14 @@ check "/? prints the usage" grep -q '^EDITVSS \[/?\] \[VSSFile\[.VSS\]\]$' "$WOR
 
 run --help
 check "--help: exit code 0" test "$RC" = 0
-check "--help: the same text as /?" cmp -s "$WORK/out" "$WORK/usage"
+check "--help: the GNU usage line" grep -qx 'Usage: editvss \[OPTION\]\.\.\. \[STYLE\[\.VSS\]\]' "$WORK/out"
+for option in "-h, --help" "-V, --version" "/?, -?"; do
+    check "--help: lists $option" grep -qF -- "  $option  " "$WORK/out"
+done
+run -h
+check "-h: the same as --help" grep -qx 'Usage: editvss \[OPTION\]\.\.\. \[STYLE\[\.VSS\]\]' "$WORK/out"
 
-run --version
+run --vers
 check "--version: exit code 0" test "$RC" = 0
 check "--version: program and version" grep -qx 'editvss (Vestran) [0-9.]*' "$WORK/out"
 
@@ -41,7 +46,7 @@ for args in "--frobnicate" "-x" "STYLE --colour"; do
     run $args
     check "$args: exit code 64" test "$RC" = 64
     check "$args: names the option on standard error" grep -q "^editvss: .*option" "$WORK/err"
-    check "$args: the usage on standard error" grep -q '^EDITVSS \[/?\]' "$WORK/err"
+    check "$args: the usage on standard error" grep -q '^Usage: editvss ' "$WORK/err"
     check "$args: nothing on standard output" test ! -s "$WORK/out"
 done
 check "no style file was made" no_files

@@ -44,6 +44,10 @@ for page in vestran editvss; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$gz" 2>&1 >"$WORK/$page.txt")
     check "man $page: no warnings" test -z "$warnings"
     [ -z "$warnings" ] || echo "$warnings"
+    # mandoc reads the page too (its date among the rest), and finds nothing to say.
+    lint=$(mandoc -T lint -W warning "$gz" 2>&1)
+    check "man $page: mandoc -T lint is silent" test -z "$lint"
+    [ -z "$lint" ] || echo "$lint"
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT; do
         check "man $page: $section" grep -qx "$section" "$WORK/$page.txt"
     done

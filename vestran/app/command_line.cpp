@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
+#include "platform/options.h"
 #include "platform/version.h"
 
 namespace app {
 
 namespace {
 
-constexpr char UsageLine[] = "Usage: vestran [--compile [--quiet] [--wait SECONDS]]\n";
+constexpr char UsageLines[] =
+    "Usage: vestran [OPTION]...\n"
+    "  or:  vestran --compile [OPTION]...\n";
 
 // A day is as long as anybody would sensibly wait for the bulletins.
 constexpr long MaxWaitSeconds = 86400;
@@ -31,71 +34,96 @@ CommandLine Invalid(std::string problem) {
     return line;
 }
 
+// --help wins over everything, --version over the rest.
+void Want(CommandLine& line, Action action) {
+    if (line.Do == Action::Help) return;
+    if (line.Do == Action::Version && action != Action::Help) return;
+    line.Do = action;
+}
+
 }  // namespace
 
+const std::vector<OptionRow>& OptionRows() {
+    static const std::vector<OptionRow> rows = {
+        {"compile", 0, nullptr, false,
+         "compile with no screen and no keys, then exit:\n"
+         "purge old bulletins, write the news files, and\n"
+         "print a line for each bulletin purged and for\n"
+         "each news file written",
+         [](CommandLine& line, const std::string&) {
+             Want(line, Action::Compile);
+             return std::string();
+         }},
+        {"quiet", 'q', nullptr, true, "with --compile: print errors only",
+         [](CommandLine& line, const std::string&) {
+             line.Quiet = true;
+             return std::string();
+         }},
+        {"wait", 'w', "SECONDS", true,
+         "with --compile: how long to wait for another\n"
+         "vestran to let go of the bulletins (default 60)",
+         [](CommandLine& line, const std::string& value) {
+             if (ParseSeconds(value, line.WaitSeconds)) return std::string();
+             return "invalid number of seconds for '--wait': '" + value + "'";
+         }},
+        {"help", 'h', nullptr, false, "display this help and exit",
+         [](CommandLine& line, const std::string&) {
+             Want(line, Action::Help);
+             return std::string();
+         }},
+        {"version", 'V', nullptr, false, "output version information and exit",
+         [](CommandLine& line, const std::string&) {
+             Want(line, Action::Version);
+             return std::string();
+         }},
+    };
+    return rows;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    const std::vector<OptionRow>& rows = OptionRows();
+    std::vector<platform::OptionSpec> specs;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        specs.push_back({rows[i].Long, rows[i].Short, rows[i].ValueName != nullptr, static_cast<int>(i)});
+    const platform::ParsedCommandLine parsed = platform::ParseOptions(args, specs);
+    if (!parsed.Problem.empty()) return Invalid(parsed.Problem);
+    if (!parsed.Operands.empty()) return Invalid("extra operand '" + parsed.Operands.front() + "'");
+
     CommandLine line;
-    bool compile = false, help = false, version = false;
-    bool quietGiven = false, waitGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-            return Invalid("unexpected argument '" + arg + "'");
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--compile") {
-            compile = true;
-        } else if (arg == "--quiet") {
-            line.Quiet = quietGiven = true;
-        } else if (arg == "--help") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else if (arg == "--wait" || arg.rfind("--wait=", 0) == 0) {
-            std::string value;
-            if (arg == "--wait") {
-                if (i + 1 >= args.size()) return Invalid("option '--wait' requires an argument");
-                value = args[++i];
-            } else {
-                value = arg.substr(7);
-            }
-            if (!ParseSeconds(value, line.WaitSeconds))
-                return Invalid("invalid number of seconds for '--wait': '" + value + "'");
-            waitGiven = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            return Invalid("unrecognized option '" + arg + "'");
-        } else {
-            return Invalid("invalid option -- '" + arg.substr(1) + "'");
-        }
+    const OptionRow* compileOnly = nullptr;
+    for (const platform::ParsedOption& option : parsed.Options) {
+        const OptionRow& row = rows[static_cast<std::size_t>(option.Id)];
+        if (const std::string problem = row.Apply(line, option.Value); !problem.empty()) return Invalid(problem);
+        if (row.CompileOnly && compileOnly == nullptr) compileOnly = &row;
     }
-    if (help) {
-        line.Do = Action::Help;
-    } else if (version) {
-        line.Do = Action::Version;
-    } else if (compile) {
-        line.Do = Action::Compile;
-    } else if (quietGiven || waitGiven) {
-        return Invalid(std::string("option '") + (quietGiven ? "--quiet" : "--wait") + "' needs '--compile'");
-    }
+    if (line.Do == Action::Menu && compileOnly != nullptr)
+        return Invalid(std::string("option '--") + compileOnly->Long + "' needs '--compile'");
     return line;
 }
 
 std::string HelpText() {
-    return std::string(UsageLine) +
-           "Keeps a BBS's news bulletins and compiles them, through a bulletin style, into\n"
-           "ANSI, ASCII and AVATAR news files. With no option, vestran runs full-screen on\n"
-           "the terminal. Its files are in the directory of its own path, or in the\n"
-           "current directory when it is started by its bare name.\n"
+    std::string text = std::string(UsageLines) +
+                       "Keeps a BBS's news bulletins and compiles them, through a bulletin style, into\n"
+                       "ANSI, ASCII and AVATAR news files. With no option, vestran runs full-screen on\n"
+                       "the terminal. Its files are in the directory of its own path, or in the\n"
+                       "current directory when it is started by its bare name.\n"
+                       "\n";
+    constexpr std::size_t HelpColumn = 26;
+    for (const OptionRow& row : OptionRows()) {
+        std::string left = row.Short != 0 ? std::string("  -") + row.Short + ", --" : std::string("      --");
+        left += row.Long;
+        if (row.ValueName != nullptr) left += std::string(" ") + row.ValueName;
+        left += left.size() + 2 <= HelpColumn ? std::string(HelpColumn - left.size(), ' ') : "\n" + std::string(HelpColumn, ' ');
+        text += left;
+        for (const char* c = row.Help; *c != '\0'; ++c) {
+            text += *c;
+            if (*c == '\n') text += std::string(HelpColumn, ' ');
+        }
+        text += '\n';
+    }
+    return text +
            "\n"
-           "  --compile         compile with no screen and no keys, then exit: purge old\n"
-           "                    bulletins, write the news files, and print a line for\n"
-           "                    each bulletin purged and for each news file written\n"
-           "  --quiet           with --compile: print errors only\n"
-           "  --wait SECONDS    with --compile: how long to wait for another vestran to let\n"
-           "                    go of the bulletins (default 60)\n"
-           "  --help            display this help and exit\n"
-           "  --version         output version information and exit\n"
+           "Long options may be cut to any unique beginning (--comp for --compile).\n"
            "\n"
            "Exit status of --compile:\n"
            "   0  the news files were written\n"
@@ -114,7 +142,7 @@ std::string HelpText() {
 std::string VersionText() { return std::string("vestran (Vestran) ") + platform::ProgramVersion + "\n"; }
 
 std::string UsageErrorText(const std::string& problem) {
-    return "vestran: " + problem + "\n" + UsageLine + "Try 'vestran --help' for more information.\n";
+    return "vestran: " + problem + "\n" + UsageLines + "Try 'vestran --help' for more information.\n";
 }
 
 }  // namespace app

@@ -36,9 +36,23 @@ struct CommandLine {
     std::string Problem;   // for Invalid: one line, without the program name
 };
 
-// The arguments after the program name, GNU style: long options only,
-// "--wait SECONDS" or "--wait=SECONDS", "--" ends the options. vestran takes
-// no operands.
+// One option of the command line: how it is written, what --help says of it,
+// and what it does to the CommandLine. A new option is one more row.
+struct OptionRow {
+    const char* Long;       // without its "--"
+    char Short;             // 0: none
+    const char* ValueName;  // "SECONDS" for an option with a value; nullptr: none
+    bool CompileOnly;       // only with --compile
+    const char* Help;       // for --help: lines of at most 52 characters, "\n" between
+    // Takes the option into the line; returns what is wrong with the value,
+    // or nothing.
+    std::string (*Apply)(CommandLine& line, const std::string& value);
+};
+const std::vector<OptionRow>& OptionRows();
+
+// The arguments after the program name, GNU style (getopt_long): "-q", "-w 5"
+// or "-w5", "--wait 5" or "--wait=5", any unique prefix of a long option,
+// "--" ends the options. vestran takes no operands.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The texts, each ending in a line end.

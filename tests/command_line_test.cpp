@@ -1,0 +1,84 @@
+// vestran's command line as getopt_long reads it: short and long forms,
+// unique prefixes, values in both forms, and the GNU texts of its mistakes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vestran/app/command_line.h"
+
+namespace {
+
+using app::Action;
+
+struct LineCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    Action Do;
+    bool Quiet = false;
+    int Wait = 60;
+    std::string Problem = {};  // for Invalid: the whole text
+};
+
+class ParsedLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ParsedLine, IsReadAsGetoptReadsIt) {
+    const LineCase& c = GetParam();
+    const app::CommandLine line = app::ParseCommandLine(c.Args);
+    EXPECT_EQ(line.Do, c.Do);
+    EXPECT_EQ(line.Problem, c.Problem);
+    if (c.Do == Action::Invalid) return;
+    EXPECT_EQ(line.Quiet, c.Quiet);
+    EXPECT_EQ(line.WaitSeconds, c.Wait);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ParsedLine, ::testing::Values(
+    LineCase{"Nothing", {}, Action::Menu},
+    LineCase{"Compile", {"--compile"}, Action::Compile},
+    LineCase{"ShortQuietAndWait", {"--compile", "-q", "-w", "5"}, Action::Compile, true, 5},
+    LineCase{"ShortCluster", {"--compile", "-qw5"}, Action::Compile, true, 5},
+    LineCase{"LongWaitWithEquals", {"--compile", "--wait=0"}, Action::Compile, false, 0},
+    LineCase{"OptionsInAnyOrder", {"--wait", "86400", "--quiet", "--compile"}, Action::Compile, true, 86400},
+    LineCase{"Prefixes", {"--comp", "--qu", "--wa=7"}, Action::Compile, true, 7},
+    LineCase{"HelpWinsOverAll", {"--compile", "--version", "-h"}, Action::Help},
+    LineCase{"PrefixOfHelp", {"--he"}, Action::Help},
+    LineCase{"VersionWinsOverCompile", {"--compile", "-V"}, Action::Version},
+    LineCase{"LongVersion", {"--vers"}, Action::Version},
+    LineCase{"UnknownLong", {"--compile", "--frobnicate"}, Action::Invalid, false, 60,
+             "unrecognized option '--frobnicate'"},
+    LineCase{"UnknownShort", {"-x"}, Action::Invalid, false, 60, "invalid option -- 'x'"},
+    LineCase{"ShortWaitWithoutValue", {"--compile", "-w"}, Action::Invalid, false, 60,
+             "option requires an argument -- 'w'"},
+    LineCase{"LongWaitWithoutValue", {"--compile", "--wait"}, Action::Invalid, false, 60,
+             "option '--wait' requires an argument"},
+    LineCase{"ValueForAFlag", {"--compile=yes"}, Action::Invalid, false, 60,
+             "option '--compile' doesn't allow an argument"},
+    LineCase{"BadSeconds", {"--compile", "--wait", "ten"}, Action::Invalid, false, 60,
+             "invalid number of seconds for '--wait': 'ten'"},
+    LineCase{"SignedSeconds", {"--compile", "-w", "+5"}, Action::Invalid, false, 60,
+             "invalid number of seconds for '--wait': '+5'"},
+    LineCase{"PastADay", {"--compile", "--wait", "86401"}, Action::Invalid, false, 60,
+             "invalid number of seconds for '--wait': '86401'"},
+    LineCase{"AnOperand", {"--compile", "news"}, Action::Invalid, false, 60, "extra operand 'news'"},
+    LineCase{"OperandAfterDoubleDash", {"--compile", "--", "--quiet"}, Action::Invalid, false, 60,
+             "extra operand '--quiet'"},
+    LineCase{"QuietAlone", {"-q"}, Action::Invalid, false, 60, "option '--quiet' needs '--compile'"},
+    LineCase{"WaitAlone", {"--wait=3"}, Action::Invalid, false, 60, "option '--wait' needs '--compile'"}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.Name); });
+// clang-format on
+
+// Every row of the table is in --help, with its short form where it has one.
+TEST(HelpText, ListsEveryOption) {
+    const std::string help = app::HelpText();
+    for (const app::OptionRow& row : app::OptionRows()) {
+        std::string shown = std::string("--") + row.Long;
+        if (row.ValueName != nullptr) shown += std::string(" ") + row.ValueName;
+        if (row.Short != 0) shown = std::string("-") + row.Short + ", " + shown;
+        EXPECT_NE(help.find("  " + shown + " "), std::string::npos) << shown;
+    }
+    for (const std::string line : {"Usage: vestran [OPTION]...", "  or:  vestran --compile [OPTION]..."})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+}
+
+}  // namespace
