@@ -15,7 +15,9 @@ bool IsDosSwitch(const std::string& arg) {
 }
 
 // "/?" and "-?", the DOS program's help switch in both its forms.
-bool AsksForUsage(const std::string& arg) { return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && arg[1] == '?'; }
+bool AsksForUsage(const std::string& arg) {
+    return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && arg[1] == '?';
+}
 
 enum OptionId { HelpOption, VersionOption };
 
@@ -75,7 +77,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     for (const platform::ParsedOption& option : parsed.Options) {
         if (option.Id == HelpOption) line.Action = StartAction::Help;
-        if (option.Id == VersionOption && line.Action != StartAction::Help) line.Action = StartAction::Version;
+        if (option.Id == VersionOption && line.Action != StartAction::Help)
+            line.Action = StartAction::Version;
     }
     if (line.Action != StartAction::Edit) return line;
     if (usage) {

@@ -15,7 +15,7 @@ namespace {
 // there and then: the caller decides where they go, so they are caught in
 // memory for the one call.
 class CaughtStderr {
-public:
+  public:
     CaughtStderr() : saved_(stderr), caught_(open_memstream(&text_, &size_)) {
         if (caught_ != nullptr) stderr = caught_;
     }
@@ -28,7 +28,7 @@ public:
         return text_ != nullptr ? std::string(text_, size_) : std::string();
     }
 
-private:
+  private:
     void Release() {
         if (caught_ == nullptr) return;
         stderr = saved_;

@@ -1,11 +1,11 @@
 // vestran's command line as getopt_long reads it: short and long forms,
 // unique prefixes, values in both forms, and the GNU texts of its mistakes.
+#include "vestran/app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "vestran/app/command_line.h"
 
 namespace {
 

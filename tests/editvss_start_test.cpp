@@ -28,7 +28,8 @@ TEST_P(CommandLines, NameTheStyleFile) {
     const LineCase& c = GetParam();
     CommandLine line = ParseCommandLine(c.Args);
     EXPECT_EQ(line.Action, c.Action);
-    if (c.Action == StartAction::Usage || c.Action == StartAction::Help || c.Action == StartAction::Version) return;
+    if (c.Action == StartAction::Usage || c.Action == StartAction::Help || c.Action == StartAction::Version)
+        return;
     if (c.Action == StartAction::Invalid) {
         EXPECT_NE(line.Problem.find("option"), std::string::npos) << line.Problem;
         return;

@@ -93,7 +93,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const OptionRow* compileOnly = nullptr;
     for (const platform::ParsedOption& option : parsed.Options) {
         const OptionRow& row = rows[static_cast<std::size_t>(option.Id)];
-        if (const std::string problem = row.Apply(line, option.Value); !problem.empty()) return Invalid(problem);
+        if (const std::string problem = row.Apply(line, option.Value); !problem.empty())
+            return Invalid(problem);
         if (row.CompileOnly && compileOnly == nullptr) compileOnly = &row;
     }
     if (line.Do == Action::Menu && compileOnly != nullptr)
@@ -113,7 +114,8 @@ std::string HelpText() {
         std::string left = row.Short != 0 ? std::string("  -") + row.Short + ", --" : std::string("      --");
         left += row.Long;
         if (row.ValueName != nullptr) left += std::string(" ") + row.ValueName;
-        left += left.size() + 2 <= HelpColumn ? std::string(HelpColumn - left.size(), ' ') : "\n" + std::string(HelpColumn, ' ');
+        left += left.size() + 2 <= HelpColumn ? std::string(HelpColumn - left.size(), ' ')
+                                              : "\n" + std::string(HelpColumn, ' ');
         text += left;
         for (const char* c = row.Help; *c != '\0'; ++c) {
             text += *c;
