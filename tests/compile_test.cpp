@@ -560,6 +560,36 @@ TEST_F(CompileTest, AnOutputThatCannotBeCreatedLeavesThePreviousNewsFilesWhole) 
     EXPECT_EQ(f.Text(13, 24, 17), "Unable to create ");
     EXPECT_EQ(f.Text(14, 24, static_cast<int>(bad.size()) + 1), bad + "!");
     EXPECT_EQ(f.At(24, 14).Attr, 0x74);
+    // Why, in words, and where that is on Linux; the progress bar is gone.
+    EXPECT_EQ(f.Text(15, 23, 36), " Path not found:" + std::string(20, ' '));
+    EXPECT_EQ(f.Text(16, 24, static_cast<int>(bad.size())), bad);
+}
+
+TEST_F(CompileTest, UnableToCreateNamesTheLinuxPathAndStaysWithinTheWindow) {
+    AddBulletin("One", Today(), {"x"});
+    struct Case {
+        std::string Name;
+        std::string Row14, Row15, Row16;
+    };
+    // 35 characters in all, the longest a name can be.
+    const std::string deep = Name("NO/") + std::string(35 - Name("NO/").size() - 4, 'x') + ".AVT";
+    const Case cases[] = {
+        {"C:\\RA\\TXTFILES\\NEWS.AVT", "C:\\RA\\TXTFILES\\NEWS.AVT!",
+         "Path not found:", "/RA/TXTFILES/NEWS.AVT"},
+        {"C:\\RA\\..\\TXT\\NEWS.AVT", "C:\\RA\\..\\TXT\\NEWS.AVT!", "Path not found:", "/TXT/NEWS.AVT"},
+        {deep, "..." + (deep + "!").substr(deep.size() + 1 - 31),
+         "Path not found:", "..." + deep.substr(deep.size() - 31)},
+    };
+    for (const Case& c : cases) {
+        state::Config.AvatarFileName = c.Name;
+        Compile();
+        const testkit::Frame& f = fe_.LastFrame();
+        for (auto [row, text] : {std::pair{14, &c.Row14}, {15, &c.Row15}, {16, &c.Row16}}) {
+            EXPECT_EQ(f.Text(row, 24, 35), *text + std::string(35 - text->size(), ' '))
+                << c.Name << " row " << row;
+            EXPECT_EQ(f.At(59, row).Char, 0xB3) << c.Name << " row " << row;
+        }
+    }
 }
 
 TEST_F(CompileTest, TwoOutputsNamingOneFileAreRefusedNotCrashed) {

@@ -1,12 +1,15 @@
 #include "vestran/app/compile_window.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "pictures/vestran/images.h"
+#include "platform/dos.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "style/dates.h"
+#include "vestran/app/error_report.h"
 #include "vestran/news/compile.h"
 #include "vestran/store/bulletins.h"
 
@@ -19,8 +22,14 @@ constexpr std::uint8_t BlueOnGrey = 0x71;
 constexpr std::uint8_t BrightWhiteOnGrey = 0x7F;
 constexpr std::uint8_t RedOnGrey = 0x74;
 constexpr std::uint8_t BrownOnGrey = 0x76;
+constexpr std::uint8_t BlackOnGrey = 0x70;
 
 constexpr int ProgressWidth = 35;
+// The window's inside: columns 23 to 58 of rows 12 to 16. Messages start at
+// column 24 and keep a blank before the right edge.
+constexpr int InsideColumn = 23;
+constexpr int InsideWidth = 36;
+constexpr int MessageWidth = 34;
 
 // A key, with the second byte of an extended key.
 void WaitForKey() { screen::ReadFullKey(); }
@@ -33,6 +42,26 @@ void ShowProgress(int done, int count) {
     screen::WriteAt(24, 15, style::RepeatChar(static_cast<char>(219), done * ProgressWidth / count),
                     BrownOnGrey);
     screen::WriteAt(39, 16, style::PadLeft(std::to_string(done * 100 / count), 3) + "%", BrightWhiteOnGrey);
+}
+
+// A text cut to the message width; a long path keeps its end, where the
+// file's own name is.
+std::string Fitted(const std::string& text) {
+    if (text.size() <= static_cast<std::size_t>(MessageWidth)) return text;
+    return "..." + text.substr(text.size() - (MessageWidth - 3));
+}
+
+// Which file could not be created, as configured, and why, in words, with
+// the Linux path it stands for.
+void ShowCannotCreate(const news::OutputResult& output) {
+    for (int row = 13; row <= 16; ++row)
+        screen::WriteAt(InsideColumn, row, std::string(InsideWidth, ' '), BlackOnGrey);
+    const std::string linuxPath =
+        std::filesystem::path(platform::dos::HostPath(output.Name)).lexically_normal().string();
+    screen::WriteAt(24, 13, "Unable to create ", RedOnGrey);
+    screen::WriteAt(24, 14, Fitted(output.Name + "!"), RedOnGrey);
+    screen::WriteAt(24, 15, Fitted(ErrorInWords(output.Error) + ":"), RedOnGrey);
+    screen::WriteAt(24, 16, Fitted(linuxPath), RedOnGrey);
 }
 
 }  // namespace
@@ -67,9 +96,7 @@ void CompileBulletins() {
     }
     if (result.GivenUp) {
         for (const news::OutputResult& output : result.Outputs) {
-            if (output.Error == 0) continue;
-            screen::WriteAt(24, 13, "Unable to create ", RedOnGrey);
-            screen::WriteAt(24, 14, output.Name + "!", RedOnGrey);
+            if (output.Error != 0) ShowCannotCreate(output);
         }
         WaitForKey();
         screen::RestoreScreen();

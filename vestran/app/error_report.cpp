@@ -78,6 +78,11 @@ std::string RunTimeErrorMessage(int code) {
     return it == MessageTable().end() ? std::string() : std::string(it->second);
 }
 
+std::string ErrorInWords(int code) {
+    const std::string words = RunTimeErrorMessage(code);
+    return words.empty() ? "error " + std::to_string(code) : words;
+}
+
 void ErrorReporter(const platform::RunTimeError& error) {
     // Setting the mode again clears the screen and puts blinking back on.
     platform::SetVideoMode(platform::Bios.Mode);

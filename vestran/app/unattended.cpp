@@ -40,11 +40,6 @@ std::string IsoDate(style::DayNumber day) {
     return text;
 }
 
-std::string InWords(int dosError) {
-    const std::string words = RunTimeErrorMessage(dosError);
-    return words.empty() ? "error " + std::to_string(dosError) : words;
-}
-
 // The configuration as it stands: a script never sets one up, and never
 // converts version 1.12 files (that asks the sysop a question). Returns what
 // is wrong, or nothing.
@@ -56,7 +51,7 @@ std::string ReadConfiguration() {
     if (const int error = dos::Reset(f, path, sizeof(state::ConfigRecord)); error != 0) {
         if (error == dos::error::FileNotFound || error == dos::error::PathNotFound)
             return "no configuration: " + shown + " is missing" + startOnce;
-        return "cannot read " + shown + ": " + InWords(error);
+        return "cannot read " + shown + ": " + ErrorInWords(error);
     }
     long records = 0;
     platform::CheckIo(dos::RecordCount(f, records));
@@ -140,7 +135,7 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     for (const news::NewsFileResult& file : result.Files) {
         const std::string shown = ShownPath(file.Name);
         if (file.Error != 0) {
-            err << "vestran: unable to create " << shown << ": " << InWords(file.Error) << "\n";
+            err << "vestran: unable to create " << shown << ": " << ErrorInWords(file.Error) << "\n";
             code = exit_code::CannotCreate;
         } else if (!line.Quiet) {
             out << shown << ": " << file.Bytes << " bytes, " << result.Bulletins
