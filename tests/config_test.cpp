@@ -168,8 +168,8 @@ TEST_F(ConfigTest, ExactRecordIsLoadedAsItIsAndWrittenBackAsItWas) {
     r.MaximumBulletins = 7;
     r.Reserved57.Len = 3;
     std::memcpy(r.Reserved57.Chars, "abcdefghijklm", 13);
-    r.Reserved244[0] = 0xAA;
-    r.Reserved244[10] = 0x55;
+    r.BbsSoftware = 0xAA;  // a package this program does not know: kept
+    r.Reserved245[9] = 0x55;
     r.SysopName.Chars[29] = 'Z';  // behind the length: carried along
     const Bytes original = RecordBytes(r);
     WriteFileBytes(Cfg(), std::string(original.begin(), original.end()));

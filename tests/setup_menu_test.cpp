@@ -41,7 +41,7 @@ std::vector<std::uint8_t> ReadFileBytes(const fs::path& p) {
 // 0 when none is, -1 when more than one is.
 int HighlightedItem(const Frame& f) {
     int found = 0;
-    for (int item = 1; item <= 15; ++item) {
+    for (int item = 1; item <= 16; ++item) {
         if (f.At(14, item + 4).Attr == 0x9F) found = found ? -1 : item;
     }
     return found;
@@ -131,12 +131,14 @@ TEST_F(SetupMenuTest, EveryItemShowsItsValueAndHelp) {
          "bulletin is displayed?"},
         {15, 38, "Yes", 0x0A, "Should the screen be cleared after displaying the",
          "bulletin file?  (Some BBS software doesn't do this.)"},
+        {16, 38, "Classic   ", 0x0A, "Which BBS software shows the news?  The news files get its",
+         "own codes for the date, waits, pauses and aborting."},
     };
-    Ext(Down, 15);
+    Ext(Down, 16);
     Key(Esc);
     Run();
 
-    ASSERT_EQ(fe_.Frames().size(), 16u);
+    ASSERT_EQ(fe_.Frames().size(), 17u);
     const Frame& first = FrameAt(0);
     for (const auto& v : views) {
         SCOPED_TRACE(v.item);
@@ -155,8 +157,8 @@ TEST_F(SetupMenuTest, EveryItemShowsItsValueAndHelp) {
         EXPECT_EQ(on.At(12, 23).Attr, 0x09);
         EXPECT_EQ(on.At(69, 24).Attr, 0x09);
     }
-    // Past item 15 the highlight is back on item 1.
-    EXPECT_EQ(HighlightedItem(FrameAt(15)), 1);
+    // Past item 16 the highlight is back on item 1.
+    EXPECT_EQ(HighlightedItem(FrameAt(16)), 1);
 }
 
 TEST_F(SetupMenuTest, UnsetNamesAndPlacementsHaveTheirOwnTexts) {
@@ -181,7 +183,7 @@ TEST_F(SetupMenuTest, UnsetNamesAndPlacementsHaveTheirOwnTexts) {
 
 TEST_F(SetupMenuTest, EnterOnEveryItemMovesToTheNextAndWrapsToTheFirst) {
     // An accepted edit on each item, then Enter moves on.
-    for (int item = 1; item <= 15; ++item) {
+    for (int item = 1; item <= 16; ++item) {
         Key(Enter);
         if (item <= 7 || item == 9 || item == 10 || item == 11) Key(Enter);  // accept the input as it is
         if (item == 8) Key(Esc);                                             // leave the style list
@@ -197,12 +199,14 @@ TEST_F(SetupMenuTest, EnterOnEveryItemMovesToTheNextAndWrapsToTheFirst) {
         ASSERT_GT(item, 0);
         if (order.empty() || order.back() != item) order.push_back(item);
     }
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1}));
 
     // Accepted unchanged inputs keep every value; the toggles moved on.
     state::ConfigRecord expected = before;
     expected.OptionFlags = 0x06;  // abort off, prompt and clear screen on
     expected.TodaysDatePlacement = 2;
+    expected.BbsSoftware = 1;      // Synchronet
+    expected.PauseCode = "\x01P";  // its pause code in place of the classic one
     EXPECT_EQ(std::memcmp(&state::Config, &expected, sizeof expected), 0);
     // An un-highlighted label is back in the form's own colours.
     const Frame& last = fe_.Frames().back();
@@ -211,37 +215,129 @@ TEST_F(SetupMenuTest, EnterOnEveryItemMovesToTheNextAndWrapsToTheFirst) {
 }
 
 TEST_F(SetupMenuTest, ArrowsWrapBothWays) {
-    Ext(Up);                  // 1 -> 15
-    Ext(Down);                // 15 -> 1
-    Ext(Left);                // 1 -> 15
-    Ext(Left);                // 15 -> 14
-    Ext(Right);               // 14 -> 15
-    Ext(Right);               // 15 -> 1
+    Ext(Up);                  // 1 -> 16
+    Ext(Down);                // 16 -> 1
+    Ext(Left);                // 1 -> 16
+    Ext(Left);                // 16 -> 15
+    Ext(Right);               // 15 -> 16
+    Ext(Right);               // 16 -> 1
     Key('x');                 // ignored
     Ext(platform::scan::F1);  // ignored
     Key(Esc);
     Run();
     std::vector<int> seen;
     for (const auto& f : fe_.Frames()) seen.push_back(HighlightedItem(f));
-    EXPECT_EQ(seen, (std::vector<int>{1, 15, 1, 15, 14, 15, 1, 1, 1}));
+    EXPECT_EQ(seen, (std::vector<int>{1, 16, 1, 16, 15, 16, 1, 1, 1}));
 }
 
 TEST_F(SetupMenuTest, SpaceOnTheDatePlacementThreeTimesComesBackToTheStart) {
     ASSERT_EQ(state::Config.TodaysDatePlacement, 1);
-    Ext(Up, 3);  // 15, 14, 13
+    Ext(Up, 4);  // 16, 15, 14, 13
     Key(Space);
     Key(Space);
     Key(Space);
     Key(Esc);
     Run();
-    ASSERT_EQ(fe_.Frames().size(), 7u);
+    ASSERT_EQ(fe_.Frames().size(), 8u);
     const char* shown[] = {"Above Header", "Below Header", "No          ", "Above Header"};
     for (int i = 0; i < 4; ++i) {
-        const Frame& f = FrameAt(static_cast<std::size_t>(3 + i));
+        const Frame& f = FrameAt(static_cast<std::size_t>(4 + i));
         EXPECT_EQ(HighlightedItem(f), 13);
         EXPECT_EQ(f.Text(17, 38, 12), shown[i]);
     }
     EXPECT_EQ(state::Config.TodaysDatePlacement, 1);
+}
+
+// ---- The BBS software ----
+
+TEST_F(SetupMenuTest, TheBbsSoftwareStepsThroughEveryPackageAndCarriesItsPauseCode) {
+    // Shown padded, so that a short name wipes a long one; the pause code
+    // each package's callers are asked with (none on ENiGMA½ and None).
+    struct Step {
+        const char* shown;
+        std::uint8_t number;
+        std::string pause;
+    };
+    const Step steps[] = {
+        {"Synchronet", 1, "\x01P"}, {"Mystic    ", 2, "|PA"}, {"ENiGMA\xAB   ", 3, ""},
+        {"WWIV      ", 4, "|@!"},   {"Renegade  ", 5, "%PA"}, {"None      ", 6, ""},
+        {"Classic   ", 0, "\x01"},
+    };
+    Ext(Up);  // item 16
+    for (int i = 0; i < 7; ++i) Key(Space);
+    Key(Esc);
+    Run();
+
+    ASSERT_EQ(fe_.Frames().size(), 9u);
+    EXPECT_EQ(FrameAt(1).Text(20, 38, 10), "Classic   ");
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(steps[i].shown);
+        const Frame& f = FrameAt(static_cast<std::size_t>(2 + i));
+        EXPECT_EQ(HighlightedItem(f), 16);
+        EXPECT_EQ(f.Text(20, 38, 10), steps[i].shown);
+        EXPECT_EQ(f.At(38, 20).Attr, 0x0A);
+        EXPECT_EQ(f.Text(8, 35, static_cast<int>(steps[i].pause.size()) + 4), steps[i].pause + "    ");
+    }
+    EXPECT_EQ(state::Config.BbsSoftware, 0);
+    EXPECT_EQ(state::Config.PauseCode.str(), "\x01");
+}
+
+TEST_F(SetupMenuTest, APauseCodeTheSysopTypedStaysWhenThePackageChanges) {
+    struct Case {
+        std::uint8_t from;
+        std::string pause;
+        std::string after;  // on the next package
+    };
+    const Case cases[] = {
+        {0, "\x01", "\x01P"},   // classic's own code
+        {0, "%PA", "\x01P"},    // classic's other code
+        {0, "", "\x01P"},       // none at all
+        {1, "@PAUSE@", "|PA"},  // Synchronet's other code
+        {0, "Hit!", "Hit!"},    // typed by the sysop
+        {2, "%PA", "%PA"},      // Renegade's, but typed on Mystic
+        {5, "|PA", "|PA"},      // Mystic's, typed on Renegade: stays on None
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " \"" + c.pause + "\"");
+        testkit::ScriptedFrontEnd fe;
+        state::Config = state::DefaultConfig();
+        state::Config.BbsSoftware = c.from;
+        state::Config.PauseCode = c.pause;
+        fe.AddExtended(Up);
+        fe.AddKey(Space);
+        fe.AddKey(Esc);
+        app::SetupMenu();
+        EXPECT_EQ(fe.KeysLeft(), 0u);
+        EXPECT_EQ(state::Config.BbsSoftware, c.from + 1);
+        EXPECT_EQ(state::Config.PauseCode.str(), c.after);
+        // What leaving the form writes.
+        const auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
+        ASSERT_EQ(saved.size(), 255u);
+        EXPECT_EQ(saved[244], c.from + 1);
+        EXPECT_EQ(saved[90], c.after.size());
+    }
+}
+
+TEST_F(SetupMenuTest, AnUnknownBbsSoftwareShowsAsClassicAndIsKeptUntilChanged) {
+    state::Config.BbsSoftware = 9;  // written by a later version
+    Key(Esc);
+    Run();
+    EXPECT_EQ(FrameAt(0).Text(20, 38, 10), "Classic   ");
+    auto saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
+    ASSERT_EQ(saved.size(), 255u);
+    EXPECT_EQ(saved[244], 9);
+
+    // Stepping on from it is stepping on from the classic codes.
+    testkit::ScriptedFrontEnd fe;
+    fe.AddExtended(Up);
+    fe.AddKey(Enter);  // steps, then moves on to item 1
+    fe.AddKey(Esc);
+    app::SetupMenu();
+    EXPECT_EQ(fe.LastFrame().Text(20, 38, 10), "Synchronet");
+    EXPECT_EQ(HighlightedItem(fe.LastFrame()), 1);
+    saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
+    EXPECT_EQ(saved[244], 1);
+    EXPECT_EQ(state::Config.PauseCode.str(), "\x01P");
 }
 
 // ---- Edits ----
@@ -320,7 +416,7 @@ TEST_F(SetupMenuTest, NumberItemsStoreWhatTheyAllow) {
         state::Config.DaysOld = 45;
         state::Config.MaximumBulletins = 20;
         (c.item == 10 ? state::Config.DaysOld : state::Config.MaximumBulletins) = c.old;
-        for (int i = c.item; i <= 15; ++i) fe.AddExtended(Up);
+        for (int i = c.item; i <= 16; ++i) fe.AddExtended(Up);
         fe.AddKey(Space);
         for (int i = 0; i < 2; ++i) fe.AddKey(Backspace);
         for (char ch : c.typed) fe.AddKey(static_cast<std::uint8_t>(ch));

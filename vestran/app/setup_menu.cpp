@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "style/dates.h"
 #include "vestran/app/style_menu.h"
+#include "vestran/news/bbs_codes.h"
 #include "vestran/state/state.h"
 
 namespace app {
@@ -21,7 +22,7 @@ using namespace state;
 
 namespace {
 
-constexpr int ItemCount = 15;
+constexpr int ItemCount = 16;
 constexpr int LabelColumn = 14;
 constexpr int ValueColumn = 35;
 constexpr int ToggleColumn = 38;
@@ -31,12 +32,13 @@ constexpr std::uint8_t HighlightAttr = 0x9F;
 constexpr std::uint8_t ValueAttr = 0x0A;
 constexpr std::uint8_t UnsetAttr = 0x02;
 constexpr std::uint8_t HelpAttr = 0x09;
+constexpr int PackageNameWidth = 10;  // "Synchronet"
 
 constexpr const char* Labels[ItemCount] = {
     " SysOp's Name      ",    " BBS Name          ",    " Signature         ",    " Pause Code        ",
     " ANSI File Name    ",    " ASCII File Name   ",    " AVATAR File Name  ",    " Style             ",
     " External Editor   ",    " Days Old          ",    " Maximum Bulletins ",    " Allow <S> Aborting   ",
-    " Display Today's Date ", " Prompt For Enter     ", " Clear Screen         ",
+    " Display Today's Date ", " Prompt For Enter     ", " Clear Screen         ", " BBS Software         ",
 };
 
 struct HelpText {
@@ -66,6 +68,8 @@ constexpr HelpText Help[ItemCount] = {
     {"Should the user be prompted to hit [Enter] after each", "bulletin is displayed?"},
     {"Should the screen be cleared after displaying the",
      "bulletin file?  (Some BBS software doesn't do this.)"},
+    {"Which BBS software shows the news?  The news files get its",
+     "own codes for the date, waits, pauses and aborting."},
 };
 
 int RowOf(int item) { return item + 4; }
@@ -112,6 +116,10 @@ void DrawForm(int item) {
     }
     screen::WriteAt(ToggleColumn, RowOf(14), YesNo(PromptForEnter), ValueAttr);
     screen::WriteAt(ToggleColumn, RowOf(15), YesNo(ClearScreen), ValueAttr);
+    // Padded to the longest name, so that a shorter one wipes the one before.
+    screen::WriteAt(ToggleColumn, RowOf(16),
+                    style::PadRight(news::CodesOf(news::ConfiguredPackage(Config)).Name, PackageNameWidth),
+                    ValueAttr);
 
     screen::WriteAt(HelpColumn, 23, style::PadRight(Help[item - 1].First, HelpWidth), HelpAttr);
     screen::WriteAt(HelpColumn, 24, style::PadRight(Help[item - 1].Second, HelpWidth), HelpAttr);
@@ -202,6 +210,7 @@ void EditItem(int item) {
             break;
         case 14: FlipFlag(PromptForEnter); break;
         case 15: FlipFlag(ClearScreen); break;
+        case 16: news::ChangePackage(Config, news::NextPackage(news::ConfiguredPackage(Config))); break;
         default: break;
     }
 }

@@ -29,7 +29,11 @@ struct ConfigRecord {
     std::uint8_t MaximumBulletins;
     std::uint8_t TodaysDatePlacement;  // 0 none, 1 above the header, 2 below it
     std::uint8_t OptionFlags;
-    std::uint8_t Reserved244[11];
+    // Which BBS package the news is written for (news/bbs_codes.h); 0, the
+    // classic codes, is what every file written before the setting meant.
+    // A number this program does not know is read as 0 and kept.
+    std::uint8_t BbsSoftware;
+    std::uint8_t Reserved245[10];  // not ours; preserved when the record is rewritten
 };
 static_assert(sizeof(ConfigRecord) == 255);
 static_assert(offsetof(ConfigRecord, SysopName) == 1);
@@ -47,7 +51,8 @@ static_assert(offsetof(ConfigRecord, DaysOld) == 240);
 static_assert(offsetof(ConfigRecord, MaximumBulletins) == 241);
 static_assert(offsetof(ConfigRecord, TodaysDatePlacement) == 242);
 static_assert(offsetof(ConfigRecord, OptionFlags) == 243);
-static_assert(offsetof(ConfigRecord, Reserved244) == 244);
+static_assert(offsetof(ConfigRecord, BbsSoftware) == 244);
+static_assert(offsetof(ConfigRecord, Reserved245) == 245);
 
 // Bits of OptionFlags.
 constexpr int AllowAbort = 0;

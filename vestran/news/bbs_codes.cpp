@@ -1,0 +1,82 @@
+#include "vestran/news/bbs_codes.h"
+
+#include "style/markup.h"
+
+namespace news {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// By package number. The classic row is the bytes every news file held
+// before there was a choice; a wait of about a second is two half-second
+// waits on Synchronet and Mystic, and one of 0.8 s on Renegade.
+constexpr BbsCodes Packages[BbsPackageCount] = {
+    {BbsPackage::Classic, "Classic", "\x02", "\x03", "\x0BJ", "\x17", "\x01", "%PA"},
+    {BbsPackage::Synchronet, "Synchronet", "@QOFF@", "@QON@", "@DATE@", "\x01;\x01;", "\x01P", "@PAUSE@"},
+    {BbsPackage::Mystic, "Mystic", "|AO", "", "|DA", "|DE|DE", "|PA", ""},
+    {BbsPackage::Enigma, "ENiGMA\xAB", "", "", "%DT", "", "", ""},
+    {BbsPackage::Wwiv, "WWIV", "", "", "|@/", "|{sleep 1000}", "|@!", ""},
+    {BbsPackage::Renegade, "Renegade", "%AO", "", "%DA", "%DE", "%PA", ""},
+    {BbsPackage::None, "None", "", "", "", "", "", ""},
+};
+
+}  // namespace
+
+const BbsCodes& CodesOf(BbsPackage package) {
+    const auto n = static_cast<std::uint8_t>(package);
+    return Packages[n < BbsPackageCount ? n : 0];
+}
+
+BbsPackage PackageNumbered(std::uint8_t number) {
+    return number < BbsPackageCount ? static_cast<BbsPackage>(number) : BbsPackage::Classic;
+}
+
+BbsPackage ConfiguredPackage(const state::ConfigRecord& cfg) { return PackageNumbered(cfg.BbsSoftware); }
+
+BbsPackage NextPackage(BbsPackage package) {
+    const int n = static_cast<int>(PackageNumbered(static_cast<std::uint8_t>(package)));
+    return static_cast<BbsPackage>((n + 1) % BbsPackageCount);
+}
+
+bool IsPackagePauseCode(BbsPackage package, std::string_view pauseCode) {
+    const BbsCodes& codes = CodesOf(package);
+    return pauseCode.empty() || pauseCode == codes.Pause ||
+           (!codes.OtherPause.empty() && pauseCode == codes.OtherPause);
+}
+
+void ChangePackage(state::ConfigRecord& cfg, BbsPackage to) {
+    if (IsPackagePauseCode(ConfiguredPackage(cfg), cfg.PauseCode.str())) cfg.PauseCode = CodesOf(to).Pause;
+    cfg.BbsSoftware = static_cast<std::uint8_t>(to);
+}
+
+RunCodes CodesForRun(BbsPackage package, const state::ConfigRecord& cfg) {
+    const BbsCodes& codes = CodesOf(package);
+    if (package == ConfiguredPackage(cfg)) return {&codes, cfg.PauseCode.str()};
+    return {&codes, std::string(codes.Pause)};
+}
+
+RunCodes ConfiguredCodes(const state::ConfigRecord& cfg) { return CodesForRun(ConfiguredPackage(cfg), cfg); }
+
+std::string TodaysDateText(const RunCodes& codes, style::DayNumber today, std::string_view datePicture) {
+    if (!codes.Codes->TodaysDate.empty()) return std::string(codes.Codes->TodaysDate);
+    return style::FormatDate(today, datePicture);
+}
+
+bool CanCountDown(const RunCodes& codes) { return !codes.Codes->Wait.empty(); }
+
+std::string CountdownMarkup(const RunCodes& codes, int delay, std::uint8_t colour) {
+    if (!CanCountDown(codes) || delay <= 0) return {};
+    std::string m = std::string(codes.Codes->NoAbort) + style::Colour(colour) + "Reading delay...";
+    for (int n = delay; n >= 1; --n) {
+        m += static_cast<char>('0' + n);
+        m += codes.Codes->Wait;
+        m += '\x08';
+    }
+    // Erases the 16 characters of "Reading delay...".
+    m += "|H16";
+    m += codes.Codes->AbortAgain;
+    return m;
+}
+
+}  // namespace news

@@ -1,0 +1,85 @@
+// The display codes of the BBS packages the news files can be written for.
+// Inside a displayed text file each package acts on codes of its own: the
+// compile run writes every control function by its role, in the codes of
+// one package. Pure data and functions: nothing here reads a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "style/dates.h"
+#include "vestran/state/config.h"
+
+namespace news {
+
+// The numbers are those the configuration keeps in BbsSoftware.
+enum class BbsPackage : std::uint8_t {
+    Classic = 0,  // RemoteAccess, ProBoard and their kin; every file written before the setting
+    Synchronet = 1,
+    Mystic = 2,
+    Enigma = 3,  // ENiGMA½
+    Wwiv = 4,
+    Renegade = 5,
+    None = 6,  // no codes at all: a file viewer, a web page, a board without codes
+};
+constexpr int BbsPackageCount = 7;
+
+// The code of each role; empty where the package has none, and then nothing
+// is written for the role: a stray control byte on the caller's screen is
+// worse than a missing function.
+struct BbsCodes {
+    BbsPackage Package;
+    std::string_view Name;        // code page 437, as the setup menu shows it
+    std::string_view NoAbort;     // the caller can no longer abort the display
+    std::string_view AbortAgain;  // the caller may abort it again
+    std::string_view TodaysDate;  // the BBS puts today's date in its place
+    std::string_view Wait;        // the BBS waits about a second
+    std::string_view Pause;       // waits for a key: what the setup menu gives PauseCode
+    std::string_view OtherPause;  // a second pause code the package reads as well
+};
+
+const BbsCodes& CodesOf(BbsPackage package);
+
+// The package a configuration number stands for: one this program does not
+// know is the classic codes (the number itself stays in the record).
+BbsPackage PackageNumbered(std::uint8_t number);
+BbsPackage ConfiguredPackage(const state::ConfigRecord& cfg);
+
+// The setup menu's order: Classic, Synchronet, ..., None, Classic again.
+BbsPackage NextPackage(BbsPackage package);
+
+// True for a pause code the package itself uses, and for an empty one.
+bool IsPackagePauseCode(BbsPackage package, std::string_view pauseCode);
+
+// Puts the configuration on another package. The pause code follows when it
+// was the old package's own (or empty); one the sysop typed stays.
+void ChangePackage(state::ConfigRecord& cfg, BbsPackage to);
+
+// What a compile run writes for the roles: a package and the pause code.
+struct RunCodes {
+    const BbsCodes* Codes;
+    std::string PauseCode;
+};
+// The codes for a run written for this package: with the configured
+// package, PauseCode as configured; with another one (a web page is written
+// for None whatever the board runs), that package's own pause code.
+RunCodes CodesForRun(BbsPackage package, const state::ConfigRecord& cfg);
+// The run of the configured package.
+RunCodes ConfiguredCodes(const state::ConfigRecord& cfg);
+
+// What stands for today's date in the date line: the package's code, or,
+// where it has none, the day itself through the date picture.
+std::string TodaysDateText(const RunCodes& codes, style::DayNumber today, std::string_view datePicture);
+
+// True when the package can count a reading delay down: without a wait
+// code the digits would fly past, so the countdown is left out.
+bool CanCountDown(const RunCodes& codes);
+
+// The markup of a reading-delay countdown from delay down to 1 in the
+// colour given: "Reading delay..." with aborting off, each digit followed
+// by the package's wait and a backspace, then the line erased and aborting
+// allowed again. Empty when the package cannot count down.
+std::string CountdownMarkup(const RunCodes& codes, int delay, std::uint8_t colour);
+
+}  // namespace news
