@@ -67,24 +67,46 @@ std::string RealPath(std::string_view dosPath);
 
 // ---- Record files (Pascal's "file of record") ----
 
-struct File {
-    int Fd = -1;
-    std::size_t RecordSize = 128;
-    std::string Path;  // host path
-    bool Writable = false;
-    std::string ReplaceTarget;  // host path of the target while a replacement is written
-    // The replacement is written to memory and copied over the target in
-    // place when committed (see BeginReplace).
-    bool InPlace = false;
-    bool Synced = false;  // ReadyToCommit has flushed it
-    bool IsOpen() const { return Fd >= 0; }
+namespace detail {
+// The way in for the DOS layer's own code, and nobody else's.
+struct Access;
+}  // namespace detail
 
+class File {
+  public:
     File() = default;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
     ~File();
+
+    bool IsOpen() const { return state_.Fd >= 0; }
+    // The host path written: the file itself, or the side file of a
+    // replacement (the target when it is rewritten in place).
+    const std::string& Path() const { return state_.Path; }
+    // False when the file could only be opened for reading.
+    bool Writable() const { return state_.Writable; }
+    // A replacement gathered in memory and copied over its target in place
+    // when committed (see BeginReplace).
+    bool InPlace() const { return state_.InPlace; }
+    // The open descriptor, to look at only: the file closes it.
+    int Descriptor() const { return state_.Fd; }
+
+  private:
+    friend struct detail::Access;
+    // Only the operations below change it: a replacement in progress is
+    // never put in a state the protocol did not reach.
+    struct State {
+        int Fd = -1;
+        std::size_t RecordSize = 128;
+        std::string Path;  // host path
+        bool Writable = false;
+        std::string ReplaceTarget;  // host path of the target while a replacement is written
+        bool InPlace = false;
+        bool Synced = false;  // ReadyToCommit has flushed it
+    };
+    State state_;
 };
 
 // Opens an existing file for reading and writing (read only when writing is
@@ -136,7 +158,7 @@ int ReadBytes(File& f, void* buffer, std::size_t count, std::size_t& bytesRead);
 std::string ReplacementPath(const std::string& hostTarget);
 // The host file a replacement of this DOS path writes: links followed.
 std::string ReplacementTarget(std::string_view targetPath);
-// Like Rewrite, but on the side file (f.Path), or in memory (f.InPlace).
+// Like Rewrite, but on the side file (f.Path()), or in memory (f.InPlace()).
 int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize);
 // Flushes the new bytes to disk and checks that the target can still take
 // them, without touching it: run it on every file of a set before the
@@ -174,16 +196,8 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b);
 // a line end; 1Ah ends the text. Reads and writes are buffered; a read error
 // met while looking ahead for Eof is kept and returned by the next ReadLine.
 
-struct TextFile {
-    int Fd = -1;
-    std::string Path;  // host path
-    bool ForWriting = false;
-    std::vector<std::uint8_t> Buffer;
-    std::size_t BufferPos = 0;
-    bool AtEnd = false;  // end of file or 1Ah seen
-    int PendingError = 0;
-    bool IsOpen() const { return Fd >= 0; }
-
+class TextFile {
+  public:
     // Going out of scope closes it; bytes not yet written are dropped then,
     // as only CloseText can say whether they reached the disk.
     TextFile() = default;
@@ -192,6 +206,25 @@ struct TextFile {
     TextFile(TextFile&& other) noexcept;
     TextFile& operator=(TextFile&& other) noexcept;
     ~TextFile();
+
+    bool IsOpen() const { return state_.Fd >= 0; }
+    const std::string& Path() const { return state_.Path; }  // host path
+    // The open descriptor, to look at only: the file closes it.
+    int Descriptor() const { return state_.Fd; }
+
+  private:
+    friend struct detail::Access;
+    struct State {
+        int Fd = -1;
+        std::string Path;
+        bool ForWriting = false;
+        std::vector<std::uint8_t> Buffer;
+        std::size_t BufferPos = 0;
+        bool AtEnd = false;  // end of file or 1Ah seen
+        int PendingError = 0;
+        bool IsOpen() const { return Fd >= 0; }
+    };
+    State state_;
 };
 
 int OpenText(TextFile& t, std::string_view path);    // Reset: read

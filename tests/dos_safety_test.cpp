@@ -84,10 +84,10 @@ TEST_F(DosSafetyTest, FilesCloseWhenTheyGoOutOfScope) {
     {
         dos::File f;
         ASSERT_EQ(dos::Reset(f, In("DATA.DAT"), 1), 0);
-        fd = f.Fd;
+        fd = f.Descriptor();
         dos::TextFile t;
         ASSERT_EQ(dos::OpenText(t, In("DATA.DAT")), 0);
-        textFd = t.Fd;
+        textFd = t.Descriptor();
     }
     EXPECT_FALSE(FdIsOpen(fd));
     EXPECT_FALSE(FdIsOpen(textFd));
@@ -228,7 +228,7 @@ TEST_F(DosSafetyTest, HardLinksKeepSeeingOneFile) {
 
     dos::File f;
     ASSERT_EQ(dos::BeginReplace(f, In("NEWS.AVT"), 1), 0);
-    EXPECT_TRUE(f.InPlace);
+    EXPECT_TRUE(f.InPlace());
     ASSERT_EQ(dos::WriteRecords(f, "new", 3), 0);
     EXPECT_EQ(ReadAll(In("BBS.AVT")), "old news") << "untouched until committed";
     EXPECT_FALSE(SideFileLeft("NEWS.AVT"));
@@ -317,8 +317,8 @@ TEST_F(DosSafetyTest, ASideFileTakenOverByAnotherProgramIsNeitherRenamedNorRemov
     dos::File f;
     ASSERT_EQ(dos::BeginReplace(f, In("NEWS.ANS"), 1), 0);
     ASSERT_EQ(dos::WriteRecords(f, "ours", 4), 0);
-    ASSERT_EQ(unlink(f.Path.c_str()), 0);
-    WriteAll(f.Path, "theirs, half writ");
+    ASSERT_EQ(unlink(f.Path().c_str()), 0);
+    WriteAll(f.Path(), "theirs, half writ");
     EXPECT_EQ(dos::CommitReplace(f), 5);
     EXPECT_EQ(ReadAll(In("NEWS.ANS")), "yesterday's news");
     EXPECT_EQ(ReadAll(In(".NEWS.ANS.new")), "theirs, half writ");

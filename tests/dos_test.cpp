@@ -160,7 +160,7 @@ TEST_F(DosTest, RecordsCountWholeRecordsAndShortReadIs100) {
     Put("REC.DAT", Get("REC.DAT") + "zz");  // stray bytes of a torn write
 
     ASSERT_EQ(dos::Reset(f, "rec.dat", 4), 0);
-    EXPECT_TRUE(f.Writable);
+    EXPECT_TRUE(f.Writable());
     long count = 0, pos = 0;
     ASSERT_EQ(dos::RecordCount(f, count), 0);
     EXPECT_EQ(count, 3);
@@ -216,7 +216,7 @@ TEST_F(DosTest, ResetFallsBackToReadOnlyWhenWritingIsNotAllowed) {
     int rc = AsNobody([&] {
         dos::File f;
         if (dos::Reset(f, path, 4) != 0) return 1;
-        if (f.Writable) return 2;
+        if (f.Writable()) return 2;
         char buf[4];
         if (dos::ReadRecords(f, buf) != 0) return 3;
         if (dos::WriteRecords(f, "WXYZ") != 5) return 4;
@@ -339,7 +339,7 @@ TEST_F(DosTest, ReplacementLeavesTheTargetAloneUntilCommitted) {
 
     dos::File f;
     ASSERT_EQ(dos::BeginReplace(f, "STYLE.VSS", 1), 0);
-    EXPECT_EQ(f.Path, side);
+    EXPECT_EQ(f.Path(), side);
     ASSERT_EQ(dos::WriteRecords(f, "new!", 4), 0);
     EXPECT_EQ(Get("style.vss"), "old");
     dos::AbandonReplace(f);
