@@ -41,14 +41,32 @@ const GlyphTables& Glyphs() {
     return tables;
 }
 
-// A cell's look: glyph byte in bits 0-7, then what the SGR state holds:
-// foreground 8-11, background 12-15, blinking bit 16.
-constexpr std::uint32_t SgrShift = 8;
+// How the terminal shows colours: codes of their own for all sixteen, eight
+// with bold for the bright foregrounds, or none (bold, reverse, blinking).
+enum class Palette { Sixteen, Eight, Mono };
 
-std::uint32_t SgrOf(std::uint8_t attr, bool blink) {
+Palette PaletteOf(int colours) {
+    return colours >= 16 ? Palette::Sixteen : colours >= 8 ? Palette::Eight : Palette::Mono;
+}
+
+// A cell's look: glyph byte in bits 0-7, then what the SGR state holds:
+// foreground 8-11 (bit 11 is bold where bright colours are bold),
+// background 12-15, blinking bit 16. Without colours the foreground holds
+// bold only and the background reverse video only.
+constexpr std::uint32_t SgrShift = 8;
+constexpr std::uint32_t BoldBit = 0x08, ReverseBit = 0x10, BlinkBit = 0x100;
+
+// The backgrounds a screen without colours shows in reverse video: the
+// light ones, so that dialogs, menus and highlight bars stand out from the
+// dark screens around them.
+constexpr bool LightBackground(std::uint32_t bg) { return ((0xFE88u >> bg) & 1) != 0; }
+
+std::uint32_t SgrOf(std::uint8_t attr, bool blink, Palette palette) {
     std::uint32_t fg = attr & 0x0F;
     std::uint32_t bg = blink ? (attr >> 4) & 0x07 : attr >> 4;
     std::uint32_t blinking = blink && (attr & 0x80) ? 1 : 0;
+    if (palette == Palette::Eight) bg &= 0x07;  // no bright backgrounds
+    if (palette == Palette::Mono) fg &= BoldBit, bg = LightBackground(bg) ? 1 : 0;
     return fg | bg << 4 | blinking << 8;
 }
 
@@ -57,9 +75,9 @@ constexpr std::uint32_t BackgroundBits = 0xF0;
 // A blank shows only its background: its foreground and blinking are not
 // seen, so they are left out of its look, and any foreground will do to
 // write it.
-std::uint32_t LookOf(std::uint8_t ch, std::uint8_t attr, bool blink) {
+std::uint32_t LookOf(std::uint8_t ch, std::uint8_t attr, bool blink, Palette palette) {
     if (ch == 0) ch = ' ';  // they look the same in both glyph modes
-    std::uint32_t sgr = SgrOf(attr, blink);
+    std::uint32_t sgr = SgrOf(attr, blink, palette);
     if (ch == ' ') sgr &= BackgroundBits;
     return ch | sgr << SgrShift;
 }
@@ -81,30 +99,69 @@ int BackgroundCode(std::uint32_t bg) { return bg < 8 ? 40 + AnsiColour(bg) : 100
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendFullSgr(std::string& out, std::uint32_t sgr) {
-    if (sgr & 0x100) out += "5;";
-    AppendNumber(out, ForegroundCode(sgr & 0x0F));
-    out += ';';
-    AppendNumber(out, BackgroundCode((sgr >> 4) & 0x0F));
+// SGR parameters, joined by semicolons.
+struct SgrParams {
+    std::string& Out;
+    bool First = true;
+    void operator()(int n) {
+        if (!First) Out += ';';
+        AppendNumber(Out, n);
+        First = false;
+    }
+};
+
+// The parameters that set a state from the terminal's plain one.
+void AppendFullSgr(SgrParams& param, std::uint32_t sgr, Palette palette) {
+    if (sgr & BlinkBit) param(5);
+    switch (palette) {
+        case Palette::Sixteen:
+            param(ForegroundCode(sgr & 0x0F));
+            param(BackgroundCode((sgr >> 4) & 0x0F));
+            break;
+        case Palette::Eight:
+            if (sgr & BoldBit) param(1);
+            param(30 + AnsiColour(sgr & 0x07));
+            param(40 + AnsiColour((sgr >> 4) & 0x07));
+            break;
+        case Palette::Mono:
+            if (sgr & BoldBit) param(1);
+            if (sgr & ReverseBit) param(7);
+            break;
+    }
 }
 
 // The shortest SGR from one colour state to another; from an unknown state
-// everything is said, after a reset.
-void AppendSgrChange(std::string& out, bool fromKnown, std::uint32_t from, std::uint32_t to) {
+// everything is said, after a reset. Only a terminal with sixteen colours is
+// sure to know the codes that turn one attribute off (22, 25, 27): elsewhere
+// turning bold, blinking or reverse off resets and says the rest again.
+void AppendSgrChange(std::string& out, bool fromKnown, std::uint32_t from, std::uint32_t to,
+                     Palette palette) {
     out += "\x1b[";
-    if (!fromKnown) {
-        out += "0;";
-        AppendFullSgr(out, to);
+    SgrParams param{out};
+    const std::uint32_t attributes = palette == Palette::Mono    ? BoldBit | ReverseBit | BlinkBit
+                                     : palette == Palette::Eight ? BoldBit | BlinkBit
+                                                                 : 0;
+    if (!fromKnown || (from & ~to & attributes) != 0) {
+        param(0);
+        AppendFullSgr(param, to, palette);
     } else {
-        bool first = true;
-        auto param = [&](int n) {
-            if (!first) out += ';';
-            AppendNumber(out, n);
-            first = false;
-        };
-        if ((from ^ to) & 0x100) param(to & 0x100 ? 5 : 25);
-        if ((from ^ to) & 0x0F) param(ForegroundCode(to & 0x0F));
-        if ((from ^ to) & 0xF0) param(BackgroundCode((to >> 4) & 0x0F));
+        const std::uint32_t changed = from ^ to;
+        if (changed & BlinkBit) param(to & BlinkBit ? 5 : 25);
+        switch (palette) {
+            case Palette::Sixteen:
+                if (changed & 0x0F) param(ForegroundCode(to & 0x0F));
+                if (changed & 0xF0) param(BackgroundCode((to >> 4) & 0x0F));
+                break;
+            case Palette::Eight:
+                if (changed & BoldBit) param(1);
+                if (changed & 0x07) param(30 + AnsiColour(to & 0x07));
+                if (changed & 0x70) param(40 + AnsiColour((to >> 4) & 0x07));
+                break;
+            case Palette::Mono:
+                if (changed & BoldBit) param(1);
+                if (changed & ReverseBit) param(7);
+                break;
+        }
     }
     out += 'm';
 }
@@ -130,14 +187,17 @@ std::string AbsoluteMove(int row, int column) {
 
 const std::string& Shorter(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
 
-// The cheapest way from a known cursor cell to another. LF only moves down:
-// the terminal's output is not translated (no ONLCR).
-std::string RelativeMove(int fromRow, int fromColumn, int row, int column) {
+// The cheapest way from a known cursor cell to another, of the moves the
+// terminal has. LF only moves down: the terminal's output is not translated
+// (no ONLCR).
+std::string RelativeMove(const TerminalCapabilities& caps, int fromRow, int fromColumn, int row, int column) {
     std::string vertical;
     int dr = row - fromRow;
-    if (dr > 0)
+    if (dr > 0 && caps.LineFeedDown)
         vertical = Shorter(std::string(static_cast<std::size_t>(dr), '\n'), Csi(dr, 'B'));
-    else if (dr == -1)
+    else if (dr > 0)
+        vertical = Csi(dr, 'B');
+    else if (dr == -1 && caps.ReverseIndex)
         vertical = "\x1bM";  // reverse index; never at the top row here
     else if (dr < 0)
         vertical = Csi(-dr, 'A');
@@ -148,13 +208,13 @@ std::string RelativeMove(int fromRow, int fromColumn, int row, int column) {
         if (column == 0) {
             horizontal = "\r";
         } else {
-            std::string absolute = Csi(column + 1, 'G');
-            std::string relative =
-                dc > 0 ? Csi(dc, 'C')
-                       : Shorter(std::string(static_cast<std::size_t>(-dc), '\b'), Csi(-dc, 'D'));
+            std::string relative = dc > 0 ? Csi(dc, 'C') : Csi(-dc, 'D');
+            if (dc < 0 && caps.BackspaceLeft)
+                relative = Shorter(std::string(static_cast<std::size_t>(-dc), '\b'), relative);
+            if (caps.ColumnAddress) relative = Shorter(relative, Csi(column + 1, 'G'));
             std::string fromStart = "\r";
             fromStart += Csi(column, 'C');
-            horizontal = Shorter(Shorter(relative, absolute), fromStart);
+            horizontal = Shorter(relative, fromStart);
         }
     }
     vertical += horizontal;
@@ -165,17 +225,20 @@ struct Frame {
     Renderer& R;
     const std::uint8_t* Cells;
     bool Blink;
+    Palette Colours;
     const std::string* GlyphTable;
     std::string Out;
 
-    std::uint32_t NewLook(int index) const { return LookOf(Cells[index * 2], Cells[index * 2 + 1], Blink); }
+    std::uint32_t NewLook(int index) const {
+        return LookOf(Cells[index * 2], Cells[index * 2 + 1], Blink, Colours);
+    }
     const std::string& Glyph(std::uint32_t look) const { return GlyphTable[look & 0xFF]; }
 
     void MoveTo(int row, int column) {
         if (R.CursorKnown && R.CursorRow == row && R.CursorColumn == column) return;
         std::string move = AbsoluteMove(row, column);
         if (R.CursorKnown) {
-            move = Shorter(move, RelativeMove(R.CursorRow, R.CursorColumn, row, column));
+            move = Shorter(move, RelativeMove(R.Caps, R.CursorRow, R.CursorColumn, row, column));
             // Joining runs: the unchanged cells in between may cost less to
             // write again than to jump over, when they are in the colours in force.
             if (R.CursorRow == row && R.CursorColumn < column && R.ShadowValid && R.SgrKnown) {
@@ -203,8 +266,8 @@ struct Frame {
         std::uint32_t sgr = look >> SgrShift;
         // A blank changes only the background: the foreground in force
         // stays for the text after it (grey when nothing is in force yet).
-        if (IsBlankLook(look)) sgr |= R.SgrKnown ? R.Sgr & ~BackgroundBits : 0x07;
-        AppendSgrChange(Out, R.SgrKnown, R.Sgr, sgr);
+        if (IsBlankLook(look)) sgr |= R.SgrKnown ? R.Sgr & ~BackgroundBits : SgrOf(0x07, false, Colours);
+        AppendSgrChange(Out, R.SgrKnown, R.Sgr, sgr, Colours);
         R.SgrKnown = true;
         R.Sgr = sgr;
     }
@@ -222,9 +285,8 @@ struct Frame {
             R.CursorColumn = column + 1;
     }
 
-    // The bottom-right cell of a terminal exactly 80 x 25 is written one
-    // cell early and pushed into place with an insert, so no terminal can
-    // scroll, whatever its wrap rules.
+    // The bottom-right cell written one cell early and pushed into place
+    // with an insert, so no terminal can scroll, whatever its wrap rules.
     void PutBottomRight() {
         const int last = CellCount - 1;
         const int before = last - 1;
@@ -262,12 +324,12 @@ struct CommonBlank {
     int Count = 0;
 };
 
-CommonBlank CommonestBlank(const std::uint8_t* cells, bool blink) {
+CommonBlank CommonestBlank(const std::uint8_t* cells, bool blink, Palette palette) {
     // Every SGR state fits in 9 bits: foreground, background, blinking.
     std::array<int, 512> counts{};
     CommonBlank best;
     for (int i = 0; i < CellCount; ++i) {
-        std::uint32_t look = LookOf(cells[i * 2], cells[i * 2 + 1], blink);
+        std::uint32_t look = LookOf(cells[i * 2], cells[i * 2 + 1], blink, palette);
         if (!IsBlankLook(look)) continue;
         std::uint32_t sgr = look >> SgrShift;
         if (++counts[sgr] > best.Count) best = {sgr, counts[sgr]};
@@ -283,7 +345,8 @@ std::string_view GlyphBytes(std::uint8_t ch, bool utf8) {
 
 std::string SgrParameters(std::uint8_t attr, bool blink) {
     std::string s;
-    AppendFullSgr(s, SgrOf(attr, blink));
+    SgrParams param{s};
+    AppendFullSgr(param, SgrOf(attr, blink, Palette::Sixteen), Palette::Sixteen);
     return s;
 }
 
@@ -324,14 +387,17 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
         ForgetTerminal(r);
         r.NoticeShown = true;
         r.CursorVisible = 0;
-        sink("\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + SmallTerminalNotice(r.TerminalColumns, r.TerminalRows));
+        std::string notice = "\x1b[0m\x1b[2J\x1b[H";
+        if (r.Caps.CursorVisibility) notice += "\x1b[?25l";
+        sink(notice + SmallTerminalNotice(r.TerminalColumns, r.TerminalRows));
         return;
     }
 
-    Frame f{r, cells, bios.Blink, r.Utf8 ? Glyphs().Utf8 : Glyphs().Raw, {}};
+    const Palette palette = PaletteOf(r.Caps.Colours);
+    Frame f{r, cells, bios.Blink, palette, r.Utf8 ? Glyphs().Utf8 : Glyphs().Raw, {}};
     const bool shown = CursorShown(bios);
     // Hide first, so a cursor going away does not wander over the updates.
-    if (!shown && r.CursorVisible != 0) {
+    if (!shown && r.CursorVisible != 0 && r.Caps.CursorVisibility) {
         f.Out += "\x1b[?25l";
         r.CursorVisible = 0;
     }
@@ -340,8 +406,8 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
         r.SgrKnown = false;
         r.CursorKnown = false;
         r.NoticeShown = false;
-        CommonBlank blank = CommonestBlank(cells, bios.Blink);
-        if (exactFit && r.EraseInColour && blank.Count > 0) {
+        CommonBlank blank = CommonestBlank(cells, bios.Blink, palette);
+        if (exactFit && r.Caps.EraseInColour && blank.Count > 0) {
             // Clearing in the colours of the commonest blank leaves those
             // cells drawn: the terminal then knows them as sent.
             f.SetColours(' ' | blank.Sgr << SgrShift);
@@ -354,15 +420,22 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
             f.Out += "\x1b[0m\x1b[2J";
         }
     }
+    // The bottom-right cell of a terminal exactly 80 x 25: pushed into place
+    // with an insert where the terminal has one, written as it is where
+    // writing it cannot scroll (no automatic margins, or a wrap deferred to
+    // the next character), else left alone.
+    const bool cornerByInsert = exactFit && r.Caps.InsertCharacter;
+    const bool cornerSkipped = exactFit && !cornerByInsert && r.Caps.AutoMargins && !r.Caps.DeferredWrap;
     for (int i = 0; i < CellCount; ++i) {
         std::uint32_t look = f.NewLook(i);
         if (r.ShadowValid && r.Shadow[i] == look) continue;
-        if (exactFit && i == CellCount - 2 && !(r.ShadowValid && r.Shadow[i + 1] == f.NewLook(i + 1)))
+        if (cornerByInsert && i == CellCount - 2 && !(r.ShadowValid && r.Shadow[i + 1] == f.NewLook(i + 1)))
             continue;  // goes with the bottom-right cell
-        if (i == CellCount - 1 && exactFit) {
+        if (i == CellCount - 1 && cornerByInsert) {
             f.PutBottomRight();
             continue;
         }
+        if (i == CellCount - 1 && cornerSkipped) continue;
         f.MoveTo(i / ScreenColumns, i % ScreenColumns);
         f.Put(i, look);
     }
@@ -375,11 +448,11 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
                                                           : bios.CursorColumn;
         f.MoveTo(row, column);
         int shape = DecscusrShape(bios);
-        if (r.CursorShapes && r.CursorShape != shape) {
+        if (r.Caps.CursorShapes && r.CursorShape != shape) {
             f.Out += "\x1b[" + std::to_string(shape) + " q";
             r.CursorShape = shape;
         }
-        if (r.CursorVisible != 1) {
+        if (r.CursorVisible != 1 && r.Caps.CursorVisibility) {
             f.Out += "\x1b[?25h";
             r.CursorVisible = 1;
         }
@@ -387,18 +460,20 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
     if (!f.Out.empty()) sink(f.Out);
 }
 
-std::string ScreenForShell(const std::uint8_t* cells, const BiosVideoState& bios, bool utf8) {
+std::string ScreenForShell(const std::uint8_t* cells, const BiosVideoState& bios, bool utf8, int colours) {
+    const Palette palette = PaletteOf(colours);
     auto cellAt = [&](int row, int column) { return cells + (row * ScreenColumns + column) * 2; };
     auto defaultBlank = [&](int row, int column) {
         const std::uint8_t* c = cellAt(row, column);
-        return IsBlank(c[0]) && ((SgrOf(c[1], bios.Blink) >> 4) & 0x1F) == 0;  // no background, no blinking
+        return IsBlank(c[0]) &&
+               ((SgrOf(c[1], bios.Blink, palette) >> 4) & 0x1F) == 0;  // no background, no blinking
     };
     int cursorRow = bios.CursorRow < 0 ? 0 : bios.CursorRow >= ScreenRows ? ScreenRows - 1 : bios.CursorRow;
     int lastRow = cursorRow - 1;
     for (int x = 0; x < ScreenColumns; ++x)
         if (!IsBlank(cellAt(cursorRow, x)[0])) lastRow = cursorRow;
 
-    const std::uint32_t plain = SgrOf(0x07, bios.Blink);
+    const std::uint32_t plain = SgrOf(0x07, bios.Blink, palette);
     std::string out;
     for (int row = 0; row <= lastRow; ++row) {
         int end = ScreenColumns;
@@ -407,12 +482,12 @@ std::string ScreenForShell(const std::uint8_t* cells, const BiosVideoState& bios
         std::uint32_t sgr = 0;
         for (int x = 0; x < end; ++x) {
             const std::uint8_t* c = cellAt(row, x);
-            std::uint32_t want = SgrOf(c[1], bios.Blink);
+            std::uint32_t want = SgrOf(c[1], bios.Blink, palette);
             if (want == plain) {
                 if (!plainColours) out += "\x1b[0m";
                 plainColours = true;
             } else if (plainColours || want != sgr) {
-                AppendSgrChange(out, !plainColours, sgr, want);
+                AppendSgrChange(out, !plainColours, sgr, want, palette);
                 plainColours = false;
                 sgr = want;
             }

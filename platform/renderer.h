@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_type.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -21,13 +22,10 @@ struct Renderer {
     // UTF-8 glyphs through the CP437 table; otherwise raw CP437 bytes for a
     // terminal that speaks the code page itself (BBS terminals).
     bool Utf8 = true;
-    // DECSCUSR cursor shapes; off for terminals that take it for something else.
-    bool CursorShapes = true;
-    // The terminal erases in the colours in force (what terminfo calls bce:
-    // xterm, VTE, the Linux console, rxvt, tmux, SyncTERM). A whole redraw
-    // then clears to the screen's commonest blank and skips those cells,
-    // instead of sending every blank. Off: every cell is written.
-    bool EraseInColour = true;
+    // What the terminal has: only those sequences are sent. Where it erases
+    // in the colours in force (bce), a whole redraw clears to the screen's
+    // commonest blank and skips those cells instead of sending every blank.
+    TerminalCapabilities Caps;
     int TerminalColumns = ScreenColumns;
     int TerminalRows = ScreenRows;
 
@@ -54,8 +52,9 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
                  const ByteSink& sink);
 
 // Whether a terminal of this type (TERM's value) erases in the colours in
-// force. GNU screen does not unless told to ("defbce on"), and sets TERM to
-// screen or screen.*; tmux, which does, says so in TMUX whatever its TERM.
+// force, for a type terminfo does not know. GNU screen does not unless told
+// to ("defbce on"), and sets TERM to screen or screen.*; tmux, which does,
+// says so in TMUX whatever its TERM.
 bool ErasesInColour(const char* term, bool insideTmux);
 
 // The terminal's content is unknown (after a child program or a resize): the
@@ -71,7 +70,9 @@ std::string SmallTerminalNotice(int columns, int rows);
 // cursor's row when it holds text, each with its trailing blanks on black
 // dropped, ending in an SGR reset and CR LF. Attribute 07h is the terminal's
 // own colours there, so plain text reads as the shell's does.
-std::string ScreenForShell(const std::uint8_t* cells, const BiosVideoState& bios, bool utf8);
+// Colours as the terminal has them (16, 8, or none below 8).
+std::string ScreenForShell(const std::uint8_t* cells, const BiosVideoState& bios, bool utf8,
+                           int colours = 16);
 
 // The bytes that show one CP437 character: UTF-8, or the raw byte with the
 // control bytes (00h-1Fh, 7Fh) replaced by a printable look-alike.

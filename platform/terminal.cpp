@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "platform/renderer.h"
 #include "platform/runerror.h"
+#include "platform/terminal_type.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ namespace {
 // screen modes.
 struct TerminalState {
     termios Saved{};
-    char Restore[64] = {};
+    char Restore[256] = {};
     std::size_t RestoreLength = 0;
     volatile sig_atomic_t Active = 0;    // raw mode and the alternate screen in force
     volatile sig_atomic_t Released = 0;  // a child program has the terminal
@@ -353,10 +354,9 @@ bool RawMode() {
 
 class TerminalFrontEnd : public FrontEnd {
   public:
-    TerminalFrontEnd(bool utf8, bool cursorShapes, unsigned escDelayMs) {
+    TerminalFrontEnd(bool utf8, const TerminalCapabilities& caps, unsigned escDelayMs) {
         renderer_.Utf8 = utf8;
-        renderer_.CursorShapes = cursorShapes;
-        renderer_.EraseInColour = ErasesInColour(std::getenv("TERM"), std::getenv("TMUX") != nullptr);
+        renderer_.Caps = caps;
         decoder_.Utf8 = utf8;
         decoder_.EscDelayMs = escDelayMs;
     }
@@ -366,7 +366,7 @@ class TerminalFrontEnd : public FrontEnd {
     bool Enter() {
         if (!RawMode()) return false;
         Term.Active = 1;
-        WriteAll("\x1b[?1049h");
+        WriteAll(renderer_.Caps.EnterAlternateScreen);
         DrainWakePipe();
         ForgetTerminal(renderer_);
         UpdateSize();
@@ -414,7 +414,7 @@ class TerminalFrontEnd : public FrontEnd {
         if (!Term.Active) return;
         // The child takes over the screen as it is, as under DOS: what the
         // program left on it (the "Type EXIT" line) stays above the prompt.
-        std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8);
+        std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8, renderer_.Caps.Colours);
         RestoreTerminalNow();
         Term.Released = 1;
         WriteAll(text);
@@ -442,7 +442,7 @@ class TerminalFrontEnd : public FrontEnd {
         Term.Released = 0;
         Term.Suspended = 0;
         if (!Term.Active) return;
-        std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8);
+        std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8, renderer_.Caps.Colours);
         RestoreTerminalNow();
         WriteAll(text);
     }
@@ -567,12 +567,26 @@ class TerminalFrontEnd : public FrontEnd {
     bool shutDown_ = false;
 };
 
-void BuildRestoreSequence(bool cursorShapes) {
+// What undoes the screen modes: only sequences the terminal has. Without an
+// alternate screen the program's screen is cleared, so that what is left for
+// the shell starts at the top.
+void BuildRestoreSequence(const TerminalCapabilities& caps) {
     std::string s = "\x1b[0m";
-    if (cursorShapes) s += "\x1b[0 q";
-    s += "\x1b[?25h\x1b[?1049l";
+    s += caps.ResetCursorShape;
+    s += caps.ShowCursor;
+    s += caps.LeaveAlternateScreen.empty() ? std::string("\x1b[H\x1b[2J") : caps.LeaveAlternateScreen;
+    if (s.size() > sizeof Term.Restore) s = "\x1b[0m\x1b[?25h\x1b[?1049l";  // a freak entry
     std::memcpy(Term.Restore, s.data(), s.size());
     Term.RestoreLength = s.size();
+}
+
+TerminalCapabilities CapabilitiesOfThisTerminal() {
+    const char* term = std::getenv("TERM");
+    TerminalCapabilities caps = ReadTerminalCapabilities(term);
+    // tmux erases in colour whatever TERM says (screen's entry has no bce).
+    if (!caps.Known || std::getenv("TMUX") != nullptr)
+        caps.EraseInColour = ErasesInColour(term, std::getenv("TMUX") != nullptr);
+    return caps;
 }
 
 }  // namespace
@@ -582,15 +596,13 @@ std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
     if (Term.Active) return nullptr;  // one terminal front end at a time
     if (tcgetattr(InputFd, &Term.Saved) != 0) return nullptr;
 
-    const char* term = std::getenv("TERM");
-    // The Linux console reads "CSI n SP q" as something else.
-    const bool cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;
-    BuildRestoreSequence(cursorShapes);
+    const TerminalCapabilities caps = CapabilitiesOfThisTerminal();
+    BuildRestoreSequence(caps);
     if (Term.WakePipe[0] < 0 && pipe2(Term.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
     InstallHandlers();
 
-    auto frontEnd = std::make_unique<TerminalFrontEnd>(LocaleIsUtf8(), cursorShapes,
-                                                       EscDelayFromEnv(std::getenv("ESCDELAY")));
+    auto frontEnd =
+        std::make_unique<TerminalFrontEnd>(LocaleIsUtf8(), caps, EscDelayFromEnv(std::getenv("ESCDELAY")));
     if (!frontEnd->Enter()) return nullptr;
     frontEnd->ShowScreen();  // the cursor as the BIOS has it from the start
     return frontEnd;

@@ -1,96 +1,113 @@
 #include "platform/terminal_type.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
+
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+
+// The X/Open terminfo functions, from the system's libtinfo. Where the
+// curses development files are not installed, the build declares them here
+// itself: only the run-time library is needed.
+#ifdef VESTRAN_HAVE_TERM_H
+#include <term.h>
+namespace {
+using TerminfoEntry = TERMINAL;
+}
+#else
+extern "C" {
+struct term;
+int setupterm(const char* term, int fd, int* error);
+int tigetflag(const char* name);
+int tigetnum(const char* name);
+char* tigetstr(const char* name);
+struct term* set_curterm(struct term* entry);
+int del_curterm(struct term* entry);
+}
+namespace {
+using TerminfoEntry = struct term;
+}
+#endif
 
 namespace platform {
 
 namespace {
 
-// Where terminfo entries are looked for, in the order the curses library
-// looks: TERMINFO, ~/.terminfo, TERMINFO_DIRS (an empty member stands for
-// the system's own places), then the system's own places.
-std::vector<std::string> TerminfoDirectories() {
-    const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
-                                             "/usr/lib/terminfo"};
-    std::vector<std::string> dirs;
-    if (const char* t = std::getenv("TERMINFO"); t != nullptr && *t != '\0') dirs.push_back(t);
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        dirs.push_back(std::string(home) + "/.terminfo");
-    if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr) {
-        std::string all = list;
-        std::size_t start = 0;
-        while (start <= all.size()) {
-            std::size_t end = all.find(':', start);
-            if (end == std::string::npos) end = all.size();
-            std::string dir = all.substr(start, end - start);
-            if (dir.empty())
-                dirs.insert(dirs.end(), system.begin(), system.end());
-            else
-                dirs.push_back(dir);
-            start = end + 1;
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+// A string capability as the terminal gets it: nullopt-like empty for one
+// the entry lacks, padding ("$<5>", for terminals of the 1980s) dropped.
+std::string String(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    std::string out;
+    for (const char* p = s; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
         }
+        out += *p;
     }
-    dirs.insert(dirs.end(), system.begin(), system.end());
-    return dirs;
+    return out;
 }
 
-std::optional<std::string> ReadEntry(const std::string& term) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
-    for (const std::string& dir : TerminfoDirectories()) {
-        // Letter folders on Linux, hexadecimal ones on some other systems.
-        for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-            std::ifstream in(dir + "/" + sub + "/" + term, std::ios::binary);
-            if (in) return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    return std::nullopt;
+bool Has(const char* name) {
+    const char* s = tigetstr(name);
+    return s != nullptr && s != reinterpret_cast<const char*>(-1);
 }
 
-unsigned Short(const std::string& bytes, std::size_t at) {
-    return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-// The compiled terminfo form: a header of six 16-bit numbers, the names,
-// the booleans, the numbers (16 or 32 bits each), then one 16-bit offset
-// per string capability, negative for one the terminal lacks. Cursor
-// addressing ("cup") is string capability 10. Nullopt for bytes that are
-// not such an entry.
-std::optional<bool> EntryHasCursorAddressing(const std::string& bytes) {
-    constexpr unsigned Legacy = 0432, Extended = 01036;
-    constexpr unsigned CursorAddress = 10;
-    if (bytes.size() < 12) return std::nullopt;
-    const unsigned magic = Short(bytes, 0);
-    if (magic != Legacy && magic != Extended) return std::nullopt;
-    const std::size_t namesSize = Short(bytes, 2), boolCount = Short(bytes, 4), numCount = Short(bytes, 6),
-                      stringCount = Short(bytes, 8);
-    std::size_t at = 12 + namesSize + boolCount;
-    if (at % 2 != 0) ++at;  // numbers start on an even byte
-    at += numCount * (magic == Extended ? 4 : 2);
-    if (stringCount <= CursorAddress) return false;
-    at += 2 * CursorAddress;
-    if (at + 2 > bytes.size()) return std::nullopt;
-    return Short(bytes, at) < 0x8000;
+TerminalCapabilities FromEntry() {
+    TerminalCapabilities caps;
+    caps.Known = true;
+    caps.AddressesCursor = Has("cup");
+    caps.Colours = Has("setaf") ? tigetnum("colors") : 0;
+    if (caps.Colours < 0) caps.Colours = 0;
+    caps.EraseInColour = Flag("bce");
+    caps.EnterAlternateScreen = String("smcup");
+    caps.LeaveAlternateScreen = String("rmcup");
+    if (caps.EnterAlternateScreen.empty() || caps.LeaveAlternateScreen.empty())
+        caps.EnterAlternateScreen.clear(), caps.LeaveAlternateScreen.clear();
+    caps.CursorVisibility = Has("civis") && Has("cnorm");
+    caps.ShowCursor = caps.CursorVisibility ? String("cnorm") : std::string();
+    caps.CursorShapes = Has("Ss");
+    // DECSCUSR 0 is the shape the user chose for the terminal; the Se of
+    // xterm's entries (a steady block) would overrule that choice.
+    caps.ResetCursorShape = caps.CursorShapes ? "\x1b[0 q" : std::string();
+    caps.ColumnAddress = Has("hpa");
+    caps.LineFeedDown = String("cud1") == "\n";
+    caps.BackspaceLeft = String("cub1") == "\b";
+    caps.ReverseIndex = String("ri") == "\x1bM";
+    caps.InsertCharacter = Has("ich") || Has("ich1");
+    caps.AutoMargins = Flag("am");
+    caps.DeferredWrap = Flag("xenl");
+    caps.EraseCharacters = Has("ech");
+    caps.RepeatCharacter = Has("rep");
+    return caps;
 }
 
 }  // namespace
 
-bool TerminalTypeAddressesCursor(const char* term) {
-    if (term == nullptr || *term == '\0') return true;
-    const std::string name = term;
-    if (name == "dumb") return false;
-    if (name.find('/') != std::string::npos || name[0] == '.') return true;  // no entry can have that name
-    const std::optional<std::string> entry = ReadEntry(name);
-    if (!entry) return true;
-    return EntryHasCursorAddressing(*entry).value_or(true);
+TerminalCapabilities ReadTerminalCapabilities(const char* term) {
+    TerminalCapabilities caps;
+    if (term == nullptr || *term == '\0') return caps;
+    const std::string_view name = term;
+    if (name == "dumb") {
+        caps.AddressesCursor = false;
+        return caps;
+    }
+    if (name.find('/') != std::string_view::npos || name[0] == '.')
+        return caps;  // no entry can have that name
+    int error = 0;
+    if (setupterm(term, STDOUT_FILENO, &error) != 0) return caps;  // not in the database, or no database
+    caps = FromEntry();
+    // The entry is read: the library's copy goes.
+    del_curterm(set_curterm(nullptr));
+    return caps;
 }
+
+bool TerminalTypeAddressesCursor(const char* term) { return ReadTerminalCapabilities(term).AddressesCursor; }
 
 }  // namespace platform

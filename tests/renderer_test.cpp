@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,23 +61,26 @@ std::string Render(Renderer& r, const Screen& s) {
 }
 
 // A small terminal that understands what a terminal would of the renderer's
-// output, and complains about anything else: it shows whether the bytes
-// really put the screen there.
+// output, and complains about anything else, and about any sequence its
+// capabilities (Caps, as terminfo gives them) lack: it shows whether the
+// bytes really put the screen there.
 struct Terminal {
     struct Cell {
         std::string Glyph = " ";
         int Fg = -1, Bg = -1;  // ANSI colour 0-15, -1 the terminal's default
-        bool Blink = false;
+        bool Blink = false, Bold = false, Reverse = false;
     };
     int Cols, RowCount;
     bool Utf8;
     bool DeferredWrap;  // xterm's way; older terminals wrap at once
     bool Bce = true;    // erases in the colours in force, as xterm does
+    bool AutoMargins = true;
+    platform::TerminalCapabilities Caps;
     std::vector<Cell> Grid;
     int Row = 0, Col = 0;
     bool WrapPending = false;
     int Fg = -1, Bg = -1;
-    bool Blink = false;
+    bool Blink = false, Bold = false, Reverse = false;
     bool CursorVisible = true;
     int CursorShape = 0;
     bool Scrolled = false;
@@ -90,7 +94,15 @@ struct Terminal {
           Grid(static_cast<std::size_t>(cols * rows)) {}
 
     Cell& At(int x, int y) { return Grid[static_cast<std::size_t>(y * Cols + x)]; }
-    Cell Erased() const { return Bce ? Cell{" ", Fg, Bg, false} : Cell{}; }
+    Cell Erased() const { return Bce ? Cell{" ", Fg, Bg, false, false, Reverse} : Cell{}; }
+
+    // A terminfo entry's terminal: its wrap, its erase, what it knows.
+    void Follow(const platform::TerminalCapabilities& caps) {
+        Caps = caps;
+        Bce = caps.EraseInColour;
+        AutoMargins = caps.AutoMargins;
+        DeferredWrap = caps.DeferredWrap;
+    }
 
     void LineFeed() {
         if (Row == RowCount - 1)
@@ -105,9 +117,11 @@ struct Terminal {
             Col = 0;
             LineFeed();
         }
-        At(Col, Row) = {std::move(glyph), Fg, Bg, Blink};
+        At(Col, Row) = {std::move(glyph), Fg, Bg, Blink, Bold, Reverse};
         if (Col == Cols - 1) {
-            if (DeferredWrap) {
+            if (!AutoMargins) {
+                // stays in the last column
+            } else if (DeferredWrap) {
                 WrapPending = true;
             } else {
                 Col = 0;
@@ -119,20 +133,27 @@ struct Terminal {
     }
 
     void Sgr(const std::vector<int>& ps) {
+        // Only a terminal of sixteen colours or more is taken to know the
+        // codes that turn one attribute off, and the bright colours' codes.
+        const bool sixteen = Caps.Colours >= 16, colours = Caps.Colours >= 8;
         for (int p : ps) {
             if (p == 0)
-                Fg = Bg = -1, Blink = false;
+                Fg = Bg = -1, Blink = Bold = Reverse = false;
+            else if (p == 1)
+                Bold = true;
             else if (p == 5)
                 Blink = true;
-            else if (p == 25)
+            else if (p == 7)
+                Reverse = true;
+            else if (p == 25 && sixteen)
                 Blink = false;
-            else if (p >= 30 && p <= 37)
+            else if (p >= 30 && p <= 37 && colours)
                 Fg = p - 30;
-            else if (p >= 90 && p <= 97)
+            else if (p >= 90 && p <= 97 && sixteen)
                 Fg = p - 90 + 8;
-            else if (p >= 40 && p <= 47)
+            else if (p >= 40 && p <= 47 && colours)
                 Bg = p - 40;
-            else if (p >= 100 && p <= 107)
+            else if (p >= 100 && p <= 107 && sixteen)
                 Bg = p - 100 + 8;
             else
                 Errors.push_back("SGR " + std::to_string(p));
@@ -158,13 +179,13 @@ struct Terminal {
         auto p = [&](std::size_t i, int dflt) { return i < ps.size() && ps[i] != 0 ? ps[i] : dflt; };
         WrapPending = false;
         if (priv) {
-            if (ps == std::vector<int>{25} && (final == 'h' || final == 'l'))
+            if (ps == std::vector<int>{25} && (final == 'h' || final == 'l') && Caps.CursorVisibility)
                 CursorVisible = final == 'h';
             else
                 Errors.push_back("private CSI");
             return;
         }
-        if (intermediates == " " && final == 'q') {
+        if (intermediates == " " && final == 'q' && Caps.CursorShapes) {
             CursorShape = p(0, 0);
             return;
         }
@@ -181,12 +202,16 @@ struct Terminal {
             case 'B': Row = std::min(RowCount - 1, Row + p(0, 1)); break;
             case 'C': Col = std::min(Cols - 1, Col + p(0, 1)); break;
             case 'D': Col = std::max(0, Col - p(0, 1)); break;
-            case 'G': Col = std::min(p(0, 1), Cols) - 1; break;
+            case 'G':
+                if (!Caps.ColumnAddress) Errors.push_back("CSI G");
+                Col = std::min(p(0, 1), Cols) - 1;
+                break;
             case 'J':
                 if (p(0, 0) != 2) Errors.push_back("ED not 2");
                 for (Cell& c : Grid) c = Erased();
                 break;
             case '@': {
+                if (!Caps.InsertCharacter) Errors.push_back("CSI @");
                 int n = p(0, 1);
                 for (int x = Cols - 1; x >= Col; --x) At(x, Row) = x - n >= Col ? At(x - n, Row) : Erased();
                 break;
@@ -202,6 +227,7 @@ struct Terminal {
             auto c = static_cast<unsigned char>(s[i]);
             if (c == 0x1B) {
                 if (i + 1 < s.size() && s[i + 1] == 'M') {
+                    if (!Caps.ReverseIndex) Errors.push_back("ESC M");
                     WrapPending = false;
                     if (Row == 0)
                         Scrolled = true;
@@ -227,8 +253,10 @@ struct Terminal {
             } else if (c == '\r') {
                 Col = 0, WrapPending = false, ++i;
             } else if (c == '\n') {
+                if (!Caps.LineFeedDown) Errors.push_back("LF");
                 WrapPending = false, LineFeed(), ++i;
             } else if (c == '\b') {
+                if (!Caps.BackspaceLeft) Errors.push_back("BS");
                 if (Col > 0) --Col;
                 WrapPending = false, ++i;
             } else if (c < 0x20 || c == 0x7F) {
@@ -262,7 +290,13 @@ const std::string& ExpectedGlyph(std::uint8_t ch, bool utf8) {
     return table[utf8 ? 1 : 0][ch];
 }
 
-// The terminal shows exactly the screen: every cell, colours, cursor.
+// The backgrounds a terminal without colours shows in reverse video.
+bool LightBackground(int pc) { return pc == 3 || pc == 7 || pc == 9 || pc >= 10; }
+
+// The terminal shows exactly the screen: every cell, colours, cursor. With
+// eight colours a bright foreground is bold and a bright background dark;
+// without colours bold, reverse video for a light background, and blinking
+// show what can be shown.
 void ExpectShows(Terminal& t, const Screen& s, const std::string& context) {
     ASSERT_TRUE(t.Errors.empty()) << context << ": " << t.Errors.front();
     ASSERT_FALSE(t.Scrolled) << context;
@@ -270,14 +304,23 @@ void ExpectShows(Terminal& t, const Screen& s, const std::string& context) {
     for (int y = 0; y < Rows && bad < 3; ++y) {
         for (int x = 0; x < Columns && bad < 3; ++x) {
             std::uint8_t ch = s.Cells[(y * Columns + x) * 2], attr = s.Cells[(y * Columns + x) * 2 + 1];
-            int fg = AnsiOfPc[attr & 15];
-            int bg = s.Bios.Blink ? AnsiOfPc[(attr >> 4) & 7] : AnsiOfPc[attr >> 4];
+            int pcBg = s.Bios.Blink ? (attr >> 4) & 7 : attr >> 4;
+            int fg = AnsiOfPc[attr & 15], bg = AnsiOfPc[pcBg];
+            bool bold = false, reverse = false;
+            if (t.Caps.Colours < 8) {
+                bold = attr & 8, reverse = LightBackground(pcBg);
+                fg = bg = -1;
+            } else if (t.Caps.Colours < 16) {
+                bold = attr & 8;
+                fg = AnsiOfPc[attr & 7], bg = AnsiOfPc[pcBg & 7];
+            }
             bool blink = s.Bios.Blink && (attr & 0x80);
             const Terminal::Cell& c = t.At(x, y);
-            // A blank shows its background only: its foreground and blinking are not seen.
+            // A blank shows its background only: its foreground, boldness
+            // and blinking are not seen.
             bool blank = c.Glyph == " " && ExpectedGlyph(ch, t.Utf8) == " ";
-            if (c.Glyph != ExpectedGlyph(ch, t.Utf8) || c.Bg != bg ||
-                (!blank && (c.Fg != fg || c.Blink != blink))) {
+            if (c.Glyph != ExpectedGlyph(ch, t.Utf8) || c.Bg != bg || c.Reverse != reverse ||
+                (!blank && (c.Fg != fg || c.Blink != blink || c.Bold != bold))) {
                 ++bad;
                 ADD_FAILURE() << context << ": cell " << x << "," << y << " shows '" << c.Glyph << "' "
                               << c.Fg << "/" << c.Bg << (c.Blink ? " blink" : "") << ", want " << fg << "/"
@@ -286,7 +329,9 @@ void ExpectShows(Terminal& t, const Screen& s, const std::string& context) {
         }
     }
     bool visible = s.Bios.CursorStart <= s.Bios.CursorEnd && !(s.Bios.CursorStart & 0x20);
-    EXPECT_EQ(t.CursorVisible, visible) << context;
+    if (t.Caps.CursorVisibility) {
+        EXPECT_EQ(t.CursorVisible, visible) << context;
+    }
     if (visible) {
         EXPECT_EQ(t.Row, s.Bios.CursorRow) << context;
         EXPECT_EQ(t.Col, s.Bios.CursorColumn) << context;
@@ -343,7 +388,13 @@ struct TerminalKind {
     int Cols, Rows;
     bool Utf8, DeferredWrap;
     bool Bce = true;
+    const char* Term = nullptr;  // a terminfo entry the renderer and the terminal follow
 };
+
+// The terminal types whose entries decide what is sent, from the system's
+// terminfo database (ncurses-base), and one it does not know.
+constexpr const char* TermTable[] = {"xterm-256color",        "xterm", "screen", "linux", "vt100", "ansi",
+                                     "vtest-unknown-terminal"};
 
 TEST(Renderer, TerminalShowsEveryFrameExactly) {
     const TerminalKind kinds[] = {
@@ -353,15 +404,31 @@ TEST(Renderer, TerminalShowsEveryFrameExactly) {
         {"larger 100x30", 100, 30, true, true},
         {"wider only 81x25 immediate wrap", 81, 25, false, false},
         {"no colour erase 80x25", 80, 25, true, true, false},
+        {"xterm-256color", 80, 25, true, true, true, "xterm-256color"},
+        {"xterm", 80, 25, true, true, true, "xterm"},
+        {"screen", 80, 25, true, true, true, "screen"},
+        {"linux", 80, 25, true, true, true, "linux"},
+        {"vt100", 80, 25, false, true, true, "vt100"},
+        {"vt100 larger", 100, 30, true, true, true, "vt100"},
+        {"ansi", 80, 25, false, true, true, "ansi"},
+        {"unknown terminal", 80, 25, true, true, true, "vtest-unknown-terminal"},
     };
     for (const TerminalKind& kind : kinds) {
         std::mt19937 rng(20261222);
         Renderer r;
         r.Utf8 = kind.Utf8;
-        r.EraseInColour = kind.Bce;
-        platform::SetTerminalSize(r, kind.Cols, kind.Rows);
+        r.Caps.EraseInColour = kind.Bce;
         Terminal t(kind.Cols, kind.Rows, kind.Utf8, kind.DeferredWrap);
         t.Bce = kind.Bce;
+        if (kind.Term != nullptr) {
+            r.Caps = platform::ReadTerminalCapabilities(kind.Term);
+            if (!r.Caps.Known && std::string_view(kind.Term) != "vtest-unknown-terminal") {
+                ADD_FAILURE() << kind.Term << " is not in the terminfo database";
+                continue;
+            }
+            t.Follow(r.Caps);
+        }
+        platform::SetTerminalSize(r, kind.Cols, kind.Rows);
         Screen s;
         RandomScreen(s, rng);
         for (int frame = 0; frame < 200; ++frame) {
@@ -370,6 +437,69 @@ TEST(Renderer, TerminalShowsEveryFrameExactly) {
             if (HasFailure()) return;
             Mutate(s, rng);
         }
+    }
+}
+
+// Every SGR parameter a stretch of output sends.
+std::set<int> SgrCodes(std::string_view out) {
+    std::set<int> codes;
+    for (std::size_t at = out.find("\x1b["); at != std::string_view::npos; at = out.find("\x1b[", at + 2)) {
+        std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string_view::npos || out[end] != 'm') continue;
+        std::string params(out.substr(at + 2, end - at - 2));
+        std::size_t start = 0;
+        while (start <= params.size()) {
+            std::size_t semi = params.find(';', start);
+            if (semi == std::string::npos) semi = params.size();
+            codes.insert(semi == start ? 0 : std::stoi(params.substr(start, semi - start)));
+            start = semi + 1;
+        }
+    }
+    return codes;
+}
+
+TEST(Renderer, EachTerminalGetsOnlyWhatItsEntryHas) {
+    struct Case {
+        const char* Term;
+        int Palette;  // 16: codes for the bright colours; 8: bold for them; 0: no colours
+        bool AlternateScreen, CursorShapes, CursorVisibility;
+    } cases[] = {
+        {"xterm-256color", 16, true, true, true},
+        {"xterm", 8, true, true, true},
+        {"screen", 8, true, false, true},
+        {"linux", 8, false, false, true},
+        {"vt100", 0, false, false, false},
+        {"ansi", 8, false, false, false},
+        {"vtest-unknown-terminal", 16, true, true, true},  // taken for an ANSI terminal
+    };
+    static_assert(std::size(cases) == std::size(TermTable));
+    Screen s;
+    s.Text(10, 5, "Hello", 0x0F);  // bright white on black
+    s.Text(10, 6, "Menu", 0x9F);   // bright white on bright blue
+    s.Text(10, 7, "Box", 0x70);    // black on grey: reverse video without colours
+    s.Bios.CursorStart = 6, s.Bios.CursorEnd = 7, s.Bios.CursorRow = 5, s.Bios.CursorColumn = 15;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        Renderer r;
+        r.Caps = platform::ReadTerminalCapabilities(c.Term);
+        EXPECT_EQ(r.Caps.Known, std::string_view(c.Term) != "vtest-unknown-terminal");
+        const std::string out = r.Caps.EnterAlternateScreen + Render(r, s);
+        const std::set<int> codes = SgrCodes(out);
+        auto any = [&](int from, int to) {
+            return std::any_of(codes.begin(), codes.end(),
+                               [&](int code) { return code >= from && code <= to; });
+        };
+        EXPECT_EQ(any(90, 107), c.Palette == 16) << out;
+        EXPECT_EQ(any(30, 47), c.Palette >= 8) << out;
+        EXPECT_EQ(codes.count(1) == 1, c.Palette < 16) << out;
+        EXPECT_EQ(codes.count(7) == 1, c.Palette == 0) << out;
+        EXPECT_EQ(out.find("\x1b[?1049h") != std::string::npos, c.AlternateScreen) << out;
+        EXPECT_EQ(out.find(" q") != std::string::npos, c.CursorShapes) << out;
+        EXPECT_EQ(out.find("\x1b[?25") != std::string::npos, c.CursorVisibility) << out;
+        Terminal t(80, 25, true, true);
+        t.Follow(r.Caps);
+        t.Feed(out.substr(r.Caps.EnterAlternateScreen.size()));
+        ExpectShows(t, s, c.Term);
     }
 }
 
@@ -405,7 +535,7 @@ TEST(Renderer, WholeRedrawClearsToTheCommonestBlank) {
     };
     for (const Case& c : cases) {
         Renderer r;
-        r.EraseInColour = c.EraseInColour;
+        r.Caps.EraseInColour = c.EraseInColour;
         platform::SetTerminalSize(r, c.Cols, c.Rows);
         Screen s;
         s.Fill(' ', c.Attr);
@@ -509,7 +639,7 @@ TEST(Renderer, CursorShapes) {
             EXPECT_EQ(out.find(" q"), std::string::npos);
         }
     }
-    r.CursorShapes = false;
+    r.Caps.CursorShapes = false;
     platform::ForgetTerminal(r);
     s.Bios.CursorStart = 6, s.Bios.CursorEnd = 7;
     EXPECT_EQ(Render(r, s).find(" q"), std::string::npos);

@@ -4,7 +4,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/test_files.h"
 
@@ -27,7 +29,7 @@ std::string Entry(const std::string& names, int stringCount, int cupOffset, bool
     shortLe(boolCount);
     shortLe(numCount);
     shortLe(stringCount);
-    shortLe(8);
+    shortLe(9);
     e += names;
     e += '\0';
     e += std::string(boolCount, '\1');
@@ -37,8 +39,36 @@ std::string Entry(const std::string& names, int stringCount, int cupOffset, bool
         if (extendedNumbers) shortLe(0);
     }
     for (int i = 0; i < stringCount; ++i) shortLe(i == 10 ? cupOffset : (i == 9 ? 0 : -1));
-    e += std::string("\x1b[H\0\x1b[%p", 8);
+    e += std::string("\x1b[H\0\x1b[%p\0", 9);
     return e;
+}
+
+// An entry with these string capabilities (by their number: cup 10, smcup
+// 28, rmcup 40) and no others.
+std::string EntryWith(const std::string& names, const std::map<int, std::string>& strings) {
+    std::string e, table;
+    auto shortLe = [&e](int v) {
+        e += static_cast<char>(v & 0xFF);
+        e += static_cast<char>((v >> 8) & 0xFF);
+    };
+    const int stringCount = strings.rbegin()->first + 1;
+    std::vector<int> offsets(static_cast<std::size_t>(stringCount), -1);
+    for (const auto& [index, value] : strings) {
+        offsets[static_cast<std::size_t>(index)] = static_cast<int>(table.size());
+        table += value;
+        table += '\0';
+    }
+    shortLe(0432);
+    shortLe(static_cast<int>(names.size()) + 1);
+    shortLe(0);  // no booleans
+    shortLe(0);  // no numbers
+    shortLe(stringCount);
+    shortLe(static_cast<int>(table.size()));
+    e += names;
+    e += '\0';
+    if (e.size() % 2 != 0) e += '\0';
+    for (int offset : offsets) shortLe(offset);
+    return e + table;
 }
 
 class TerminalTypeTest : public ::testing::Test {
@@ -97,8 +127,47 @@ TEST_F(TerminalTypeTest, TheSystemDatabaseIsRead) {
         !std::filesystem::exists("/usr/share/terminfo/d/dumb"))
         GTEST_SKIP() << "no terminfo database";
     unsetenv("TERMINFO");
-    EXPECT_TRUE(TerminalTypeAddressesCursor("ansi"));
-    EXPECT_TRUE(TerminalTypeAddressesCursor("linux"));
+    struct Case {
+        const char* Term;
+        int Colours;
+        bool Bce, Shapes, Visibility, ColumnAddress, InsertCharacter, DeferredWrap;
+        const char* AlternateScreen;
+    } cases[] = {
+        {"xterm-256color", 256, true, true, true, true, true, true, "\x1b[?1049h\x1b[22;0;0t"},
+        {"screen", 8, false, false, true, true, true, true, "\x1b[?1049h"},
+        {"linux", 8, true, false, true, true, true, true, ""},
+        {"vt100", 0, false, false, false, false, false, true, ""},
+        {"ansi", 8, false, false, false, true, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        const platform::TerminalCapabilities caps = platform::ReadTerminalCapabilities(c.Term);
+        EXPECT_TRUE(caps.Known);
+        EXPECT_TRUE(caps.AddressesCursor);
+        EXPECT_EQ(caps.Colours, c.Colours);
+        EXPECT_EQ(caps.EraseInColour, c.Bce);
+        EXPECT_EQ(caps.CursorShapes, c.Shapes);
+        EXPECT_EQ(caps.CursorVisibility, c.Visibility);
+        EXPECT_EQ(caps.ColumnAddress, c.ColumnAddress);
+        EXPECT_EQ(caps.InsertCharacter, c.InsertCharacter);
+        EXPECT_EQ(caps.DeferredWrap, c.DeferredWrap);
+        EXPECT_EQ(caps.EnterAlternateScreen, c.AlternateScreen);
+        EXPECT_EQ(caps.LeaveAlternateScreen.empty(), *c.AlternateScreen == '\0');
+    }
+}
+
+TEST_F(TerminalTypeTest, StringsComeWithoutTheirPadding) {
+    Install("vtest-padded", EntryWith("vtest-padded", {{10, "\x1b[%i%p1%d;%p2%dH$<5>"},
+                                                       {28, "\x1b[?1049h$<50/*>"},
+                                                       {40, "\x1b[?1049l$<2>"}}));
+    const platform::TerminalCapabilities caps = platform::ReadTerminalCapabilities("vtest-padded");
+    EXPECT_TRUE(caps.Known);
+    EXPECT_EQ(caps.EnterAlternateScreen, "\x1b[?1049h");
+    EXPECT_EQ(caps.LeaveAlternateScreen, "\x1b[?1049l");
+    // Nothing the entry does not have: no colours, no cursor shapes.
+    EXPECT_EQ(caps.Colours, 0);
+    EXPECT_FALSE(caps.CursorShapes);
+    EXPECT_FALSE(caps.CursorVisibility);
 }
 
 }  // namespace
