@@ -1,0 +1,90 @@
+// The web page of the news: every bulletin an article under its subject,
+// text escaped and in Unicode, colours as classes, no escape sequence and
+// no control byte on the page.
+#include "vestran/news/html_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace news;
+using namespace std::string_literals;
+
+namespace {
+
+// The text between the first `from` at or after pos and the next `to`.
+std::string Between(const std::string& page, const std::string& from, const std::string& to,
+                    std::size_t pos = 0) {
+    const std::size_t a = page.find(from, pos);
+    if (a == std::string::npos) return {};
+    const std::size_t b = page.find(to, a + from.size());
+    return page.substr(a + from.size(), b == std::string::npos ? std::string::npos : b - a - from.size());
+}
+
+WebNews SmallNews() {
+    WebNews news;
+    news.BoardName = "Caf\x82 <Night> & Day";
+    const std::string title = "\x1b[2J\x1b[1;37;44m Title bar \x1b[0m\r\n\r\n";
+    const std::string first = "\x1b[1;33m\xDA\xC4\xC4\xBF <script>alert(1)</script> & Co\r\n"
+                              "\x1b[0m  body one\r\n\r\n";
+    const std::string second = "\x1b[36mSecond\r\n  a < b && c > d\r\n";
+    const std::string trailer = "\x1b[37mPress Enter\x1b[2J";
+    news.Ansi = title + first + second + trailer;
+    news.Bulletins.push_back({title.size(), title.size() + first.size(), "<script>alert(1)</script> & Co"});
+    news.Bulletins.push_back({title.size() + first.size(), title.size() + first.size() + second.size(),
+                              "Second"});
+    return news;
+}
+
+TEST(HtmlPage, EachBulletinIsAnArticleUnderItsSubject) {
+    const std::string page = HtmlPage(SmallNews());
+    const std::string first = Between(page, "<article aria-labelledby=\"bulletin-1\">", "</article>");
+    const std::string second = Between(page, "<article aria-labelledby=\"bulletin-2\">", "</article>");
+    EXPECT_EQ(Between(first, "<h2 class=\"vh\" id=\"bulletin-1\">", "</h2>"),
+              "&lt;script&gt;alert(1)&lt;/script&gt; &amp; Co");
+    EXPECT_NE(first.find("<span class=\"f14\">┌──┐ &lt;script&gt;alert(1)&lt;/script&gt; &amp; Co</span>\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\n  body one\n\n</pre>"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Second"), std::string::npos);
+    EXPECT_EQ(Between(second, "id=\"bulletin-2\">", "</h2>"), "Second");
+    EXPECT_NE(second.find("<pre>\n<span class=\"f3\">Second</span>\n<span class=\"f3\">  a &lt; b &amp;&amp; c &gt; d</span>\n</pre>"),
+              std::string::npos)
+        << second;
+    // The title block before the first bulletin, the trailer after the last.
+    const std::string header = Between(page, "<header>", "</header>");
+    EXPECT_NE(header.find("<span class=\"f15 b1\"> Title bar </span>\n\n</pre>"), std::string::npos) << header;
+    EXPECT_NE(Between(page, "<footer>", "</footer>").find("Press Enter"), std::string::npos);
+    EXPECT_EQ(Between(page, "<title>", "</title>"), "Café &lt;Night&gt; &amp; Day News");
+}
+
+TEST(HtmlPage, NothingButTextAndMarkupOnThePage) {
+    const std::string page = HtmlPage(SmallNews());
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    for (const char c : page)
+        ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << "control byte " << int(c);
+    EXPECT_EQ(page.find("src="), std::string::npos);
+    EXPECT_EQ(page.find("href="), std::string::npos);
+}
+
+// A row of 80 columns is one line; a blank shows only its background, so
+// it joins the run before it; trailing black blanks are left out; an empty
+// first row stays (the parser drops only the line end after <pre>).
+TEST(HtmlPage, RowsAndRuns) {
+    WebNews news;
+    news.Ansi = "\r\n" + std::string(80, '\xC4') + " \x1b[A\r\n" +
+                "\x1b[1;31;42mAB\x1b[0;34;42m  \x1b[0;1;31;42mC\x1b[0m   \r\n";
+    news.Bulletins.push_back({0, news.Ansi.size(), "S"});
+    const std::string page = HtmlPage(news);
+    std::string line;
+    for (int i = 0; i < 80; ++i) line += "─";
+    EXPECT_NE(page.find("<pre>\n\n" + line + "\n<span class=\"f12 b2\">AB  C</span>\n</pre>"), std::string::npos)
+        << page;
+}
+
+TEST(HtmlPage, Cp437TextInUnicode) {
+    EXPECT_EQ(HtmlText("\x01\x03\xB0\xB1\xB2\xDB\xE1\xF8\x7F \"x\""), "☺♥░▒▓█ß°⌂ &quot;x&quot;");
+}
+
+}  // namespace

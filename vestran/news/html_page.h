@@ -1,0 +1,32 @@
+// The news as a web page: a standalone HTML5 document (UTF-8, no script, no
+// outside file) that shows the ANSI news cell for cell as an 80-column
+// screen draws it, in the 16 PC colours, with each bulletin an article under
+// a heading that screen readers and search engines find.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace news {
+
+// Where one bulletin stands in the ANSI stream: bytes [Begin, End).
+struct WebBulletin {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    std::string Subject;  // CP437
+};
+
+struct WebNews {
+    std::string BoardName;  // CP437; names the page
+    std::string Ansi;       // the ANSI news, written with no BBS codes
+    std::vector<WebBulletin> Bulletins;
+};
+
+// CP437 text as HTML text: UTF-8, with the characters HTML reserves escaped.
+std::string HtmlText(std::string_view cp437);
+
+std::string HtmlPage(const WebNews& news);
+
+}  // namespace news
