@@ -43,10 +43,11 @@ TEST(Cells, ColourCodesOfAnsiEditors) {
         int attr;
     };
     const Case cases[] = {
-        {"\x1b[0m", 0x07},        {"\x1b[m", 0x07},         {"\x1b[1;31m", 0x0C},
-        {"\x1b[34;43m", 0x61},    {"\x1b[5;47;30m", 0xF0},  {"\x1b[1;5;37;41m", 0xCF},
-        {"\x1b[7m", 0x70},        {"\x1b[1;32m\x1b[22m", 0x02}, {"\x1b[94;101m", 0xC9},
-        {"\x1b[31;44m\x1b[39;49m", 0x07},
+        {"\x1b[0m", 0x07},       {"\x1b[m", 0x07},
+        {"\x1b[1;31m", 0x0C},    {"\x1b[34;43m", 0x61},
+        {"\x1b[5;47;30m", 0xF0}, {"\x1b[1;5;37;41m", 0xCF},
+        {"\x1b[7m", 0x70},       {"\x1b[1;32m\x1b[22m", 0x02},
+        {"\x1b[94;101m", 0xC9},  {"\x1b[31;44m\x1b[39;49m", 0x07},
     };
     for (const Case& c : cases) {
         AnsiTerminal t;
@@ -59,7 +60,8 @@ TEST(Cells, ColourCodesOfAnsiEditors) {
 // Box characters and the PC's picture glyphs stay the bytes they are; the
 // terminal's own controls do their job and draw nothing.
 TEST(Cells, LineDrawingAndControlBytes) {
-    const auto rows = DrawAnsi("\xDA\xC4\xC4\xBF\r\n\xB3\x01\x7F\xB3\r\n\xC0\xC4\xC4\xD9\r\nab\bc\tT\a\x00z"s);
+    const auto rows =
+        DrawAnsi("\xDA\xC4\xC4\xBF\r\n\xB3\x01\x7F\xB3\r\n\xC0\xC4\xC4\xD9\r\nab\bc\tT\a\x00z"s);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(Text(rows[0]), "\xDA\xC4\xC4\xBF");
     EXPECT_EQ(Text(rows[1]), "\xB3\x01\x7F\xB3");

@@ -25,14 +25,15 @@ WebNews SmallNews() {
     WebNews news;
     news.BoardName = "Caf\x82 <Night> & Day";
     const std::string title = "\x1b[2J\x1b[1;37;44m Title bar \x1b[0m\r\n\r\n";
-    const std::string first = "\x1b[1;33m\xDA\xC4\xC4\xBF <script>alert(1)</script> & Co\r\n"
-                              "\x1b[0m  body one\r\n\r\n";
+    const std::string first =
+        "\x1b[1;33m\xDA\xC4\xC4\xBF <script>alert(1)</script> & Co\r\n"
+        "\x1b[0m  body one\r\n\r\n";
     const std::string second = "\x1b[36mSecond\r\n  a < b && c > d\r\n";
     const std::string trailer = "\x1b[37mPress Enter\x1b[2J";
     news.Ansi = title + first + second + trailer;
     news.Bulletins.push_back({title.size(), title.size() + first.size(), "<script>alert(1)</script> & Co"});
-    news.Bulletins.push_back({title.size() + first.size(), title.size() + first.size() + second.size(),
-                              "Second"});
+    news.Bulletins.push_back(
+        {title.size() + first.size(), title.size() + first.size() + second.size(), "Second"});
     return news;
 }
 
@@ -48,12 +49,14 @@ TEST(HtmlPage, EachBulletinIsAnArticleUnderItsSubject) {
     EXPECT_NE(first.find("\n  body one\n\n</pre>"), std::string::npos) << first;
     EXPECT_EQ(first.find("Second"), std::string::npos);
     EXPECT_EQ(Between(second, "id=\"bulletin-2\">", "</h2>"), "Second");
-    EXPECT_NE(second.find("<pre>\n<span class=\"f3\">Second</span>\n<span class=\"f3\">  a &lt; b &amp;&amp; c &gt; d</span>\n</pre>"),
+    EXPECT_NE(second.find("<pre>\n<span class=\"f3\">Second</span>\n<span class=\"f3\">  a &lt; b &amp;&amp; "
+                          "c &gt; d</span>\n</pre>"),
               std::string::npos)
         << second;
     // The title block before the first bulletin, the trailer after the last.
     const std::string header = Between(page, "<header>", "</header>");
-    EXPECT_NE(header.find("<span class=\"f15 b1\"> Title bar </span>\n\n</pre>"), std::string::npos) << header;
+    EXPECT_NE(header.find("<span class=\"f15 b1\"> Title bar </span>\n\n</pre>"), std::string::npos)
+        << header;
     EXPECT_NE(Between(page, "<footer>", "</footer>").find("Press Enter"), std::string::npos);
     EXPECT_EQ(Between(page, "<title>", "</title>"), "Café &lt;Night&gt; &amp; Day News");
 }
@@ -79,7 +82,8 @@ TEST(HtmlPage, RowsAndRuns) {
     const std::string page = HtmlPage(news);
     std::string line;
     for (int i = 0; i < 80; ++i) line += "─";
-    EXPECT_NE(page.find("<pre>\n\n" + line + "\n<span class=\"f12 b2\">AB  C</span>\n</pre>"), std::string::npos)
+    EXPECT_NE(page.find("<pre>\n\n" + line + "\n<span class=\"f12 b2\">AB  C</span>\n</pre>"),
+              std::string::npos)
         << page;
 }
 

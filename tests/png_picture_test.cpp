@@ -18,7 +18,8 @@ namespace {
 
 std::uint32_t Pixel(gdImagePtr im, int x, int y) {
     const int p = gdImageGetPixel(im, x, y);
-    return (static_cast<std::uint32_t>(gdImageRed(im, p)) << 16) | (gdImageGreen(im, p) << 8) | gdImageBlue(im, p);
+    return (static_cast<std::uint32_t>(gdImageRed(im, p)) << 16) | (gdImageGreen(im, p) << 8) |
+           gdImageBlue(im, p);
 }
 
 TEST(PngPicture, SizeAndColoursOfTheCells) {
@@ -27,7 +28,8 @@ TEST(PngPicture, SizeAndColoursOfTheCells) {
     // background shows bright, as on the page.
     const auto rows = DrawAnsi(
         "\x1b[1;33;44m\xDB \x1b[0;31m\xDB\x1b[5;42m \x1b[0m\r\n\r\n"
-        "\x1b[1;36m" + std::string(80, '\xDB') + "\x1b[0m\xDB");
+        "\x1b[1;36m" +
+        std::string(80, '\xDB') + "\x1b[0m\xDB");
     ASSERT_EQ(rows.size(), 4u);
     std::string error;
     const std::string png = PngPicture(rows, error);
@@ -53,7 +55,9 @@ TEST(PngPicture, SizeAndColoursOfTheCells) {
 
 #else
 
-TEST(PngPicture, SizeAndColoursOfTheCells) { GTEST_SKIP() << "libgd-dev is not installed: the picture is not read back"; }
+TEST(PngPicture, SizeAndColoursOfTheCells) {
+    GTEST_SKIP() << "libgd-dev is not installed: the picture is not read back";
+}
 
 #endif
 

@@ -129,50 +129,49 @@ void SelectGraphicRendition(AnsiTerminal& t, const std::vector<int>& codes) {
 
 void ControlSequence(AnsiTerminal& t, std::string_view params, char final) {
     // Private modes (ESC[?7h and the like) change nothing that is drawn.
-    if (!params.empty() && (params[0] == '?' || params[0] == '>' || params[0] == '='))
-        return;
+    if (!params.empty() && (params[0] == '?' || params[0] == '>' || params[0] == '=')) return;
     const std::vector<int> p = Parameters(params);
     const int n = std::max(p[0], 1);
     switch (final) {
-    case 'A': t.Row = std::max(t.Row - n, t.Top); break;
-    case 'B': t.Row = std::min(t.Row + n, ScreenBottom(t)); break;
-    case 'C': t.Column = std::min(t.Column + n, PageColumns - 1); break;
-    case 'D': t.Column = std::max(t.Column - n, 0); break;
-    case 'E':
-        t.Row = std::min(t.Row + n, ScreenBottom(t));
-        t.Column = 0;
-        break;
-    case 'F':
-        t.Row = std::max(t.Row - n, t.Top);
-        t.Column = 0;
-        break;
-    case 'G': t.Column = std::min(n, PageColumns) - 1; break;
-    case 'H':
-    case 'f':
-        t.Row = t.Top + std::min(n, ScreenRows) - 1;
-        t.Column = std::min(std::max(p.size() > 1 ? p[1] : 1, 1), PageColumns) - 1;
-        break;
-    case 'J':
-        if (p[0] == 2) {
-            ClearScreen(t);
-        } else if (p[0] == 1) {
-            for (int r = t.Top; r < t.Row; ++r) Erase(t, r, 0, PageColumns);
-            Erase(t, t.Row, 0, t.Column + 1);
-        } else if (p[0] == 0) {
-            Erase(t, t.Row, t.Column, PageColumns);
-            for (int r = t.Row + 1; r <= ScreenBottom(t); ++r) Erase(t, r, 0, PageColumns);
-        }
-        break;
-    case 'K':
-        if (p[0] == 0) Erase(t, t.Row, t.Column, PageColumns);
-        if (p[0] == 1) Erase(t, t.Row, 0, t.Column + 1);
-        if (p[0] == 2) Erase(t, t.Row, 0, PageColumns);
-        break;
-    case 'X': Erase(t, t.Row, t.Column, t.Column + n); break;
-    case 'm': SelectGraphicRendition(t, p); break;
-    case 's': SaveCursor(t); break;
-    case 'u': RestoreCursor(t); break;
-    default: break;
+        case 'A': t.Row = std::max(t.Row - n, t.Top); break;
+        case 'B': t.Row = std::min(t.Row + n, ScreenBottom(t)); break;
+        case 'C': t.Column = std::min(t.Column + n, PageColumns - 1); break;
+        case 'D': t.Column = std::max(t.Column - n, 0); break;
+        case 'E':
+            t.Row = std::min(t.Row + n, ScreenBottom(t));
+            t.Column = 0;
+            break;
+        case 'F':
+            t.Row = std::max(t.Row - n, t.Top);
+            t.Column = 0;
+            break;
+        case 'G': t.Column = std::min(n, PageColumns) - 1; break;
+        case 'H':
+        case 'f':
+            t.Row = t.Top + std::min(n, ScreenRows) - 1;
+            t.Column = std::min(std::max(p.size() > 1 ? p[1] : 1, 1), PageColumns) - 1;
+            break;
+        case 'J':
+            if (p[0] == 2) {
+                ClearScreen(t);
+            } else if (p[0] == 1) {
+                for (int r = t.Top; r < t.Row; ++r) Erase(t, r, 0, PageColumns);
+                Erase(t, t.Row, 0, t.Column + 1);
+            } else if (p[0] == 0) {
+                Erase(t, t.Row, t.Column, PageColumns);
+                for (int r = t.Row + 1; r <= ScreenBottom(t); ++r) Erase(t, r, 0, PageColumns);
+            }
+            break;
+        case 'K':
+            if (p[0] == 0) Erase(t, t.Row, t.Column, PageColumns);
+            if (p[0] == 1) Erase(t, t.Row, 0, t.Column + 1);
+            if (p[0] == 2) Erase(t, t.Row, 0, PageColumns);
+            break;
+        case 'X': Erase(t, t.Row, t.Column, t.Column + n); break;
+        case 'm': SelectGraphicRendition(t, p); break;
+        case 's': SaveCursor(t); break;
+        case 'u': RestoreCursor(t); break;
+        default: break;
     }
 }
 
@@ -188,7 +187,8 @@ bool SequenceDone(AnsiTerminal& t) {
     }
     const char last = s.back();
     if (s.size() > 2 && last >= 0x40 && last <= 0x7E) {
-        if (s.size() <= LongestSequence) ControlSequence(t, std::string_view(s).substr(2, s.size() - 3), last);
+        if (s.size() <= LongestSequence)
+            ControlSequence(t, std::string_view(s).substr(2, s.size() - 3), last);
         return true;
     }
     // An overlong sequence is read to its end but not kept.
@@ -221,15 +221,15 @@ void FeedAnsi(AnsiTerminal& t, std::string_view bytes) {
             t.Sequence.clear();
         }
         switch (b) {
-        case 0x00:
-        case 0x07: break;
-        case 0x08: t.Column = std::max(t.Column - 1, 0); break;
-        case 0x09: t.Column = std::min((t.Column / 8 + 1) * 8, PageColumns - 1); break;
-        case 0x0A: LineFeed(t); break;
-        case 0x0C: ClearScreen(t); break;
-        case 0x0D: t.Column = 0; break;
-        case 0x1B: t.Sequence.push_back(c); break;
-        default: Put(t, b); break;
+            case 0x00:
+            case 0x07: break;
+            case 0x08: t.Column = std::max(t.Column - 1, 0); break;
+            case 0x09: t.Column = std::min((t.Column / 8 + 1) * 8, PageColumns - 1); break;
+            case 0x0A: LineFeed(t); break;
+            case 0x0C: ClearScreen(t); break;
+            case 0x0D: t.Column = 0; break;
+            case 0x1B: t.Sequence.push_back(c); break;
+            default: Put(t, b); break;
         }
     }
 }

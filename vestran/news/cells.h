@@ -33,10 +33,10 @@ using CellRow = std::array<Cell, PageColumns>;
 // below what was shown so far. Blinking shows as a bright background, as on
 // the program's own screen.
 struct AnsiTerminal {
-    std::vector<CellRow> Rows;  // row 0 is the first row ever shown
-    int Top = 0;                // the screen's first row
-    int Row = 0, Column = 0;    // the cursor, counted from 0, Row within Rows
-    int SavedRow = 0, SavedColumn = 0;  // on the screen: SavedRow counts from Top
+    std::vector<CellRow> Rows;           // row 0 is the first row ever shown
+    int Top = 0;                         // the screen's first row
+    int Row = 0, Column = 0;             // the cursor, counted from 0, Row within Rows
+    int SavedRow = 0, SavedColumn = 0;   // on the screen: SavedRow counts from Top
     int Foreground = 7, Background = 0;  // 0-15 each, as the SGR codes set them
     bool Bold = false, Blink = false, Reverse = false;
     std::string Sequence;  // an escape sequence not finished yet

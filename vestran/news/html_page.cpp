@@ -26,8 +26,7 @@ std::string StyleSheet() {
         css += rule;
     }
     for (int c = 0; c < 16; ++c) {
-        std::snprintf(rule, sizeof rule, ".b%d{background:#%06x}", c,
-                      static_cast<unsigned>(PcPalette[c]));
+        std::snprintf(rule, sizeof rule, ".b%d{background:#%06x}", c, static_cast<unsigned>(PcPalette[c]));
         css += rule;
     }
     return css;
@@ -35,12 +34,12 @@ std::string StyleSheet() {
 
 void AppendChar(std::string& out, std::uint8_t ch) {
     switch (ch) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    case 0: out += ' '; break;
-    default: platform::AppendUtf8(out, platform::Cp437ToUnicode[ch]); break;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case 0: out += ' '; break;
+        default: platform::AppendUtf8(out, platform::Cp437ToUnicode[ch]); break;
     }
 }
 
