@@ -29,12 +29,19 @@ command mandoc mandoc
 command dpkg-shlibdeps dpkg-dev
 command file file
 command lintian lintian
+file /usr/include/ansilove.h libansilove-dev
+file /usr/include/gd.h libgd-dev
+file /usr/lib/python3/dist-packages/html5lib/__init__.py python3-html5lib
+command chromium chromium
 LIST
 }
 # The renderer benchmark's yardstick is what ncurses sends for the same
 # screens; the manual pages are linted (man, mandoc), and the Debian package
 # is built with its dependencies read from the programs' shared libraries
-# (dpkg-shlibdeps, file) and checked by lintian.
+# (dpkg-shlibdeps, file) and checked by lintian. The news picture (--png) is
+# drawn by libansilove, and its test reads it back through libgd; the web
+# page is checked by an HTML5 parser (html5lib) and loaded in a headless
+# chromium.
 
 # The Debian names of what is missing for a build of the given kind.
 vestran_missing_deps() {
