@@ -492,6 +492,24 @@ void TextImportSeeds() {
     seed("thirty-long-lines", true, many);
 }
 
+// ---- exchange_fuzz ----
+
+void ExchangeSeeds() {
+    const std::string t = "exchange_fuzz";
+    auto seed = [&](const std::string& name, std::uint8_t flags, const std::string& text) {
+        Seed(t, name, std::string{static_cast<char>(flags), '\x0B'} + text);
+    };
+    seed("lines-back", 0, "Dear callers,\r\n\r\nthe board is down on Sunday.\r\n");
+    seed("trailing-empty-lines", 0, "one\n\n\n   \n\n");
+    seed("utf8-editor", 1, "caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80\n\xEF\xBB\xBFsecond\n");
+    seed("nothing-written", 0, "");
+    seed("file-gone", 2, "");
+    std::string many;
+    for (int i = 0; i < 25; ++i) many += std::string(static_cast<std::size_t>(i * 7), 'x') + "\r\n";
+    seed("twenty-five-lines", 0, many);
+    seed("controls", 0, std::string("a\0b\x1B[1m\x07\x0C\tend\rx\x1Ay", 17));
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: make_seeds OUTPUT_DIR [DEMO_DATA_DIR]\n");
@@ -508,5 +526,6 @@ int main(int argc, char** argv) {
     UpgradeSeeds();
     ExpandSeeds();
     TextImportSeeds();
+    ExchangeSeeds();
     return 0;
 }

@@ -222,6 +222,8 @@ class TextFile {
         std::size_t BufferPos = 0;
         bool AtEnd = false;  // end of file or 1Ah seen
         int PendingError = 0;
+        std::size_t ReadLeft = static_cast<std::size_t>(-1);  // bytes that may still come from the disk
+        bool LimitMet = false;
         bool IsOpen() const { return Fd >= 0; }
     };
     State state_;
@@ -237,6 +239,12 @@ int AppendText(TextFile& t, std::string_view path);
 int ReadLine(TextFile& t, std::string& line, std::size_t maxLength = 255);
 // True when nothing more can be read: the end of the file, or a 1Ah next.
 bool Eof(TextFile& t);
+// A reader of outside text that keeps only so much: after `bytes` more bytes
+// from the disk the text ends as at the end of the file, so that a huge file
+// (or one long line of it) is not read through only to be skipped.
+// TextLimitMet tells that the text was cut there.
+void LimitTextRead(TextFile& t, std::size_t bytes);
+bool TextLimitMet(const TextFile& t);
 int WriteText(TextFile& t, std::string_view bytes);
 int WriteLine(TextFile& t, std::string_view bytes);  // bytes, then CR LF
 int CloseText(TextFile& t);

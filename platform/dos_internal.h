@@ -21,6 +21,7 @@ struct Access {
     static File::State& Of(File& f) { return f.state_; }
     static const File::State& Of(const File& f) { return f.state_; }
     static TextFile::State& Of(TextFile& t) { return t.state_; }
+    static const TextFile::State& Of(const TextFile& t) { return t.state_; }
 };
 
 // ---- the fault seam (dos_faults.cpp) ----

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -24,15 +25,29 @@ constexpr std::size_t kTextBlock = 4096;
 bool PeekText(TextState& t, std::uint8_t& c) {
     if (t.BufferPos >= t.Buffer.size()) {
         if (t.PendingError) return false;
-        t.Buffer.resize(kTextBlock);
+        if (t.ReadLeft == 0) {
+            // Cut only when there was more to come.
+            std::uint8_t more;
+            ssize_t n;
+            do n = read(t.Fd, &more, 1);
+            while (n < 0 && errno == EINTR);
+            t.Buffer.clear();
+            t.BufferPos = 0;
+            t.LimitMet = n != 0;
+            t.AtEnd = true;
+            return false;
+        }
+        const std::size_t block = std::min(kTextBlock, t.ReadLeft);
+        t.Buffer.resize(block);
         std::size_t got = 0;
         ssize_t n;
-        do n = read(t.Fd, t.Buffer.data(), kTextBlock);
+        do n = read(t.Fd, t.Buffer.data(), block);
         while (n < 0 && errno == EINTR);
         if (n < 0)
             t.PendingError = ErrorFromErrno(errno, IoContext::Read);
         else
             got = static_cast<std::size_t>(n);
+        t.ReadLeft -= got;
         t.Buffer.resize(got);
         t.BufferPos = 0;
         if (got == 0) return false;
@@ -70,6 +85,8 @@ void detail::ResetText(TextState& t) {
     t.BufferPos = 0;
     t.AtEnd = false;
     t.PendingError = 0;
+    t.ReadLeft = static_cast<std::size_t>(-1);
+    t.LimitMet = false;
 }
 
 TextFile::TextFile(TextFile&& other) noexcept : state_(std::move(other.state_)) { ResetText(other.state_); }
@@ -158,6 +175,10 @@ int ReadLine(TextFile& file, std::string& line, std::size_t maxLength) {
         if (line.size() < maxLength) line.push_back(static_cast<char>(c));
     }
 }
+
+void LimitTextRead(TextFile& file, std::size_t bytes) { Access::Of(file).ReadLeft = bytes; }
+
+bool TextLimitMet(const TextFile& file) { return Access::Of(file).LimitMet; }
 
 bool Eof(TextFile& file) {
     auto& t = Access::Of(file);

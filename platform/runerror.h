@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <string>
 
 namespace platform {
 
@@ -33,6 +34,12 @@ struct RunTimeError {
     std::uint16_t Segment;
     std::uint16_t Offset;
 };
+
+// The run time's words for an error code (a DOS error or a run-time
+// error); empty for a code without an entry.
+std::string RunTimeErrorMessage(int code);
+// The words for a DOS error code, "error N" for one without an entry.
+std::string ErrorInWords(int code);
 
 [[noreturn]] void RunError(int code, SourceLocation where = SourceLocation::current());
 

@@ -124,6 +124,58 @@ TEST_F(ReadTextLinesTest, AtMost22LinesOf255Characters) {
     EXPECT_EQ(Read(std::string(300, 'z') + "\n", false)[0], std::string(255, 'z'));
 }
 
+TEST(FailureReason, SaysWhyAndWhereWithinTheField) {
+    struct Case {
+        int error;
+        std::string name, reason;
+    };
+    const std::string deep = "/srv/bbs/" + std::string(40, 'd') + "/news.txt";
+    const Case cases[] = {
+        {3, "/x/y.txt", "           Path not found: /x/y.txt           "},
+        {2, "/bbs/./a/../NEWS.TXT",
+         "        File not found: /bbs/NEWS.TXT         "},  // as a sysop writes it
+        {100, deep, "Disk read error: ..." + deep.substr(deep.size() - 26)},
+        {7, "/x", "                 error 7: /x                  "},  // no words for it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(editor::FailureReason(c.error, c.name), c.reason) << c.name;
+        EXPECT_EQ(editor::FailureReason(c.error, c.name).size(), 46u);
+    }
+}
+
+TEST_F(ReadTextLinesTest, AReadErrorIsNoEmptyText) {
+    platform::dos::TextFile file;
+    ASSERT_EQ(platform::dos::OpenText(file, "/proc/self/mem"), 0);
+    std::vector<std::string> lines;
+    EXPECT_EQ(editor::ReadTextLines(file, true, lines), platform::dos::error::DiskReadError);
+}
+
+TEST_F(ReadTextLinesTest, AHugeFileWithoutLineEndsIsNotReadThrough) {
+    // 64 GiB of nothing, no line end anywhere: a sparse file takes no room.
+    const fs::path huge = dir_ / "huge.txt";
+    WriteAll(huge, "start");
+    fs::resize_file(huge, std::uintmax_t{64} << 30);
+    platform::dos::TextFile file;
+    ASSERT_EQ(platform::dos::OpenText(file, huge.string()), 0);
+    std::vector<std::string> lines;
+    EXPECT_EQ(editor::ReadTextLines(file, false, lines), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "start" + std::string(250, '\0'));
+    EXPECT_TRUE(platform::dos::TextLimitMet(file));
+    // The 22 lines it can keep and a bounded skip, not the file.
+    EXPECT_LE(lseek(file.Descriptor(), 0, SEEK_CUR), 2 << 20);
+    platform::dos::CloseText(file);
+
+    // 22 short lines are not cut, nor are lines a little too long.
+    std::string text;
+    for (int i = 0; i < 22; ++i) text += std::string(3000, 'a') + "\r\n";
+    EXPECT_EQ(Read(text + "more\r\n", false).size(), 22u);
+    WriteAll(dir_ / "t.txt", text);
+    ASSERT_EQ(platform::dos::OpenText(file, (dir_ / "t.txt").string()), 0);
+    EXPECT_EQ(editor::ReadTextLines(file, false, lines), 0);
+    EXPECT_FALSE(platform::dos::TextLimitMet(file));
+}
+
 // ---- the flows, on a screen with the editor's state set up ----
 
 class ExchangeTest : public ::testing::Test {
@@ -200,6 +252,20 @@ TEST_F(ExchangeTest, ImportReplacesTheTextInTheCurrentColour) {
     ExpectEditorStateBack();
 }
 
+TEST_F(ExchangeTest, ImportOfAHugeFileTakesItsStartAndSaysSo) {
+    const fs::path huge = dir_ / "huge.txt";
+    WriteAll(huge, "first words");
+    fs::resize_file(huge, std::uintmax_t{64} << 30);
+    Type("huge.txt");
+    fe_.AddKey(Enter);
+    fe_.AddKey(' ');  // closes the notice
+    editor::ImportText(entry_, body_);
+    EXPECT_EQ(fe_.LastFrame().Text(15, 18, 46), "      The rest of the file was left out!      ");
+    EXPECT_EQ(entry_.LineCount, 1);
+    EXPECT_EQ(Text(3, 2, 12), "first words ");  // 00h comes in as a blank
+    ExpectEditorStateBack();
+}
+
 TEST_F(ExchangeTest, ImportOfAnEmptyFileLeavesAnEmptyArea) {
     screen::WriteAt(3, 2, "old text", 0x0C);
     WriteAll(dir_ / "empty.txt", "");
@@ -215,7 +281,18 @@ TEST_F(ExchangeTest, ImportOfAnEmptyFileLeavesAnEmptyArea) {
 TEST_F(ExchangeTest, ImportThatCannotReadKeepsTheText) {
     screen::WriteAt(3, 2, "keep me", 0x0C);
     fs::create_directory(dir_ / "adir");
-    for (std::string name : {"missing.txt", "adir"}) {
+    struct Case {
+        std::string name, reason;
+    };
+    // The first read of /proc/self/mem fails (EIO): that is no empty file.
+    const Case cases[] = {
+        {"missing.txt", "File not found: "},
+        {"adir", "File access denied: "},
+        {"/proc/self/mem", "Disk read error: /proc/self/mem"},
+        {"/no/such/dir/x.txt", "Path not found: /no/such/dir/x.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::string& name = c.name;
         Type(name);
         fe_.AddKey(Enter);
         fe_.AddKey(' ');  // the key that closes the notice
@@ -223,6 +300,14 @@ TEST_F(ExchangeTest, ImportThatCannotReadKeepsTheText) {
         editor::ImportText(entry_, body_);
         EXPECT_EQ(fe_.LastFrame().Text(15, 18, 46), "             Unable to load file!             ") << name;
         EXPECT_EQ(fe_.LastFrame().At(18, 15).Attr, 0x74);
+        // Why, under it and inside the box, with as much of the path's end
+        // as fits.
+        const std::string reason = fe_.LastFrame().Text(16, 18, 46);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_NE(reason.find(name.substr(name.find_last_of('/') + 1)), std::string::npos) << reason;
+        EXPECT_EQ(fe_.LastFrame().At(18, 16).Attr, 0x74);
+        EXPECT_EQ(fe_.LastFrame().At(16, 16).Char, ' ');  // the box's edge is not written over
+        EXPECT_EQ(fe_.LastFrame().At(64, 16).Char, ' ');
         EXPECT_EQ(Beeps(), beeps + 1);
         EXPECT_EQ(entry_.LineCount, 1);
         EXPECT_EQ(body_.Lines[0].str(), Colour(0x0C) + "keep me");
@@ -294,6 +379,9 @@ TEST_F(ExchangeTest, ExportWithNothingOrNowhereToWriteTellsSo) {
         fe_.AddKey(' ');
         editor::ExportText(entry_, body_);
         EXPECT_EQ(fe_.LastFrame().Text(15, 18, 46), "            Unable to create file!            ") << name;
+        EXPECT_EQ(fe_.LastFrame().Text(16, 18, 46),
+                  name == "kept.asc" ? editor::FailureReason(5, (dir_ / "kept.asc").string())
+                                     : "      Path not found: /no/such/dir/x.asc      ");
         ExpectEditorStateBack();
     }
     chmod(dir_.c_str(), 0755);
@@ -308,6 +396,7 @@ TEST_F(ExchangeTest, ExportWithNothingOrNowhereToWriteTellsSo) {
         fe_.AddKey(' ');
         editor::ExportText(entry_, body_);
         EXPECT_EQ(fe_.LastFrame().Text(15, 18, 46), "            Unable to create file!            ") << name;
+        EXPECT_EQ(fe_.LastFrame().Text(16, 18, 46), "     That is one of Vestran's own files.      ");
     }
     EXPECT_EQ(ReadAll(dir_ / "VESTRAN.DAT"), "bodies");
     EXPECT_EQ(ReadAll(dir_ / "NIGHT.VSS"), "a style");

@@ -8,10 +8,8 @@
 
 namespace app {
 
-// The words for a run-time error code; empty for a code without an entry.
-std::string RunTimeErrorMessage(int code);
-// The words for a DOS error code, "error N" for one without an entry.
-std::string ErrorInWords(int code);
+using platform::ErrorInWords;
+using platform::RunTimeErrorMessage;
 
 // Resets the video mode and writes the report on the console:
 //   (empty line)

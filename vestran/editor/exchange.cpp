@@ -1,6 +1,8 @@
 #include "vestran/editor/exchange.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "pictures/vestran/images.h"
 #include "platform/clock.h"
@@ -10,6 +12,7 @@
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+#include "platform/runerror.h"
 #include "screen/helpers.h"
 #include "screen/lineinput.h"
 #include "screen/screen.h"
@@ -30,6 +33,9 @@ constexpr std::uint8_t BoxText = 0x71;       // blue on grey
 constexpr std::size_t MaxLineCharacters = 255;
 // A line of up to 255 characters may take four bytes each in UTF-8.
 constexpr std::size_t MaxLineBytes = 4 * MaxLineCharacters;
+// Of lines longer than that, this much in all is passed over before the
+// rest of the file is left out.
+constexpr std::size_t MaxSkippedBytes = std::size_t{1} << 20;
 
 // Where the editor stood when a box opened, put back when it closes.
 struct Place {
@@ -56,10 +62,20 @@ bool AskFileName(std::string& name) {
     return screen::LineInput(name, FieldWidth, screen::AnyCharacter) == 13 && !name.empty();
 }
 
-void Notice(std::string_view text) {
+// A notice over the name field, and below it, when there is one, why.
+void Notice(std::string_view text, std::string_view reason = {}) {
     screen::WriteAt(FieldColumn, FieldRow, text, NoticeColour);
+    if (!reason.empty()) screen::WriteAt(FieldColumn, FieldRow + 1, reason, NoticeColour);
     screen::Beep();
     WaitForAnyKey();
+}
+
+// Text centred in the field's width.
+std::string Centred(std::string text) {
+    const std::size_t width = FieldWidth;
+    if (text.size() > width) text.resize(width);
+    const std::size_t before = (width - text.size()) / 2;
+    return std::string(before, ' ') + text + std::string(width - before - text.size(), ' ');
 }
 
 // A 00h in a text file would start a colour change in the stored line; it
@@ -108,6 +124,17 @@ std::string PlainText(std::string_view markup) {
     return text;
 }
 
+std::string FailureReason(int dosError, std::string_view name) {
+    const std::string words = platform::ErrorInWords(dosError) + ": ";
+    // The Linux file the name came to, as much of its end as the field
+    // holds beside the words.
+    std::string path = std::filesystem::path(dos::HostPath(name)).lexically_normal().string();
+    const std::size_t room =
+        static_cast<std::size_t>(FieldWidth) - std::min(words.size(), std::size_t{FieldWidth});
+    if (path.size() > room) path = room > 3 ? "..." + path.substr(path.size() - (room - 3)) : std::string();
+    return Centred(words + path);
+}
+
 std::string ImportedLine(std::string_view text) {
     std::string line;
     for (char c : text)
@@ -120,8 +147,18 @@ std::string ImportedLine(std::string_view text) {
 
 int ReadTextLines(dos::TextFile& file, bool utf8, std::vector<std::string>& lines) {
     lines.clear();
-    while (!dos::Eof(file) && lines.size() < static_cast<std::size_t>(store::BodyLines)) {
+    // What can be kept, and a bounded skip of what cannot: a file of one
+    // endless line must not hold the editor until it has been read through.
+    dos::LimitTextRead(file,
+                       static_cast<std::size_t>(store::BodyLines) * (MaxLineBytes + 2) + MaxSkippedBytes);
+    while (lines.size() < static_cast<std::size_t>(store::BodyLines)) {
         std::string line;
+        if (dos::Eof(file)) {
+            // The end, or a read that failed: the failure is not to pass
+            // for an empty text.
+            if (int rc = dos::ReadLine(file, line)) return rc;
+            break;
+        }
         if (int rc = dos::ReadLine(file, line, MaxLineBytes)) return rc;
         lines.push_back(std::move(line));
     }
@@ -163,12 +200,14 @@ void ImportText(store::IndexEntry& entry, store::BulletinBody& body) {
     // A file that breaks off while it is read is as unreadable as one that
     // is not there: the bulletin on screen must not be lost over it.
     if (rc == dos::error::None) rc = ReadTextLines(file, true, lines);
+    const bool cut = dos::TextLimitMet(file);
     if (file.IsOpen()) dos::CloseText(file);
     if (rc != dos::error::None) {
-        Notice("             Unable to load file!             ");
+        Notice("             Unable to load file!             ", FailureReason(rc, name));
         CloseBox(place);
         return;
     }
+    if (cut) Notice(Centred("The rest of the file was left out!"));
 
     body = store::BulletinBody{};
     for (std::size_t n = 0; n < lines.size(); ++n)
@@ -209,8 +248,11 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body) {
     // the box instead of ending the program with the bulletin unsaved.
     // A mistyped name must not put the text in place of the bulletins, the
     // configuration or a style.
-    if (state::IsOwnFile(name) || dos::ReplaceWholeFile(name, text.data(), text.size()) != dos::error::None)
-        Notice("            Unable to create file!            ");
+    if (state::IsOwnFile(name))
+        Notice("            Unable to create file!            ",
+               Centred("That is one of Vestran's own files."));
+    else if (const int rc = dos::ReplaceWholeFile(name, text.data(), text.size()); rc != dos::error::None)
+        Notice("            Unable to create file!            ", FailureReason(rc, name));
     CloseBox(place);
 }
 
@@ -313,7 +355,10 @@ bool RunExternalEditor(store::IndexEntry& entry, store::BulletinBody& body) {
         WaitForAnyKey();
         return false;
     }
+    return ReadBackExchangeFile(entry, body);
+}
 
+bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body) {
     dos::TextFile file;
     std::vector<std::string> lines;
     int rc = dos::OpenPrivateText(file, ExchangeFileName);

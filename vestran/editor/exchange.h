@@ -27,6 +27,12 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body);
 // what it left in the exchange file, without colours. True when at least one
 // line came back; the lines are then also on screen.
 bool RunExternalEditor(store::IndexEntry& entry, store::BulletinBody& body);
+// What the external editor left in the exchange file, taken back after it
+// ended well: at most 22 lines of at most 76 characters, without colours,
+// trailing empty lines dropped, drawn into the EditArea in the style's
+// default colour; the file is removed once read. False, with "No bulletin
+// entered!" in the box, when it is gone, unreadable or holds no text.
+bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body);
 
 // ---- The text conversions behind them ----
 
@@ -42,6 +48,11 @@ std::string PlainText(std::string_view markup);
 // becomes "?", a byte order mark is dropped); anything else is taken as code
 // page 437 bytes. 0 or a DOS error code.
 int ReadTextLines(platform::dos::TextFile& file, bool utf8, std::vector<std::string>& lines);
+// Why a file could not be read or made, for the box: the DOS error in
+// words and the Linux path the name came to ("Path not found: /x/y.txt"),
+// centred in the 46 cells under the name field, the path's start left out
+// where the whole does not fit.
+std::string FailureReason(int dosError, std::string_view name);
 // An imported line as it is stored after the colour change: form feeds
 // removed, cut to 76 characters, ESC turned into a backquote.
 std::string ImportedLine(std::string_view text);
