@@ -1,5 +1,9 @@
 #include "editvss/command_line.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/charset.h"
 #include "platform/dos.h"
 #include "platform/options.h"
 #include "platform/version.h"
@@ -19,12 +23,14 @@ bool AsksForUsage(const std::string& arg) {
     return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && arg[1] == '?';
 }
 
-enum OptionId { HelpOption, VersionOption };
+enum OptionId { HelpOption, VersionOption, HomeOption, CharsetOption };
 
 const std::vector<platform::OptionSpec>& Options() {
     static const std::vector<platform::OptionSpec> options = {
         {"help", 'h', false, HelpOption},
         {"version", 'V', false, VersionOption},
+        {"home", 0, true, HomeOption},
+        {"charset", 0, true, CharsetOption},
     };
     return options;
 }
@@ -45,6 +51,11 @@ std::string UpperCaseName(const std::string& path) {
     for (auto i = NameStart(path); i < result.size(); ++i)
         if (result[i] >= 'a' && result[i] <= 'z') result[i] = static_cast<char>(result[i] - 32);
     return result;
+}
+
+// "/styles/NEW.VSS", "\\STYLES\\NEW.VSS", "C:NEW.VSS": not relative to a directory.
+bool HasRoot(const std::string& path) {
+    return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':'));
 }
 
 bool EndsWithVss(const std::string& name) {
@@ -75,10 +86,31 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.Problem = parsed.Problem;
         return line;
     }
+    const auto invalid = [&line](std::string problem) {
+        line.Action = StartAction::Invalid;
+        line.Problem = std::move(problem);
+        return line;
+    };
     for (const platform::ParsedOption& option : parsed.Options) {
-        if (option.Id == HelpOption) line.Action = StartAction::Help;
-        if (option.Id == VersionOption && line.Action != StartAction::Help)
-            line.Action = StartAction::Version;
+        switch (option.Id) {
+            case HelpOption: line.Action = StartAction::Help; break;
+            case VersionOption:
+                if (line.Action != StartAction::Help) line.Action = StartAction::Version;
+                break;
+            case HomeOption: {
+                std::error_code error;
+                if (option.Value.empty() || !std::filesystem::is_directory(option.Value, error))
+                    return invalid("the style directory '" + option.Value + "' does not exist");
+                line.Home = option.Value;
+                break;
+            }
+            case CharsetOption:
+                if (!platform::CharsetNamed(option.Value))
+                    return invalid("invalid character set '" + option.Value + "': cp437 or utf-8");
+                line.Charset = option.Value;
+                break;
+            default: break;
+        }
     }
     if (line.Action != StartAction::Edit) return line;
     if (usage) {
@@ -93,6 +125,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.Path = UpperCaseName(arg);
         if (!EndsWithVss(line.Path)) line.Path += ".VSS";
     }
+    if (!line.Home.empty() && !HasRoot(line.Path))
+        line.Path = line.Home + (line.Home.back() == '/' ? "" : "/") + line.Path;
     if (line.Path.find_first_of("?*") != std::string::npos) {
         line.Action = StartAction::InvalidName;
         return line;
@@ -139,6 +173,11 @@ std::string HelpText() {
            "\".VSS\" added when it lacks it; its directory, when it has one, is where\n"
            "the other styles are listed and saved.\n"
            "\n"
+           "      --home DIR            the style directory: STYLE is opened there unless\n"
+           "                            it has a root of its own, and styles are listed\n"
+           "                            and saved there (default: the current directory)\n"
+           "      --charset NAME        the terminal's character set, cp437 or utf-8\n"
+           "                            (default: VESTRAN_CHARSET, else the locale's)\n"
            "  -h, --help                display this help and exit\n"
            "  -V, --version             output version information and exit\n"
            "  /?, -?                    show the usage screen of the DOS program and exit\n"
@@ -146,8 +185,10 @@ std::string HelpText() {
            "Long options may be cut to any unique beginning. Other switches of the DOS\n"
            "form (\"/X\") are ignored, as they always were.\n"
            "\n"
-           "Exit status: 0 after a save or \"Abort Editing\", 64 for bad usage, or the\n"
-           "run-time error number of an I/O error.\n";
+           "Exit status: 0 after a save or \"Abort Editing\", 64 for bad usage or a\n"
+           "terminal that cannot move the cursor, 69 when standard input and output are\n"
+           "no terminal, 74 when this text could not be written, or the run-time error\n"
+           "number of an I/O error.\n";
 }
 
 std::string VersionText() { return std::string("editvss (Vestran) ") + platform::ProgramVersion + "\n"; }

@@ -26,6 +26,8 @@ struct CommandLine {
     std::string Directory;
     std::string Name = "DEFAULT";
     std::string Problem;  // for Invalid: one line, without the program name
+    std::string Home;     // --home: the style directory as typed; empty: the current one
+    std::string Charset;  // --charset: "cp437" or "utf-8" as typed; empty: the locale's
 };
 
 // Reads the arguments (without the program name), first to last. The Linux
@@ -34,7 +36,8 @@ struct CommandLine {
 // report. The DOS program's switches stay as they were: "/?" or "-?"
 // anywhere gives the usage text, any other "/X" is ignored. An argument that
 // starts with "/" and holds another "/" is a Linux path, not a switch. A
-// later file name replaces an earlier one.
+// later file name replaces an earlier one. With --home DIR a name without a
+// root of its own is in DIR, and DIR is where styles are listed and saved.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The texts left on the terminal, written at the console cursor with

@@ -2,14 +2,15 @@
 #include <sysexits.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "editvss/command_line.h"
 #include "editvss/program.h"
+#include "platform/charset.h"
 #include "platform/frontend.h"
+#include "platform/output.h"
 #include "platform/process.h"
 #include "platform/renderer.h"
 #include "platform/terminal.h"
@@ -32,14 +33,25 @@ std::string PlainScreen() {
     return out;
 }
 
-int WriteOut(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+namespace output = platform::output;
+
+// What is printed where the command was typed; a text that could not be
+// written is an I/O error, said on standard error while that still works.
+int WriteOut(const std::string& text, int exitCode = 0) {
+    output::Out() << text;
+    if (const int error = output::Out().Error(); error != 0) {
+        output::Err() << "editvss: write error on standard output: " << output::ErrorText(error) << "\n";
+        return EX_IOERR;
+    }
+    return exitCode;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any file is opened: a closed standard output must not become a
+    // style file's descriptor.
+    output::OpenClosedStandardDescriptors();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     // The Linux options, and the mistakes in them, in the usual GNU form.
@@ -48,36 +60,40 @@ int main(int argc, char** argv) {
         case editvss::StartAction::Help: return WriteOut(editvss::HelpText());
         case editvss::StartAction::Version: return WriteOut(editvss::VersionText());
         case editvss::StartAction::Invalid:
-            std::fputs(editvss::UsageErrorText(line.Problem).c_str(), stderr);
+            output::Err() << editvss::UsageErrorText(line.Problem);
             return EX_USAGE;
         default: break;
     }
+    platform::SetCharsetOption(line.Charset);
+    if (const char* named = std::getenv("VESTRAN_CHARSET"); named != nullptr && *named != '\0' &&
+                                                           !platform::CharsetNamed(named))
+        output::Err() << "editvss: VESTRAN_CHARSET=" << named
+                      << " is neither cp437 nor utf-8: the locale decides\n";
 
     // The usage text and the refusal of a wildcard need no terminal: they
     // are printed where the command was typed, and can be piped.
     if (line.Action != editvss::StartAction::Edit) {
         int exitCode = editvss::RunEditvss(args);
-        std::string text = isatty(STDOUT_FILENO)
-                               ? platform::ScreenForShell(platform::VideoMemory, platform::Bios, true)
-                               : PlainScreen();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return exitCode;
+        const bool utf8 = platform::TerminalCharset() == platform::Charset::Utf8;
+        return WriteOut(isatty(STDOUT_FILENO) ? platform::ScreenForShell(platform::VideoMemory, platform::Bios, utf8)
+                                              : PlainScreen(),
+                        exitCode);
     }
 
     platform::process::TreatFileSizeLimitAsWriteError();
     // Before anything is drawn or any file touched.
-    if (!platform::TerminalTypeAddressesCursor(std::getenv("TERM"))) {
-        std::fprintf(stderr,
-                     "editvss needs a full-screen terminal: this one (TERM=%s) cannot move the cursor.\n"
-                     "Run it in a terminal window, or over SSH or telnet from one, with TERM naming that "
-                     "terminal.\n",
-                     std::getenv("TERM"));
+    const char* term = std::getenv("TERM");
+    if (!platform::TerminalTypeAddressesCursor(term)) {
+        output::Err() << "editvss: this terminal (TERM=" << (term != nullptr ? term : "")
+                      << ") cannot move the cursor; editvss needs a full-screen terminal.\n"
+                         "editvss: run it in a terminal window, or over SSH or telnet from one, with TERM naming "
+                         "that terminal.\n";
         return EX_USAGE;
     }
     auto terminal = platform::StartTerminalFrontEnd();
     if (!terminal) {
-        std::fprintf(stderr, "editvss: standard input and output must be a terminal\n");
-        return 1;
+        output::Err() << "editvss: standard input and output must be a terminal\n";
+        return EX_UNAVAILABLE;
     }
     platform::InstallFrontEnd(terminal.get());
     int exitCode = editvss::RunEditvss(args);

@@ -1,8 +1,6 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -16,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
@@ -266,33 +265,6 @@ void InstallHandlers() {
     process::TreatFileSizeLimitAsWriteError();
 
     std::atexit(RestoreAtExit);
-}
-
-bool NamesUtf8(const char* value) {
-    std::string v;
-    for (const char* p = value; *p; ++p) {
-        char c = *p;
-        if (c == '-' || c == '_') continue;
-        v += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return v.find("utf8") != std::string::npos;
-}
-
-bool LocaleIsUtf8() {
-    // The first of these that is set decides, as for setlocale.
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        if (NamesUtf8(value)) return true;
-        break;
-    }
-    // A locale name without its code set ("de_DE"): ask the locale itself,
-    // without changing the program's own.
-    locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (loc == static_cast<locale_t>(nullptr)) return false;
-    bool utf8 = NamesUtf8(nl_langinfo_l(CODESET, loc));
-    freelocale(loc);
-    return utf8;
 }
 
 unsigned long NowMs() {
@@ -601,8 +573,8 @@ std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
     if (Term.WakePipe[0] < 0 && pipe2(Term.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
     InstallHandlers();
 
-    auto frontEnd =
-        std::make_unique<TerminalFrontEnd>(LocaleIsUtf8(), caps, EscDelayFromEnv(std::getenv("ESCDELAY")));
+    auto frontEnd = std::make_unique<TerminalFrontEnd>(TerminalCharset() == Charset::Utf8, caps,
+                                                       EscDelayFromEnv(std::getenv("ESCDELAY")));
     if (!frontEnd->Enter()) return nullptr;
     frontEnd->ShowScreen();  // the cursor as the BIOS has it from the start
     return frontEnd;

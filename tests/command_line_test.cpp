@@ -18,6 +18,7 @@ struct LineCase {
     bool Quiet = false;
     int Wait = 60;
     std::string Problem = {};  // for Invalid: the whole text
+    std::string Home = {}, Charset = {};
 };
 
 class ParsedLine : public ::testing::TestWithParam<LineCase> {};
@@ -30,6 +31,8 @@ TEST_P(ParsedLine, IsReadAsGetoptReadsIt) {
     if (c.Do == Action::Invalid) return;
     EXPECT_EQ(line.Quiet, c.Quiet);
     EXPECT_EQ(line.WaitSeconds, c.Wait);
+    EXPECT_EQ(line.Home, c.Home);
+    EXPECT_EQ(line.Charset, c.Charset);
 }
 
 // clang-format off
@@ -64,7 +67,18 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsedLine, ::testing::Values(
     LineCase{"OperandAfterDoubleDash", {"--compile", "--", "--quiet"}, Action::Invalid, false, 60,
              "extra operand '--quiet'"},
     LineCase{"QuietAlone", {"-q"}, Action::Invalid, false, 60, "option '--quiet' needs '--compile'"},
-    LineCase{"WaitAlone", {"--wait=3"}, Action::Invalid, false, 60, "option '--wait' needs '--compile'"}),
+    LineCase{"WaitAlone", {"--wait=3"}, Action::Invalid, false, 60, "option '--wait' needs '--compile'"},
+    LineCase{"HomeForTheMenu", {"--home", "/"}, Action::Menu, false, 60, "", "/"},
+    LineCase{"HomeForTheCompile", {"--compile", "--hom=/tmp"}, Action::Compile, false, 60, "", "/tmp"},
+    LineCase{"HomeThatIsNoDirectory", {"--home", "/no/such/dir"}, Action::Invalid, false, 60,
+             "the home directory '/no/such/dir' does not exist"},
+    LineCase{"HomeEmpty", {"--home="}, Action::Invalid, false, 60, "the home directory '' does not exist"},
+    LineCase{"PrefixOfTwo", {"--h"}, Action::Invalid, false, 60,
+             "option '--h' is ambiguous; possibilities: '--home' '--help'"},
+    LineCase{"CharsetUtf8", {"--charset", "UTF-8"}, Action::Menu, false, 60, "", "", "UTF-8"},
+    LineCase{"CharsetCp437", {"--compile", "--ch=cp437"}, Action::Compile, false, 60, "", "", "cp437"},
+    LineCase{"CharsetUnknown", {"--charset", "latin1"}, Action::Invalid, false, 60,
+             "invalid character set 'latin1': cp437 or utf-8"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.Name); });
 // clang-format on
 

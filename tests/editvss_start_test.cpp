@@ -31,7 +31,7 @@ TEST_P(CommandLines, NameTheStyleFile) {
     if (c.Action == StartAction::Usage || c.Action == StartAction::Help || c.Action == StartAction::Version)
         return;
     if (c.Action == StartAction::Invalid) {
-        EXPECT_NE(line.Problem.find("option"), std::string::npos) << line.Problem;
+        EXPECT_FALSE(line.Problem.empty());
         return;
     }
     EXPECT_EQ(line.Path, c.Path);
@@ -53,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::Values(
     // A Linux path keeps its directory as typed; only the name is upper-cased.
     LineCase{{"/home/bbs/Styles/new"}, StartAction::Edit, "/home/bbs/Styles/NEW.VSS", "/home/bbs/Styles/", "NEW"},
     LineCase{{"styles/fancy.vss"}, StartAction::Edit, "styles/FANCY.VSS", "styles/", "FANCY"},
+    // --home is the style directory: a name without a root of its own is there.
+    LineCase{{"--home", "/", "new"}, StartAction::Edit, "/NEW.VSS", "/", "NEW"},
+    LineCase{{"--home=/usr/", "styles/new"}, StartAction::Edit, "/usr/styles/NEW.VSS", "/usr/styles/", "NEW"},
+    LineCase{{"--home", "/usr", "/srv/x"}, StartAction::Edit, "/srv/X.VSS", "/srv/", "X"},
+    LineCase{{"--home", "/usr"}, StartAction::Edit, "/usr/DEFAULT.VSS", "/usr/", "DEFAULT"},
+    LineCase{{"--home", "/no/such/dir", "one"}, StartAction::Invalid, "", "", ""},
+    LineCase{{"--charset", "utf-8", "one"}, StartAction::Edit, "ONE.VSS", "", "ONE"},
+    LineCase{{"--charset", "latin1", "one"}, StartAction::Invalid, "", "", ""},
     LineCase{{"one", "/?"}, StartAction::Usage, "", "", ""},
     LineCase{{"-?", "one"}, StartAction::Usage, "", "", ""},
     LineCase{{"--help"}, StartAction::Help, "", "", ""},

@@ -1,29 +1,58 @@
 // VESTRAN on a real terminal, or --compile for a script.
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
+#include "platform/output.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/terminal_type.h"
 #include "vestran/app/command_line.h"
 #include "vestran/app/main_menu.h"
 #include "vestran/app/unattended.h"
+#include "vestran/state/config.h"
+
+namespace {
+
+namespace output = platform::output;
+
+// A report that could not be written is an I/O error of its own, said on
+// standard error while that still works.
+int Reported(int code) {
+    if (const int error = output::Out().Error(); error != 0) {
+        output::Err() << "vestran: write error on standard output: " << output::ErrorText(error) << "\n";
+        if (code == app::exit_code::NewsWritten || code == app::exit_code::NothingToCompile)
+            code = app::exit_code::ReportNotWritten;
+    }
+    if (output::Err().Error() != 0 &&
+        (code == app::exit_code::NewsWritten || code == app::exit_code::NothingToCompile))
+        code = app::exit_code::ReportNotWritten;
+    return code;
+}
+
+int Print(const std::string& text) {
+    output::Out() << text;
+    return Reported(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Before any file is opened: a closed standard output must not become
+    // the lock file.
+    output::OpenClosedStandardDescriptors();
     // The home directory comes from the program's own path, as it was typed.
     platform::process::SetProgramPath(argc > 0 ? argv[0] : "");
     platform::process::TreatFileSizeLimitAsWriteError();
     const app::CommandLine line =
         app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (line.Do) {
-        case app::Action::Help: std::cout << app::HelpText(); return std::cout.flush() ? 0 : 1;
-        case app::Action::Version: std::cout << app::VersionText(); return std::cout.flush() ? 0 : 1;
+        case app::Action::Help: return Print(app::HelpText());
+        case app::Action::Version: return Print(app::VersionText());
         case app::Action::Invalid:
-            std::cerr << app::UsageErrorText(line.Problem);
+            output::Err() << app::UsageErrorText(line.Problem);
             return app::exit_code::Usage;
         case app::Action::Compile:
             // No terminal is touched: standard input and output may be
@@ -31,23 +60,29 @@ int main(int argc, char** argv) {
             // purge is done for good), and a log reader that goes away
             // does not cut the compile short.
             std::signal(SIGPIPE, SIG_IGN);
-            std::cout << std::unitbuf;
-            return app::RunUnattendedCompile(line, std::cout, std::cerr);
+            state::HomeDirectoryOption = line.Home;
+            return Reported(app::RunUnattendedCompile(line, output::Out(), output::Err()));
         case app::Action::Menu: break;
     }
+    state::HomeDirectoryOption = line.Home;
+    platform::SetCharsetOption(line.Charset);
+    if (const char* named = std::getenv("VESTRAN_CHARSET"); named != nullptr && *named != '\0' &&
+                                                           !platform::CharsetNamed(named))
+        output::Err() << "vestran: VESTRAN_CHARSET=" << named
+                      << " is neither cp437 nor utf-8: the locale decides\n";
     // Before anything is drawn or any file touched.
-    if (!platform::TerminalTypeAddressesCursor(std::getenv("TERM"))) {
-        std::fprintf(stderr,
-                     "vestran needs a full-screen terminal: this one (TERM=%s) cannot move the cursor.\n"
-                     "Run it in a terminal window, or over SSH or telnet from one, with TERM naming that "
-                     "terminal.\n",
-                     std::getenv("TERM"));
+    const char* term = std::getenv("TERM");
+    if (!platform::TerminalTypeAddressesCursor(term)) {
+        output::Err() << "vestran: this terminal (TERM=" << (term != nullptr ? term : "")
+                      << ") cannot move the cursor; vestran needs a full-screen terminal.\n"
+                         "vestran: run it in a terminal window, or over SSH or telnet from one, with TERM naming "
+                         "that terminal.\n";
         return app::exit_code::Usage;
     }
     auto terminal = platform::StartTerminalFrontEnd();
     if (!terminal) {
-        std::fprintf(stderr, "vestran: standard input and output must be a terminal\n");
-        return 1;
+        output::Err() << "vestran: standard input and output must be a terminal (vestran --compile needs none)\n";
+        return app::exit_code::NoTerminal;
     }
     platform::InstallFrontEnd(terminal.get());
     int exitCode = app::RunVestran();

@@ -11,7 +11,7 @@ BUILD_DIR=$(cd "$1" && pwd)
 VESTRAN=$BUILD_DIR/vestran
 DEMO_DATA=$BUILD_DIR/demo-data
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-cli.XXXXXX")
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
 
 fail() {
@@ -67,7 +67,8 @@ date_all() {
 compile() {
     local dir=$1
     shift
-    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/out" 2>"$WORK/err")
+    # 9>&-: a lock this script holds on descriptor 9 is not vestran's.
+    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/out" 2>"$WORK/err" 9>&-)
     RC=$?
     OUT=$(cat "$WORK/out")
     ERR=$(cat "$WORK/err")
@@ -85,7 +86,9 @@ expect_rc() {
 }
 
 news_files() { (cd "$1" && ls NEWS.* 2>/dev/null | tr '\n' ' '); }
+file_lines() { grep -c 'NEWS\.A[NSV][SCT]: [0-9]* bytes, [0-9]* bulletins*$' "$WORK/out"; }
 no_escapes() { ! grep -q $'\x1b' "$WORK/out" "$WORK/err"; }
+not_grep() { ! grep -q "$@"; }
 
 # ---- news written ----
 
@@ -99,7 +102,12 @@ for name in NEWS.ANS NEWS.ASC NEWS.AVT; do
     check "news written: $name has its line with its size" \
         grep -qxF "$h/$name: $size bytes, $BULLETINS bulletins" "$WORK/out"
 done
-check "news written: one line per file" test "$(wc -l <"$WORK/out")" = 3
+check "news written: one line per file" test "$(file_lines)" = 3
+check "news written: the first line has date, time and home" \
+    grep -qxE "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} vestran --compile in $h" <(head -1 "$WORK/out")
+check "news written: the last line has outcome and exit code" \
+    grep -qx "news written: exit code 0" <(tail -1 "$WORK/out")
+check "news written: five lines in all" test "$(wc -l <"$WORK/out")" = 5
 written_ans=$(md5sum <"$h/NEWS.ANS")
 
 compile "$h" --compile --quiet
@@ -110,11 +118,36 @@ compile "$h" --compile
 expect_rc "a second run" 0
 check "the same bulletins give the same news" test "$(md5sum <"$h/NEWS.ANS")" = "$written_ans"
 
-# A log reader that goes away early does not cut the run short.
+# A log reader that goes away early does not cut the run short, but the
+# lost report is an I/O error.
 h=$(home closed-pipe)
 (cd "$h" && setsid -w ./vestran --compile </dev/null 2>"$WORK/err" | head -c 1 >/dev/null; exit "${PIPESTATUS[0]}")
-check "a closed log pipe: exit code 0" test $? = 0
+check "a closed log pipe: exit code 74" test $? = 74
 check "a closed log pipe: the news is written" test -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
+check "a closed log pipe: said on standard error" grep -q '^vestran: write error on standard output: ' "$WORK/err"
+
+# A full disk under the log: the same.
+h=$(home full-log)
+(cd "$h" && setsid -w ./vestran --compile </dev/null >/dev/full 2>"$WORK/err")
+check "a full log: exit code 74" test $? = 74
+check "a full log: the news is written" test -s "$h/NEWS.ANS" -a -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
+check "a full log: said on standard error" grep -qx 'vestran: write error on standard output: No space left on device' "$WORK/err"
+check "a full log: --version too" sh -c "'$VESTRAN' --version >/dev/full 2>/dev/null; test \$? = 74"
+
+# Standard output or error closed: the log goes nowhere, never into a file
+# vestran opens (the first one it opens is the lock file).
+h=$(home closed-out)
+cp -r "$h" "$WORK/closed-reference"
+compile "$WORK/closed-reference" --compile
+(cd "$h" && setsid -w ./vestran --compile </dev/null >&-  2>"$WORK/err")
+check "standard output closed: exit code 0" test $? = 0
+check "standard output closed: the lock file holds no log" not_grep 'bytes' "$h/VESTRAN.LCK"
+(cd "$h" && setsid -w ./vestran --compile <&- >&- 2>&-)
+check "all three closed: exit code 0" test $? = 0
+check "all three closed: the lock file holds no log" not_grep 'bytes\|vestran' "$h/VESTRAN.LCK"
+for name in NEWS.ANS NEWS.ASC NEWS.AVT VESTRAN.IDX VESTRAN.DAT; do
+    check "all three closed: $name as a normal run makes it" cmp -s "$h/$name" "$WORK/closed-reference/$name"
+done
 
 # ---- purges ----
 
@@ -146,6 +179,14 @@ compile "$h" --compile
 expect_rc "no bulletins" 66
 check "no bulletins: no news file made" test -z "$(news_files "$h")"
 
+h=$(home no-index)
+rm "$h/VESTRAN.IDX" "$h/VESTRAN.DAT"
+ls -A "$h" >"$WORK/before"
+compile "$h" --compile
+expect_rc "no index" 66
+check "no index: says there are no bulletins" grep -qx 'nothing to compile: there are no bulletins' "$WORK/out"
+check "no index: nothing made, no empty index, no lock" cmp -s "$WORK/before" <(ls -A "$h")
+
 # ---- configuration ----
 
 h=$(home no-config)
@@ -167,6 +208,53 @@ for size in 0 254 300; do
 done
 check "a 1.12 configuration: says to start vestran once" grep -q 'version 1.12.*start vestran once' "$WORK/err"
 
+# ---- the home directory ----
+
+# where CASE START ARGS...: runs vestran, started as START, from an empty
+# directory elsewhere; the news must be in the bulletins' home, relative
+# names and all, and nothing in the current directory.
+elsewhere=$WORK/elsewhere
+where() {
+    local what=$1 start=$2
+    shift 2
+    rm -rf "$elsewhere" && mkdir -p "$elsewhere"
+    (cd "$elsewhere" && setsid -w "$start" "$@" </dev/null >"$WORK/out" 2>"$WORK/err" 9>&-)
+    RC=$?
+    OUT=$(cat "$WORK/out")
+    ERR=$(cat "$WORK/err")
+    expect_rc "$what" 0
+    check "$what: the news in the home directory" test -s "$h/NEWS.ANS" -a -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
+    check "$what: nothing in the current directory" test -z "$(ls -A "$elsewhere")"
+    check "$what: the log names the home" grep -q " vestran --compile in $h\$" "$WORK/out"
+    rm -f "$h"/NEWS.*
+}
+h=$(home home-dir)
+where "started by the home's path" "$h/vestran" --compile
+where "--home" "$VESTRAN" --compile --home "$h"
+where "--home=, relative" "$VESTRAN" --compile --home=../home-dir
+put_strn "$h/VESTRAN.CFG" $AVATAR_NAME "out/NEWS.AVT"
+mkdir "$h/out"
+(cd "$elsewhere" && setsid -w "$h/vestran" --compile </dev/null >"$WORK/out" 2>&1)
+check "a name in a folder of the home: there" test -s "$h/out/NEWS.AVT"
+check "a name in a folder of the home: nothing in the current directory" test -z "$(ls -A "$elsewhere")"
+
+# Started by a full path, with no configuration beside the program: says
+# so and names --home; nothing is made.
+h=$(home program-dir)
+rm "$h"/VESTRAN.*
+ls -A "$h" >"$WORK/before"
+(cd "$elsewhere" && setsid -w "$h/vestran" --compile </dev/null >"$WORK/out" 2>"$WORK/err")
+RC=$?
+expect_rc "no configuration beside the program" 78
+check "no configuration beside the program: names --home" grep -q "VESTRAN.CFG is missing.*--home DIR" "$WORK/err"
+check "no configuration beside the program: nothing made" cmp -s "$WORK/before" <(ls -A "$h")
+check "no configuration beside the program: nothing in the current directory" test -z "$(ls -A "$elsewhere")"
+
+h=$(home no-home)
+compile "$h" --compile --home "$WORK/no-such-dir"
+expect_rc "--home that does not exist" 64
+check "--home that does not exist: says so" grep -q "home directory '$WORK/no-such-dir' does not exist" "$WORK/err"
+
 # ---- an output that cannot be created ----
 
 h=$(home cannot-create)
@@ -176,7 +264,9 @@ expect_rc "an output cannot be created" 73
 check "an output cannot be created: named on standard error" \
     grep -q "unable to create $h/NOSUCH/NEWS.AVT: Path not found" "$WORK/err"
 check "an output cannot be created: the others are written" test -s "$h/NEWS.ANS" -a -s "$h/NEWS.ASC"
-check "an output cannot be created: the others have their lines" test "$(wc -l <"$WORK/out")" = 2
+check "an output cannot be created: the others have their lines" test "$(file_lines)" = 2
+check "an output cannot be created: the last line says so" \
+    grep -qx "a news file could not be created: exit code 73" <(tail -1 "$WORK/out")
 
 # Something that is no news file where one should go: it stays.
 h=$(home in-the-way)
@@ -203,27 +293,29 @@ check "I/O error: yesterday's news stays" cmp -s "$h/NEWS.ANS" "$WORK/yesterday.
 
 # ---- the bulletins in use ----
 
+# The lock is held on this shell's descriptor 9, as the menu program holds
+# it: nothing runs in the background past the test.
 h=$(home busy)
-# -o: the lock is the flock process's alone, and goes with it.
-flock -o "$h/VESTRAN.LCK" sleep 30 &
-holder=$!
-for _ in $(seq 50); do flock -n "$h/VESTRAN.LCK" true || break; sleep 0.1; done
+exec 9>>"$h/VESTRAN.LCK"
+flock -n 9
 start=$SECONDS
 compile "$h" --compile --wait 0
 expect_rc "in use, no wait" 75
 check "in use: says so" grep -q 'in use by another vestran' "$WORK/err"
 check "in use: no news written" test -z "$(news_files "$h")"
-compile "$h" --compile --wait=2
+check "in use: the last line says so" grep -qx "the bulletins are in use: exit code 75" <(tail -1 "$WORK/out")
+compile "$h" --compile -w2
 expect_rc "in use, waited 2 seconds" 75
 check "in use: waited before giving up" test $((SECONDS - start)) -ge 2
-kill $holder 2>/dev/null
-wait $holder 2>/dev/null
 
-flock -o "$h/VESTRAN.LCK" sleep 1 &
-for _ in $(seq 50); do flock -n "$h/VESTRAN.LCK" true || break; sleep 0.1; done
+# Let go a second after the compile started (flock -u on the same open file
+# releases it for every descriptor that shares it).
+(sleep 1 && flock -u 9) </dev/null >/dev/null 2>&1 &
 compile "$h" --compile --wait 20
+wait
 expect_rc "in use until the other lets go" 0
 check "in use until the other lets go: news written" test -n "$(news_files "$h")"
+exec 9>&-
 
 # ---- the command line ----
 
@@ -244,6 +336,7 @@ usage_case "--wait without seconds" --compile --wait
 usage_case "--wait with a bad number" --compile --wait ten
 usage_case "--wait past a day" --compile --wait 86401
 usage_case "--quiet without --compile" --quiet
+usage_case "a bad --charset" --charset latin1
 check "usage errors touch nothing" test -z "$(news_files "$h")"
 
 compile "$h" --help
@@ -252,7 +345,7 @@ check "--help: GNU usage lines" grep -qx 'Usage: vestran \[OPTION\]\.\.\.' "$WOR
 for option in "-h, --help" "-V, --version" "-q, --quiet" "-w, --wait SECONDS" "--compile"; do
     check "--help: lists $option" grep -qF -- "  $option  " "$WORK/out"
 done
-for code in 0 64 66 73 75 78; do
+for code in 0 64 66 73 74 75 78; do
     check "--help: documents exit code $code" grep -Eq "^ +$code  " "$WORK/out"
 done
 compile "$h" -V

@@ -51,6 +51,19 @@ for args in "--frobnicate" "-x" "STYLE --colour"; do
 done
 check "no style file was made" no_files
 
+# A text that cannot be written is an I/O error, said on standard error.
+for args in "--help" "--version" "/?"; do
+    (cd "$WORK/run" && setsid -w "$EDITVSS" $args </dev/null >/dev/full 2>"$WORK/err")
+    check "$args >/dev/full: exit code 74" test $? = 74
+    check "$args >/dev/full: says so" grep -qx 'editvss: write error on standard output: No space left on device' "$WORK/err"
+done
+
+# With no terminal at all: an exit code of its own.
+run one
+check "no terminal: exit code 69" test "$RC" = 69
+check "no terminal: says so, with the program's name" grep -qx 'editvss: standard input and output must be a terminal' "$WORK/err"
+check "no terminal: no style file was made" no_files
+
 if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed"
     exit 1

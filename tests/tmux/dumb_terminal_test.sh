@@ -22,7 +22,7 @@ refused() {
     tmux_stop
     tmux_start -c "$home" -- sh -c "env $2 ./vestran; echo \"vestran ended: \$?\"; exec sleep 600"
     tmux_check "$what: the usage exit code" tmux_wait_for "vestran ended: $usage_exit"
-    tmux_check "$what: says a full-screen terminal is needed" screen_has "vestran needs a full-screen terminal"
+    tmux_check "$what: says a full-screen terminal is needed" screen_has "vestran: this terminal"
     tmux_check "$what: no escape sequence reached the screen" not screen_has "["
     tmux_check "$what: never in the alternate screen" not tmux_in_alternate_screen
     tmux_check "$what: no file touched" prints "$before" files
@@ -44,7 +44,7 @@ done
 tmux_stop
 tmux_start -c "$home" -- sh -c "env TERM=dumb $BUILD_DIR/editvss; echo \"editvss ended: \$?\"; exec sleep 600"
 tmux_check "editvss, TERM=dumb: the usage exit code" tmux_wait_for "editvss ended: $usage_exit"
-tmux_check "editvss, TERM=dumb: says a full-screen terminal is needed" screen_has "editvss needs a full-screen terminal"
+tmux_check "editvss, TERM=dumb: says a full-screen terminal is needed" screen_has "editvss: this terminal"
 tmux_check "editvss, TERM=dumb: no file touched" prints "$before" files
 tmux_stop
 tmux_start -c "$home" -- sh -c "env TERM=dumb $BUILD_DIR/editvss /?; echo \"editvss ended: \$?\"; exec sleep 600"

@@ -1,7 +1,10 @@
 #include "vestran/app/command_line.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "platform/charset.h"
 #include "platform/options.h"
 #include "platform/version.h"
 
@@ -66,6 +69,27 @@ const std::vector<OptionRow>& OptionRows() {
              if (ParseSeconds(value, line.WaitSeconds)) return std::string();
              return "invalid number of seconds for '--wait': '" + value + "'";
          }},
+        {"home", 0, "DIR", false,
+         "keep the files in DIR: the configuration, the\n"
+         "bulletins, the styles, and the news files named\n"
+         "without a directory (default: the directory of\n"
+         "vestran's own path, or the current directory\n"
+         "when started by its bare name)",
+         [](CommandLine& line, const std::string& value) {
+             std::error_code error;
+             if (value.empty() || !std::filesystem::is_directory(value, error))
+                 return "the home directory '" + value + "' does not exist";
+             line.Home = value;
+             return std::string();
+         }},
+        {"charset", 0, "NAME", false,
+         "the terminal's character set, cp437 or utf-8\n"
+         "(default: VESTRAN_CHARSET, else the locale's)",
+         [](CommandLine& line, const std::string& value) {
+             if (!platform::CharsetNamed(value)) return "invalid character set '" + value + "': cp437 or utf-8";
+             line.Charset = value;
+             return std::string();
+         }},
         {"help", 'h', nullptr, false, "display this help and exit",
          [](CommandLine& line, const std::string&) {
              Want(line, Action::Help);
@@ -106,8 +130,9 @@ std::string HelpText() {
     std::string text = std::string(UsageLines) +
                        "Keeps a BBS's news bulletins and compiles them, through a bulletin style, into\n"
                        "ANSI, ASCII and AVATAR news files. With no option, vestran runs full-screen on\n"
-                       "the terminal. Its files are in the directory of its own path, or in the\n"
-                       "current directory when it is started by its bare name.\n"
+                       "the terminal. Its files are in the home directory: the one --home names, or\n"
+                       "else the directory of its own path, or the current directory when it is\n"
+                       "started by its bare name.\n"
                        "\n";
     constexpr std::size_t HelpColumn = 26;
     for (const OptionRow& row : OptionRows()) {
@@ -132,13 +157,18 @@ std::string HelpText() {
            "  66  nothing to compile: no bulletins, or none left after the purges\n"
            "  73  a news file could not be created (the others were written, and the\n"
            "      file that could not be replaced stays as it was)\n"
+           "  74  the report could not be written to standard output or error (the\n"
+           "      compile itself went through)\n"
            "  75  the bulletins are in use by another vestran\n"
            "  78  VESTRAN.CFG is missing, too short, unreadable or from version 1.12:\n"
-           "      start vestran once on the terminal to set it up\n"
+           "      start vestran once on the terminal to set it up, or name the home\n"
+           "      directory that holds it with --home\n"
            "  64  bad usage\n"
            "  any other: the run-time error number of an unexpected I/O error\n"
            "Without --compile: 0 after \"Quit To DOS\", 1 when the version 1.12 upgrade\n"
-           "is declined, or the run-time error number.\n";
+           "is declined, 64 on a terminal that cannot move the cursor, 69 when standard\n"
+           "input and output are no terminal, 75 when another vestran has the bulletins,\n"
+           "or the run-time error number.\n";
 }
 
 std::string VersionText() { return std::string("vestran (Vestran) ") + platform::ProgramVersion + "\n"; }

@@ -16,7 +16,9 @@ namespace exit_code {
 constexpr int NewsWritten = 0;
 constexpr int Usage = 64;                    // EX_USAGE: an unknown option or a bad value
 constexpr int NothingToCompile = 66;         // EX_NOINPUT: no bulletins, before or after the purges
+constexpr int NoTerminal = 69;               // EX_UNAVAILABLE: the menu program has no terminal to run on
 constexpr int CannotCreate = 73;             // EX_CANTCREAT: a news file could not be created
+constexpr int ReportNotWritten = 74;         // EX_IOERR: standard output or error could not be written
 constexpr int InUse = state::InUseExitCode;  // EX_TEMPFAIL: another vestran has the bulletins
 constexpr int Configuration = 78;            // EX_CONFIG: VESTRAN.CFG missing, short or from 1.12
 }  // namespace exit_code
@@ -33,6 +35,8 @@ struct CommandLine {
     Action Do = Action::Menu;
     bool Quiet = false;    // --quiet: errors only
     int WaitSeconds = 60;  // --wait: for another vestran to let go of the bulletins
+    std::string Home;      // --home: the home directory as typed; empty: the program's own
+    std::string Charset;   // --charset: "cp437" or "utf-8" as typed; empty: the locale's
     std::string Problem;   // for Invalid: one line, without the program name
 };
 

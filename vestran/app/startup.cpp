@@ -137,7 +137,7 @@ void UpgradeFrom112(platform::dos::File& f) {
 void LoadConfiguration() {
     FreshConfig = false;
     UpgradingFrom112 = false;
-    HomeDirectory = HomeDirectoryFor(platform::process::ProgramPath());
+    HomeDirectory = ChosenHomeDirectory();
     HomeDirectoryShown = screen::UpperCase(HomeDirectory);
     LockHomeOrHalt();
     RemoveLeftoversOfHome();

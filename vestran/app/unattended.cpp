@@ -1,8 +1,10 @@
 #include "vestran/app/unattended.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -14,6 +16,7 @@
 #include "vestran/app/error_report.h"
 #include "vestran/app/load_style.h"
 #include "vestran/news/compile.h"
+#include "vestran/state/home.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -79,20 +82,57 @@ void ReadStyle(std::ostream& err) {
     LoadStyle();
 }
 
-int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    state::FreshConfig = false;
-    state::UpgradingFrom112 = false;
-    state::HomeDirectory = state::HomeDirectoryFor(platform::process::ProgramPath());
-    state::HomeDirectoryShown = screen::UpperCase(state::HomeDirectory);
+int NoBulletins(const CommandLine& line, std::ostream& out) {
+    if (!line.Quiet) out << "nothing to compile: there are no bulletins\n";
+    return exit_code::NothingToCompile;
+}
 
+// The home directory as the log shows it: a full path, without the "/" at
+// its end (the current directory's when vestran was started by its bare name).
+std::string ShownHome() {
+    std::error_code error;
+    std::filesystem::path home = state::HomeDirectory.empty() ? std::filesystem::current_path(error)
+                                                              : std::filesystem::path(state::HomeDirectory);
+    std::string shown = Shown(home.lexically_normal().string());
+    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    return shown;
+}
+
+// "2027-01-01 04:30:00", the local time now.
+std::string Now() {
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    return text;
+}
+
+// What the last line of the log says of a run that ended with this code.
+std::string Outcome(int code) {
+    switch (code) {
+        case exit_code::NewsWritten: return "news written";
+        case exit_code::NothingToCompile: return "nothing to compile";
+        case exit_code::CannotCreate: return "a news file could not be created";
+        case exit_code::InUse: return "the bulletins are in use";
+        case exit_code::Configuration: return "no usable configuration";
+        default: return "run-time error " + std::to_string(code);
+    }
+}
+
+int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // Where there is no configuration there are no bulletins either: leave
     // such a directory as it is (no lock file) and say where we looked.
     if (!style::FileExists(state::ConfigPath())) {
-        err << "vestran: no configuration: " << ShownPath(state::ConfigPath())
-            << " is missing; vestran keeps its files in the directory of its own path (the current"
-               " directory when started by its bare name): start vestran once on the terminal to set it up\n";
+        err << "vestran: no configuration: " << ShownPath(state::ConfigPath()) << " is missing; ";
+        if (line.Home.empty() && platform::process::ProgramPath().find('/') != std::string::npos)
+            err << "started by its path, vestran keeps its files beside itself: name the bulletins'"
+                   " directory with --home DIR\n";
+        else
+            err << "start vestran once on the terminal to set it up there, or name the bulletins'"
+                   " directory with --home DIR\n";
         return exit_code::Configuration;
     }
+    // A run that finds nothing to do creates nothing, not even the lock.
+    if (!style::FileExists(state::IndexPath())) return NoBulletins(line, out);
 
     // Nothing is read before the bulletins are ours: the menu program may be
     // in the middle of moving them.
@@ -111,6 +151,9 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // What a run killed midway may have left beside the files it replaces.
     state::RemoveLeftoversOfHome();
     state::RemoveLeftoversOfNewsFiles(state::Config);
+    // Made by nobody while it waited for the lock: there is still nothing
+    // to do, and an empty index is not made for it.
+    if (!style::FileExists(state::IndexPath())) return NoBulletins(line, out);
     ReadStyle(err);
     store::LoadIndex();
 
@@ -150,20 +193,32 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostream& err) {
-    // However the run ends, the bulletins are free again for the next one.
-    struct Unlock {
-        ~Unlock() { state::UnlockHomeDirectory(); }
-    } unlock;
-    try {
-        return Compile(line, out, err);
-    } catch (const platform::RunTimeError& error) {
-        // As the menu program reports it, in words, and with its number as
-        // the exit code; every news file is as it was before the run.
-        err << "vestran: run-time error " << error.Code;
-        if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty()) err << ": " << words;
-        err << "\n";
-        return error.Code;
+    state::FreshConfig = false;
+    state::UpgradingFrom112 = false;
+    state::HomeDirectory = state::ChosenHomeDirectory();
+    state::HomeDirectoryShown = screen::UpperCase(state::HomeDirectory);
+    // The log of many nights: each run says when it ran and on which home,
+    // and how it ended.
+    if (!line.Quiet) out << Now() << " vestran --compile in " << ShownHome() << "\n";
+    int code = 0;
+    {
+        // However the run ends, the bulletins are free again for the next one.
+        struct Unlock {
+            ~Unlock() { state::UnlockHomeDirectory(); }
+        } unlock;
+        try {
+            code = Compile(line, out, err);
+        } catch (const platform::RunTimeError& error) {
+            // As the menu program reports it, in words, and with its number as
+            // the exit code; every news file is as it was before the run.
+            err << "vestran: run-time error " << error.Code;
+            if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty()) err << ": " << words;
+            err << "\n";
+            code = error.Code;
+        }
     }
+    if (!line.Quiet) out << Outcome(code) << ": exit code " << code << "\n";
+    return code;
 }
 
 }  // namespace app

@@ -224,10 +224,11 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
 
 std::vector<OutputTarget> ConfiguredOutputs() {
     const state::ConfigRecord& cfg = state::Config;
+    // A relative name is in the home directory, wherever vestran was started.
     return {
-        {NewsKind::Avatar, cfg.AvatarFileName.str()},
-        {NewsKind::Ansi, cfg.AnsiFileName.str()},
-        {NewsKind::Ascii, cfg.AsciiFileName.str()},
+        {NewsKind::Avatar, state::ResolveInHome(cfg.AvatarFileName.str())},
+        {NewsKind::Ansi, state::ResolveInHome(cfg.AnsiFileName.str())},
+        {NewsKind::Ascii, state::ResolveInHome(cfg.AsciiFileName.str())},
     };
 }
 

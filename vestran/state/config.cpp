@@ -2,6 +2,7 @@
 #include "vestran/state/config.h"
 
 #include "platform/dos.h"
+#include "platform/process.h"
 #include "platform/runerror.h"
 #include "screen/helpers.h"
 #include "style/dates.h"
@@ -20,6 +21,14 @@ std::string HomeDirectoryFor(const std::string& programPath) {
     return real;
 }
 
+std::string HomeDirectoryOption;
+
+std::string ChosenHomeDirectory() {
+    if (HomeDirectoryOption.empty()) return HomeDirectoryFor(platform::process::ProgramPath());
+    // As the directory of a program in it would be.
+    return HomeDirectoryFor(HomeDirectoryOption + "/vestran");
+}
+
 ConfigRecord DefaultConfig() {
     ConfigRecord c{};  // every byte zero, the reserved ones included
     c.SysopName = "System Operator";
@@ -27,9 +36,9 @@ ConfigRecord DefaultConfig() {
     c.Signature = "SysOp";
     c.CreatedOn.set(TodayNumber());
     c.PauseCode = "\x01";
-    c.AnsiFileName = "C:\\RA\\TXTFILES\\NEWS.ANS";
-    c.AsciiFileName = "C:\\RA\\TXTFILES\\NEWS.ASC";
-    c.AvatarFileName = "C:\\RA\\TXTFILES\\NEWS.AVT";
+    c.AnsiFileName = "NEWS.ANS";
+    c.AsciiFileName = "NEWS.ASC";
+    c.AvatarFileName = "NEWS.AVT";
     c.StyleFileName = "DEFAULT.VSS";
     c.DaysOld = 45;
     c.MaximumBulletins = 20;

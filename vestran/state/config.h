@@ -63,10 +63,17 @@ constexpr int PromptForEnter = 2;
 // or "/") resolved to the real path on disk, or as given when that
 // directory does not exist; empty for a bare name.
 std::string HomeDirectoryFor(const std::string& programPath);
+// The directory named with --home, as typed; empty when none was.
+extern std::string HomeDirectoryOption;
+// HomeDirectory for this run: --home's directory when one was named (its real
+// path, ending in "/"), else HomeDirectoryFor the program's own path.
+std::string ChosenHomeDirectory();
 
 // Replaces VESTRAN.CFG with Config.
 void SaveConfiguration();
-// The defaults of a new configuration (CreatedOn from Today).
+// The defaults of a new configuration (CreatedOn from Today). The news files
+// are NEWS.ANS, NEWS.ASC and NEWS.AVT in the home directory (the DOS
+// program's C:\RA\TXTFILES\ is a folder no Linux machine has).
 ConfigRecord DefaultConfig();
 
 }  // namespace state

@@ -40,6 +40,12 @@ std::string DataPath() { return HomePath(DataFileName); }
 std::string HeaderPath() { return HomePath(HeaderFileName); }
 std::string LockPath() { return HomePath(LockFileName); }
 
+std::string ResolveInHome(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return name;
+    if (name.size() >= 2 && name[1] == ':') return name;
+    return HomeDirectory + name;
+}
+
 bool IsOwnFile(const std::string& name) {
     const std::string& home = HomeDirectory;
     // The name is looked up once and compared with each of the program's files.
@@ -70,7 +76,7 @@ void RemoveLeftoversOfHome() {
 
 void RemoveLeftoversOfNewsFiles(const ConfigRecord& config) {
     for (const auto* name : {&config.AnsiFileName, &config.AsciiFileName, &config.AvatarFileName}) {
-        if (!name->empty()) dos::RemoveLeftoverReplacement(name->str());
+        if (!name->empty()) dos::RemoveLeftoverReplacement(ResolveInHome(name->str()));
     }
 }
 

@@ -28,6 +28,13 @@ std::string DataPath();
 std::string HeaderPath();
 std::string LockPath();
 
+// A news, header or export file's name as the configuration holds it or the
+// sysop typed it, as a path to open: a name with a root of its own
+// ("/bbs/NEWS.ANS", "\RA\NEWS.ANS", "C:\RA\NEWS.ANS", "C:NEWS.ANS") as it
+// is; any other ("NEWS.ANS", "news/NEWS.ANS", "..\NEWS.ANS") in the home
+// directory, whatever the current directory is. Empty stays empty.
+std::string ResolveInHome(const std::string& name);
+
 // True when a file name names one of the program's own files (its
 // configuration, bulletins, header, lock, styles, old data or the program
 // itself): no news file or exported text may take its place.

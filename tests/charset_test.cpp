@@ -1,0 +1,51 @@
+// The terminal's character set: --charset, then VESTRAN_CHARSET, then the
+// locale, as a pure choice over what each of them says.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/charset.h"
+
+namespace {
+
+using platform::Charset;
+
+struct CharsetCase {
+    const char* Name;
+    platform::CharsetSources Sources;
+    Charset Want;
+};
+
+class ChosenCharset : public ::testing::TestWithParam<CharsetCase> {};
+
+TEST_P(ChosenCharset, FollowsTheFirstThatDecides) {
+    EXPECT_EQ(platform::ChooseCharset(GetParam().Sources), GetParam().Want);
+}
+
+// Option, Variable, LcAll, LcCtype, Lang, LocaleCodeset.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ChosenCharset, ::testing::Values(
+    CharsetCase{"NothingSet", {"", "", "", "", "", "ANSI_X3.4-1968"}, Charset::Cp437},
+    CharsetCase{"LangUtf8", {"", "", "", "", "en_US.UTF-8", ""}, Charset::Utf8},
+    CharsetCase{"LangUtf8LowerCase", {"", "", "", "", "C.utf8", ""}, Charset::Utf8},
+    CharsetCase{"LcAllBeforeLang", {"", "", "C", "", "en_US.UTF-8", "ANSI_X3.4-1968"}, Charset::Cp437},
+    CharsetCase{"LcCtypeBeforeLang", {"", "", "", "de_DE.UTF-8", "C", ""}, Charset::Utf8},
+    CharsetCase{"NameWithoutCodesetAsksTheLocale", {"", "", "", "", "de_DE", "ISO-8859-1"}, Charset::Cp437},
+    CharsetCase{"NameWithoutCodesetInAUtf8Locale", {"", "", "", "", "en_DK", "UTF-8"}, Charset::Utf8},
+    CharsetCase{"VariableOverridesUtf8Locale", {"", "cp437", "", "", "en_US.UTF-8", "UTF-8"}, Charset::Cp437},
+    CharsetCase{"VariableOverridesCLocale", {"", "UTF-8", "C", "", "", "ANSI_X3.4-1968"}, Charset::Utf8},
+    CharsetCase{"UnknownVariableIsPassedOver", {"", "latin1", "", "", "en_US.UTF-8", ""}, Charset::Utf8},
+    CharsetCase{"OptionOverridesVariable", {"utf8", "cp437", "", "", "C", ""}, Charset::Utf8},
+    CharsetCase{"OptionOverridesLocale", {"CP437", "", "en_US.UTF-8", "", "", "UTF-8"}, Charset::Cp437}),
+    [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.Name); });
+// clang-format on
+
+TEST(CharsetNamed, TakesTheTwoNamesInAnyCaseAndNothingElse) {
+    EXPECT_EQ(platform::CharsetNamed("cp437"), Charset::Cp437);
+    EXPECT_EQ(platform::CharsetNamed("CP437"), Charset::Cp437);
+    EXPECT_EQ(platform::CharsetNamed("utf-8"), Charset::Utf8);
+    EXPECT_EQ(platform::CharsetNamed("UTF8"), Charset::Utf8);
+    for (const char* other : {"", "latin1", "utf-16", "cp850", "utf-8 "}) EXPECT_FALSE(platform::CharsetNamed(other)) << other;
+}
+
+}  // namespace
