@@ -41,9 +41,7 @@ add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.
 install(FILES README.md ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${VESTRAN_DOCDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/demo-data/ DESTINATION ${VESTRAN_DOCDIR}/demo)
-install(FILES examples/cron/vestran-news examples/systemd/vestran-news.service
-              examples/systemd/vestran-news.timer
-        DESTINATION ${VESTRAN_DOCDIR}/examples)
+vestran_install_examples(${VESTRAN_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vestran)

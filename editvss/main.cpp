@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
         default: break;
     }
     platform::SetCharsetOption(line.Charset);
-    if (const char* named = std::getenv("VESTRAN_CHARSET"); named != nullptr && *named != '\0' &&
-                                                           !platform::CharsetNamed(named))
+    if (const char* named = std::getenv("VESTRAN_CHARSET");
+        named != nullptr && *named != '\0' && !platform::CharsetNamed(named))
         output::Err() << "editvss: VESTRAN_CHARSET=" << named
                       << " is neither cp437 nor utf-8: the locale decides\n";
 
@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     if (line.Action != editvss::StartAction::Edit) {
         int exitCode = editvss::RunEditvss(args);
         const bool utf8 = platform::TerminalCharset() == platform::Charset::Utf8;
-        return WriteOut(isatty(STDOUT_FILENO) ? platform::ScreenForShell(platform::VideoMemory, platform::Bios, utf8)
-                                              : PlainScreen(),
+        return WriteOut(isatty(STDOUT_FILENO)
+                            ? platform::ScreenForShell(platform::VideoMemory, platform::Bios, utf8)
+                            : PlainScreen(),
                         exitCode);
     }
 
@@ -84,10 +85,11 @@ int main(int argc, char** argv) {
     // Before anything is drawn or any file touched.
     const char* term = std::getenv("TERM");
     if (!platform::TerminalTypeAddressesCursor(term)) {
-        output::Err() << "editvss: this terminal (TERM=" << (term != nullptr ? term : "")
-                      << ") cannot move the cursor; editvss needs a full-screen terminal.\n"
-                         "editvss: run it in a terminal window, or over SSH or telnet from one, with TERM naming "
-                         "that terminal.\n";
+        output::Err()
+            << "editvss: this terminal (TERM=" << (term != nullptr ? term : "")
+            << ") cannot move the cursor; editvss needs a full-screen terminal.\n"
+               "editvss: run it in a terminal window, or over SSH or telnet from one, with TERM naming "
+               "that terminal.\n";
         return EX_USAGE;
     }
     auto terminal = platform::StartTerminalFrontEnd();

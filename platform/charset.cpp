@@ -70,9 +70,11 @@ Charset ChooseCharset(const CharsetSources& sources) {
 void SetCharsetOption(std::string name) { OptionValue() = std::move(name); }
 
 Charset TerminalCharset() {
-    CharsetSources sources{OptionValue(), Env("VESTRAN_CHARSET"), Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"), {}};
+    CharsetSources sources{
+        OptionValue(), Env("VESTRAN_CHARSET"), Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"), {}};
     // The locale is asked only when nothing before it decided.
-    if (!CharsetNamed(sources.Option) && !CharsetNamed(sources.Variable)) sources.LocaleCodeset = EnvironmentCodeset();
+    if (!CharsetNamed(sources.Option) && !CharsetNamed(sources.Variable))
+        sources.LocaleCodeset = EnvironmentCodeset();
     return ChooseCharset(sources);
 }
 

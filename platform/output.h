@@ -19,25 +19,25 @@ void OpenClosedStandardDescriptors();
 // a buffer; the first write that fails is remembered, and the stream goes
 // bad as any failed stream does.
 class DescriptorBuffer : public std::streambuf {
-public:
+  public:
     explicit DescriptorBuffer(int fd) : fd_(fd) {}
     int Error() const { return error_; }  // errno of the first failed write, 0 none
 
-protected:
+  protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
 
-private:
+  private:
     int fd_;
     int error_ = 0;
 };
 
 class DescriptorStream : public std::ostream {
-public:
+  public:
     explicit DescriptorStream(int fd) : std::ostream(&buffer_), buffer_(fd) {}
     int Error() const { return buffer_.Error(); }
 
-private:
+  private:
     DescriptorBuffer buffer_;
 };
 

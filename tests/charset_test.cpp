@@ -1,10 +1,10 @@
 // The terminal's character set: --charset, then VESTRAN_CHARSET, then the
 // locale, as a pure choice over what each of them says.
+#include "platform/charset.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/charset.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(CharsetNamed, TakesTheTwoNamesInAnyCaseAndNothingElse) {
     EXPECT_EQ(platform::CharsetNamed("CP437"), Charset::Cp437);
     EXPECT_EQ(platform::CharsetNamed("utf-8"), Charset::Utf8);
     EXPECT_EQ(platform::CharsetNamed("UTF8"), Charset::Utf8);
-    for (const char* other : {"", "latin1", "utf-16", "cp850", "utf-8 "}) EXPECT_FALSE(platform::CharsetNamed(other)) << other;
+    for (const char* other : {"", "latin1", "utf-16", "cp850", "utf-8 "})
+        EXPECT_FALSE(platform::CharsetNamed(other)) << other;
 }
 
 }  // namespace

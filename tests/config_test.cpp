@@ -59,9 +59,9 @@ Bytes ExpectedDefaultBytes(std::int32_t createdOn) {
     put(71, "SysOp");
     for (int i = 0; i < 4; ++i) b[86 + i] = static_cast<std::uint8_t>(createdOn >> (8 * i));
     put(90, "\x01");
-    put(98, "C:\\RA\\TXTFILES\\NEWS.ANS");
-    put(134, "C:\\RA\\TXTFILES\\NEWS.ASC");
-    put(170, "C:\\RA\\TXTFILES\\NEWS.AVT");
+    put(98, "NEWS.ANS");
+    put(134, "NEWS.ASC");
+    put(170, "NEWS.AVT");
     put(206, "DEFAULT.VSS");
     b[240] = 45;
     b[241] = 20;
@@ -388,9 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Jane Doe",
                                     "The Board",
                                     "SysOp",
-                                    "C:\\RA\\TXTFILES\\NEWS.ANS",
-                                    "C:\\RA\\TXTFILES\\NEWS.ASC",
-                                    "C:\\RA\\TXTFILES\\NEWS.AVT",
+                                    "NEWS.ANS",
+                                    "NEWS.ASC",
+                                    "NEWS.AVT",
                                     0x00,
                                     ""},
                       OldConfigCase{"LongLinesAreCut",

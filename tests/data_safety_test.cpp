@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -29,6 +30,7 @@
 #include "vestran/app/load_style.h"
 #include "vestran/app/main_menu.h"
 #include "vestran/app/startup.h"
+#include "vestran/app/unattended.h"
 #include "vestran/state/config.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
@@ -264,6 +266,23 @@ int RunCalls(const std::function<void()>& calls) {
     return 0;
 }
 
+// vestran --compile, which has a start-up of its own: a failure must be
+// told on standard error, not only in the exit code. One it works around
+// (a style it cannot read gives way to the default style) is told there
+// as a warning, and the run goes on.
+constexpr int WarnedAndWentOn = 250;
+int RunUnattended() {
+    app::CommandLine line;
+    line.Do = app::Action::Compile;
+    line.WaitSeconds = 0;
+    std::ostringstream out, err;
+    const int rc = app::RunUnattendedCompile(line, out, err);
+    if (!err.str().empty() && err.str().rfind("vestran: ", 0) != 0) return 251;
+    if (rc != 0 && err.str().empty()) return 251;
+    if (rc == 0 && !err.str().empty()) return WarnedAndWentOn;
+    return rc;
+}
+
 void AddStored(const std::string& subject, style::DayNumber date, const std::string& line) {
     ++store::BulletinCount;
     store::BulletinTable[store::BulletinCount] = std::make_unique<store::IndexEntry>();
@@ -311,6 +330,7 @@ const Flow kFlows[] = {
      [] {
          return RunWithKeys({"5", " ", "Q"});
      }},
+    {"unattended compile", PrepareBulletins, RunUnattended},
     {"setup save", PrepareBulletins,
      [] {
          return RunWithKeys({"4", std::string{'\0', 0x48}, " ", "\x1b", "Q"});

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The installed tree, in a scratch prefix: the programs and nothing else in
-# bin/, the manual pages (linted), the README, the demo data and the example
-# cron and systemd files; and those examples work as written, run against
-# the installed programs and a copy of the installed demo data.
+# The installed tree, a scratch install under /usr/local (into a DESTDIR):
+# the programs and nothing else in bin/, the manual pages (linted), the
+# README, the demo data and the example cron and systemd files; and those
+# examples name the programs where they were installed and work as written,
+# run against the installed programs and a copy of the installed demo data.
 #
 # Usage: install_test.sh BUILD_DIR
 set -uo pipefail
@@ -10,7 +11,9 @@ set -uo pipefail
 BUILD_DIR=$(cd "$1" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-install.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-PREFIX=$WORK/prefix
+ROOT=$WORK/root
+INSTALLED_PREFIX=/usr/local
+PREFIX=$ROOT$INSTALLED_PREFIX
 DOC=$PREFIX/share/doc/vestran
 FAILURES=0
 check() {
@@ -19,7 +22,7 @@ check() {
     if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; FAILURES=$((FAILURES + 1)); fi
 }
 
-if ! cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
+if ! DESTDIR=$ROOT cmake --install "$BUILD_DIR" --prefix "$INSTALLED_PREFIX" >"$WORK/install.log" 2>&1; then
     cat "$WORK/install.log"
     echo "FAILED: cmake --install"
     exit 1
@@ -68,33 +71,42 @@ mkdir -p "$home"
 cp -r "$DOC/demo/." "$home/"
 chmod -R u+w "$home"
 
-# The cron line: its command (after the five time fields and the user), with
-# the example's directory put here.
+# Where the examples say the program is, and where it is in this scratch
+# install; and where the examples say the bulletins are, and where they are
+# here.
+here() { sed "s|$INSTALLED_PREFIX/bin/vestran|$PREFIX/bin/vestran|g; s|/home/bbs|$WORK/home/bbs|g"; }
+
+# The cron line: its command (after the five time fields and the user), run
+# from another directory, as cron runs it from the user's home.
 cron_line=$(grep -v '^#' "$DOC/examples/vestran-news" | grep -E '^[0-9*]' | head -1)
 command=$(awk '{ for (i = 7; i <= NF; i++) printf "%s%s", $i, (i < NF ? " " : "") }' <<<"$cron_line")
-command=${command//\/home\/bbs/$WORK\/home\/bbs}
-check "the cron example: its command runs" sh -c "$command"
+check "the cron example: names the installed program" test "${command%% *}" = "$INSTALLED_PREFIX/bin/vestran"
+check "the cron example: names the home with --home" grep -q -- '--home /home/bbs/news' <<<"$command"
+mkdir -p "$WORK/cron-cwd"
+check "the cron example: its command runs" sh -c "cd '$WORK/cron-cwd' && $(here <<<"$command")"
 check "the cron example: the log has the news files" \
     test "$(grep -c 'NEWS\.A[NSV][SCT]: [0-9]* bytes, [0-9]* bulletins$' "$home/news.log")" = 3
+check "the cron example: the log ends with the outcome" grep -qx 'news written: exit code 0' <(tail -1 "$home/news.log")
 check "the cron example: the news is in the bulletins' directory" test -s "$home/NEWS.ANS"
+check "the cron example: nothing in the current directory" test -z "$(ls -A "$WORK/cron-cwd")"
 
-# The systemd service: its ExecStart as systemd runs it ("@": the second
-# word is argv[0]), in its WorkingDirectory.
+# The systemd service: its ExecStart, run from the root directory, where
+# systemd starts a service with no WorkingDirectory.
 service=$DOC/examples/vestran-news.service
-exec_start=$(sed -n 's/^ExecStart=@//p' "$service")
-read -r program argv0 args <<<"$exec_start"
-check "the systemd example: argv[0] is the bare name" test "$argv0" = vestran
+exec_start=$(sed -n 's/^ExecStart=//p' "$service")
+check "the systemd example: names the installed program" test "${exec_start%% *}" = "$INSTALLED_PREFIX/bin/vestran"
 rm -f "$home"/NEWS.*
-(cd "$home" && exec -a "$argv0" "$PREFIX/bin/vestran" $args >"$WORK/journal" 2>&1)
+read -r program args <<<"$(here <<<"$exec_start")"
+(cd / && $program $args >"$WORK/journal" 2>&1)
 rc=$?
 check "the systemd example: exit code 0" test "$rc" = 0
-check "the systemd example: the news is in its working directory" test -s "$home/NEWS.ANS"
-check "the systemd example: the program is where the package puts it" test "$program" = /usr/bin/vestran
+check "the systemd example: the news is in the bulletins' directory" test -s "$home/NEWS.ANS"
 if command -v systemd-analyze >/dev/null 2>&1; then
+    # The units as installed, with the program where this scratch install
+    # put it and a user the machine has.
     units=$WORK/units
     mkdir -p "$units"
-    sed "s|/usr/bin/vestran|$PREFIX/bin/vestran|; s|^User=.*|User=root|; s|^WorkingDirectory=.*|WorkingDirectory=$home|" \
-        "$service" >"$units/vestran-news.service"
+    here <"$service" | sed "s|^User=.*|User=root|" >"$units/vestran-news.service"
     cp "$DOC/examples/vestran-news.timer" "$units/"
     check "the systemd example: systemd-analyze verify" \
         systemd-analyze verify "$units/vestran-news.service" "$units/vestran-news.timer"

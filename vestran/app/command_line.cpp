@@ -86,7 +86,8 @@ const std::vector<OptionRow>& OptionRows() {
          "the terminal's character set, cp437 or utf-8\n"
          "(default: VESTRAN_CHARSET, else the locale's)",
          [](CommandLine& line, const std::string& value) {
-             if (!platform::CharsetNamed(value)) return "invalid character set '" + value + "': cp437 or utf-8";
+             if (!platform::CharsetNamed(value))
+                 return "invalid character set '" + value + "': cp437 or utf-8";
              line.Charset = value;
              return std::string();
          }},

@@ -102,7 +102,8 @@ std::string ShownHome() {
 std::string Now() {
     const std::time_t now = std::time(nullptr);
     char text[32] = "";
-    if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
     return text;
 }
 
@@ -212,7 +213,8 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
             // As the menu program reports it, in words, and with its number as
             // the exit code; every news file is as it was before the run.
             err << "vestran: run-time error " << error.Code;
-            if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty()) err << ": " << words;
+            if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty())
+                err << ": " << words;
             err << "\n";
             code = error.Code;
         }
