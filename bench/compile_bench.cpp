@@ -4,7 +4,9 @@
 // against (the writers buffer their output and write it in 64 KiB blocks;
 // what is left over the floor is the markup itself and reading the bodies).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,5 +143,56 @@ void BM_SameBytesOneWritePerFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_SameBytesOneWritePerFile)->Unit(benchmark::kMillisecond);
+
+// Wall and CPU time of this process, in milliseconds.
+struct Clocks {
+    double Wall = 0;
+    double Cpu = 0;
+    static Clocks Now() {
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+        return {std::chrono::duration<double, std::milli>(wall).count(),
+                cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6};
+    }
+};
+
+// The two cases above in turns, under the same load of the machine: the
+// run's wall and CPU time as a ratio of its floor's (the figures the README
+// quotes). The disk's flushes make most of the wall time of both.
+void BM_CompileBesideItsFloor(benchmark::State& state) {
+    HeavyRun run;
+    run.Compile();
+    std::string contents[3];
+    for (int n = 0; n < 3; ++n) contents[n] = ReadAll(run.Dir / NewsNames[n]);
+    Clocks compile, floor;
+    for (auto _ : state) {
+        run.FrontEnd = std::make_unique<testkit::ScriptedFrontEnd>();
+        platform::InstallFrontEnd(run.FrontEnd.get());
+        const Clocks a = Clocks::Now();
+        run.Compile();
+        const Clocks b = Clocks::Now();
+        for (int n = 0; n < 3; ++n) {
+            const std::string target = (run.Dir / NewsNames[n]).string();
+            if (platform::dos::ReplaceWholeFile(target, contents[n].data(), contents[n].size()) != 0) {
+                state.SkipWithError("write failed");
+                return;
+            }
+        }
+        const Clocks c = Clocks::Now();
+        compile.Wall += b.Wall - a.Wall;
+        compile.Cpu += b.Cpu - a.Cpu;
+        floor.Wall += c.Wall - b.Wall;
+        floor.Cpu += c.Cpu - b.Cpu;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["run_ms"] = compile.Wall / runs;
+    state.counters["floor_ms"] = floor.Wall / runs;
+    state.counters["wall_ratio"] = compile.Wall / floor.Wall;
+    state.counters["run_cpu_ms"] = compile.Cpu / runs;
+    state.counters["floor_cpu_ms"] = floor.Cpu / runs;
+    state.counters["cpu_ratio"] = compile.Cpu / floor.Cpu;
+}
+BENCHMARK(BM_CompileBesideItsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

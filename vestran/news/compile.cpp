@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -160,8 +161,8 @@ std::string_view FirstBytes(NewsKind kind) { return kind == NewsKind::Ansi ? "\x
 // Starts the side file of a news file; a news file that would take the
 // place of one of the program's own files is refused as one that cannot be
 // created.
-int BeginNewsFile(NewsOutput& o, const std::string& name) {
-    if (state::IsOwnFile(name)) return dos::error::AccessDenied;
+int BeginNewsFile(NewsOutput& o, const std::string& name, const state::OwnFiles& own) {
+    if (own.Contains(name)) return dos::error::AccessDenied;
     return dos::BeginReplace(o.File, name, 1);
 }
 
@@ -247,6 +248,7 @@ CompileResult Compile(const CompileOptions& options) {
     // The results first, so that the open outputs can point into them.
     result.Outputs.reserve(options.Outputs.size());
     std::vector<OpenOutput> open;
+    std::optional<state::OwnFiles> own;  // looked up for the first file
     SideFilesGuard guard{out};
     for (const OutputTarget& t : options.Outputs) {
         NewsOutput& o = OutputOf(out, t.Kind);
@@ -258,7 +260,7 @@ CompileResult Compile(const CompileOptions& options) {
         if (inMemory) {
             t.Memory->clear();
             o.Memory = t.Memory;
-        } else if (const int error = BeginNewsFile(o, t.Name); error != 0) {
+        } else if (const int error = BeginNewsFile(o, t.Name, own ? *own : own.emplace()); error != 0) {
             r.Error = error;
             if (options.CannotCreate == WhenCannotCreate::LeaveItOut) continue;
             result.GivenUp = true;

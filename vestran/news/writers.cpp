@@ -1,5 +1,6 @@
 #include "vestran/news/writers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
@@ -81,11 +82,11 @@ const StyleRecord& StyleOf(const NewsOutputs& out) { return out.Style ? *out.Sty
 
 namespace {
 
-// The SGR sequence into a buffer of SgrBlock bytes; returns its length.
-// Written without branches on the colours (each part is stored, then kept or
-// not by how far the end moves): a body may change colour at every cell,
-// and the branches would be guessed wrong half the time.
-std::size_t BuildSgr(std::uint8_t from, std::uint8_t to, char* s) {
+// What an SGR sequence holds besides its ESC "[" and "m": a reset or bold
+// ("0" or "1"), the foreground and the background, each or not.
+constexpr unsigned Reset = 1, Bold = 2, Foreground = 4, Background = 8;
+
+constexpr unsigned SgrParts(std::uint8_t from, std::uint8_t to) {
     const int cf = from & 0x0F, cb = from >> 4;
     const int nf = to & 0x0F, nb = to >> 4;
     const bool reset = nf < 8 && cf >= 8;
@@ -93,23 +94,50 @@ std::size_t BuildSgr(std::uint8_t from, std::uint8_t to, char* s) {
     // A reset already leaves grey on black, so grey needs no colour of its own.
     const bool foreground = (nf % 8 != cf % 8 || reset) && !(reset && nf == 7);
     const bool background = nb != cb || (reset && nb != 0);
-    char* p = s;
-    *p++ = '\x1b';
-    *p++ = '[';
-    *p = bold ? '1' : '0';
-    p += reset || bold;
-    *p = ';';
-    p += foreground && (reset || bold);
-    p[0] = '3';
-    p[1] = AnsiColourDigits[nf % 8];
-    p += 2 * foreground;
-    *p = ';';
-    p += background && (reset || bold || foreground);
-    p[0] = '4';
-    p[1] = AnsiColourDigits[nb % 8];
-    p += 2 * background;
-    *p++ = 'm';
-    return static_cast<std::size_t>(p - s);
+    return Reset * reset | Bold * bold | Foreground * foreground | Background * background;
+}
+
+// Every SGR sequence a change to an attribute can take, by its parts: the
+// text in the first 15 bytes and its length in the last, so that one copy of
+// 16 bytes writes it (a body may change colour at every cell).
+struct SgrTable {
+    char Entry[256][16][SgrBlock];
+};
+
+constexpr SgrTable MakeSgrTable() {
+    SgrTable t{};
+    for (unsigned to = 0; to < 256; ++to) {
+        for (unsigned parts = 0; parts < 16; ++parts) {
+            char* s = t.Entry[to][parts];
+            std::size_t n = 0;
+            s[n++] = '\x1b';
+            s[n++] = '[';
+            if (parts & (Reset | Bold)) s[n++] = (parts & Bold) ? '1' : '0';
+            if (parts & Foreground) {
+                if (parts & (Reset | Bold)) s[n++] = ';';
+                s[n++] = '3';
+                s[n++] = AnsiColourDigits[(to & 0x0F) % 8];
+            }
+            if (parts & Background) {
+                if (parts & (Reset | Bold | Foreground)) s[n++] = ';';
+                s[n++] = '4';
+                s[n++] = AnsiColourDigits[(to >> 4) % 8];
+            }
+            s[n++] = 'm';
+            s[SgrBlock - 1] = static_cast<char>(n);
+        }
+    }
+    return t;
+}
+
+constexpr SgrTable Sgr = MakeSgrTable();
+
+// The SGR sequence into a buffer with SgrBlock bytes of room; returns its
+// length.
+inline std::size_t BuildSgr(std::uint8_t from, std::uint8_t to, char* s) {
+    const char* entry = Sgr.Entry[to][SgrParts(from, to)];
+    std::memcpy(s, entry, SgrBlock);
+    return static_cast<std::uint8_t>(entry[SgrBlock - 1]);
 }
 
 }  // namespace
@@ -134,6 +162,68 @@ void ChangeColour(NewsOutputs& out, std::uint8_t a) {
     out.CurrentAttr = a;
 }
 
+// Markup bytes the common path takes at a time: room for their worst case
+// is made once, and then every byte goes straight into the buffers.
+constexpr std::size_t CommonChunk = 4096;
+
+// Where an enabled output's next byte goes, with room for the worst case of
+// `bytes` markup bytes of characters and colour changes (a character gives
+// each output a byte; a colour change, two markup bytes, gives ANSI up to an
+// SGR sequence and AVATAR three bytes): null for a disabled output.
+char* RoomFor(NewsOutput& o, std::size_t room) {
+    if (!o.Enabled) return nullptr;
+    MakeRoom(o, room);
+    return o.Buffer.data() + o.Unwritten;
+}
+
+void Advance(NewsOutput& o, const char* end) {
+    if (o.Enabled) o.Unwritten = static_cast<std::size_t>(end - o.Buffer.data());
+}
+
+// The two commonest elements, a character and a whole colour change, by the
+// reader's own rules, from markup[i] on: written without a call or a check of
+// room per byte (a body may change colour at every cell). Returns where the
+// first other element starts, or the end.
+std::size_t WriteCommon(NewsOutputs& out, std::string_view markup, std::size_t i, bool templateMode) {
+    const std::size_t n = markup.size();
+    while (i < n) {
+        const std::size_t end = std::min(n, i + CommonChunk);
+        const std::size_t chunk = end - i;
+        char* ascii = RoomFor(out.Ascii, chunk);
+        char* ansi = RoomFor(out.Ansi, chunk * SgrBlock / 2 + SgrBlock);
+        char* avatar = RoomFor(out.Avatar, chunk * 2 + 3);
+        std::uint8_t attr = out.CurrentAttr;
+        while (i < end) {
+            const auto b = static_cast<std::uint8_t>(markup[i]);
+            if (b != 0 && b != '|' && !(templateMode && (b == '!' || b == '@'))) {
+                if (ascii) *ascii++ = static_cast<char>(b);
+                if (ansi) *ansi++ = static_cast<char>(b);
+                if (avatar) *avatar++ = static_cast<char>(b);
+                ++i;
+                continue;
+            }
+            if (b != 0 || i + 1 >= n) break;
+            const auto to = static_cast<std::uint8_t>(markup[i + 1]);
+            if (ansi && to != attr) ansi += BuildSgr(attr, to, ansi);
+            // AVATAR terminals are cheap to set: it always gets the code.
+            if (avatar) {
+                avatar[0] = 22;
+                avatar[1] = 1;
+                avatar[2] = static_cast<char>(to);
+                avatar += 3;
+            }
+            attr = to;
+            i += 2;
+        }
+        Advance(out.Ascii, ascii);
+        Advance(out.Ansi, ansi);
+        Advance(out.Avatar, avatar);
+        out.CurrentAttr = attr;
+        if (i < end) break;  // an element the reader has to take
+    }
+    return i;
+}
+
 }  // namespace
 
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
@@ -142,21 +232,10 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
     std::string common;
     std::size_t i = 0;
     while (i < n) {
-        // The two commonest elements, a character and a whole colour change,
-        // are taken here, by the reader's own rules; the rest goes through it.
-        const auto b = static_cast<std::uint8_t>(markup[i]);
-        if (b != 0 && b != '|' && !(templateMode && (b == '!' || b == '@'))) {
-            CollectByte(out.Ascii, static_cast<char>(b));
-            CollectByte(out.Ansi, static_cast<char>(b));
-            CollectByte(out.Avatar, static_cast<char>(b));
-            ++i;
-            continue;
-        }
-        if (b == 0 && i + 1 < n) {
-            ChangeColour(out, static_cast<std::uint8_t>(markup[i + 1]));
-            i += 2;
-            continue;
-        }
+        // Characters and whole colour changes are taken here; the rest goes
+        // through the reader.
+        i = WriteCommon(out, markup, i, templateMode);
+        if (i >= n) break;
         common.clear();
         const MarkupElement e = ReadMarkupElement(markup, i, templateMode);
         switch (e.Kind) {

@@ -46,20 +46,28 @@ std::string ResolveInHome(const std::string& name) {
     return HomeDirectory + name;
 }
 
-bool IsOwnFile(const std::string& name) {
-    const std::string& home = HomeDirectory;
-    // The name is looked up once and compared with each of the program's files.
-    const dos::FileIdentity target = dos::IdentityOf(name);
-    const auto is = [&](std::string_view other) { return dos::SameFile(target, dos::IdentityOf(other)); };
+OwnFiles::OwnFiles() : home_(dos::IdentityOf(HomeDirectory)) {
     for (const char* own : {ConfigFileName, IndexFileName, DataFileName, HeaderFileName, LockFileName,
                             OldDataFileName, OldStylesFileName, ExchangeFileName}) {
-        if (is(home + own)) return true;
+        files_.push_back(dos::IdentityOf(HomePath(own)));
     }
-    if (is(home + style::TrimRight(Config.StyleFileName.str()))) return true;
-    if (EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(DirectoryPart(name), home)) return true;
-    const std::string program = platform::process::ExecutableFile();
-    return is(platform::process::ProgramPath()) || (!program.empty() && is(program));
+    files_.push_back(dos::IdentityOf(HomePath(style::TrimRight(Config.StyleFileName.str()))));
+    files_.push_back(dos::IdentityOf(platform::process::ProgramPath()));
+    if (const std::string program = platform::process::ExecutableFile(); !program.empty())
+        files_.push_back(dos::IdentityOf(program));
 }
+
+bool OwnFiles::Contains(const std::string& name) const {
+    // The name is looked up once and compared with each of the program's files.
+    const dos::FileIdentity target = dos::IdentityOf(name);
+    for (const dos::FileIdentity& own : files_) {
+        if (dos::SameFile(target, own)) return true;
+    }
+    // Any style of the home directory.
+    return EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(dos::IdentityOf(DirectoryPart(name)), home_);
+}
+
+bool IsOwnFile(const std::string& name) { return OwnFiles().Contains(name); }
 
 void RemoveLeftoversOfHome() {
     dos::RemoveLeftoverReplacement(ConfigPath());

@@ -6,6 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
 
 namespace state {
 
@@ -39,6 +42,18 @@ std::string ResolveInHome(const std::string& name);
 // configuration, bulletins, header, lock, styles, old data or the program
 // itself): no news file or exported text may take its place.
 bool IsOwnFile(const std::string& name);
+
+// The program's own files, each looked up once, for names checked in a row
+// (a compile run checks each of its news files).
+class OwnFiles {
+  public:
+    OwnFiles();
+    bool Contains(const std::string& name) const;
+
+  private:
+    std::vector<platform::dos::FileIdentity> files_;
+    platform::dos::FileIdentity home_;
+};
 
 // A killed run can leave the side file of a whole-file replacement behind
 // (".VESTRAN.IDX.new"); the next write would replace it anyway, but it
