@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,20 @@ TEST_F(ExternalEditorTest, TheEditorGetsTheTextAndItsOptionsAndGivesItBack) {
     EXPECT_EQ(fe_.CurrentFrame().At(3, 4).Attr, 0x0B);  // the style's default colour
     EXPECT_EQ(fe_.BareHandovers(), 1);                  // the editor draws its own screen
     EXPECT_GE(fe_.NowMs(), 300u);
+}
+
+TEST_F(ExternalEditorTest, ADamagedLineCountGivesTheEditorNoMoreThanTheBody) {
+    // The body on its own in memory, so that a read past its 22 lines is
+    // caught by the sanitizer builds, not only by what the editor got.
+    auto body = std::make_unique<store::BulletinBody>();
+    for (int n = 0; n < store::BodyLines; ++n) body->Lines[n] = "line " + std::to_string(n + 1);
+    entry_.LineCount = 200;
+    Configure(Script("ed.sh", "cp \"$1\" seen\n"));
+    EXPECT_TRUE(editor::RunExternalEditor(entry_, *body));
+    std::string expected;
+    for (int n = 1; n <= store::BodyLines; ++n) expected += "line " + std::to_string(n) + "\r\n";
+    EXPECT_EQ(ReadAll(dir_ / "seen"), expected);
+    EXPECT_EQ(entry_.LineCount, 22);
 }
 
 TEST_F(ExternalEditorTest, OnAUtf8TerminalTheFileIsUtf8BothWays) {

@@ -310,7 +310,7 @@ int WriteExchangeFile(const store::IndexEntry& entry, const store::BulletinBody&
     const bool utf8 = TerminalUtf8();
     dos::TextFile file;
     int rc = dos::CreatePrivateText(file, ExchangeFileName);
-    for (int n = 1; rc == dos::error::None && n <= entry.LineCount; ++n) {
+    for (int n = 1; rc == dos::error::None && n <= store::LinesInUse(entry); ++n) {
         std::string text = PlainText(body.Lines[n - 1].str());
         rc = dos::WriteLine(file, utf8 ? platform::Cp437ToUtf8(text) : text);
     }

@@ -40,6 +40,12 @@ struct BulletinBody {
 };
 static_assert(sizeof(BulletinBody) == 5038);
 
+// The body lines an entry shows: its LineCount, kept to the 22 lines a body
+// has (a damaged index can say up to 255).
+inline int LinesInUse(const IndexEntry& entry) {
+    return entry.LineCount < BodyLines ? entry.LineCount : BodyLines;
+}
+
 // Program-wide state of the store. Entries are numbered 1 to BulletinCount;
 // entry 1 is the newest.
 extern std::unique_ptr<IndexEntry> BulletinTable[MaxBulletins + 1];  // [0] unused
