@@ -52,7 +52,7 @@ int OpenLockFile(const std::string& host) {
     return fd;
 }
 
-long ReadHolder(int fd) {
+long ReadHolderOnce(int fd) {
     char text[32] = {};
     ssize_t n = pread(fd, text, sizeof text - 1, 0);
     if (n <= 0) return 0;
@@ -64,15 +64,30 @@ long ReadHolder(int fd) {
     return pid;
 }
 
+// The holder writes its id just after it has taken the lock: one that has
+// only just taken it is given a moment to do so.
+long ReadHolder(int fd) {
+    constexpr int Tries = 25, PauseMs = 10;
+    long pid = ReadHolderOnce(fd);
+    for (int i = 1; pid == 0 && i < Tries; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(PauseMs));
+        pid = ReadHolderOnce(fd);
+    }
+    return pid;
+}
+
 void WriteHolder(int fd) {
     // Only a file that can be nothing but a lock file is rewritten: one
     // with no other names, holding at most a process id.
     struct stat st;
     if (fstat(fd, &st) != 0 || st.st_nlink != 1 || st.st_size > 32) return;
-    std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
-    if (ftruncate(fd, 0) == 0 && pwrite(fd, text.data(), text.size(), 0) < 0) {
-        // Read-only: the next program cannot be told who holds it, nothing more.
-    }
+    // The id goes over the old one before the rest is cut off, so that a
+    // reader never finds the file empty meanwhile (what a longer old id
+    // leaves behind the line end is not read). Read-only: the next program
+    // cannot be told who holds it, nothing more.
+    const std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
+    if (pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return;
+    if (ftruncate(fd, static_cast<off_t>(text.size())) != 0) return;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // links, owner and mode, and the fault seam makes every failure reachable.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -459,6 +460,41 @@ TEST_F(DosSafetyTest, ALockIsHeldByOneAndNamesItsHolder) {
     lock::Release(second);
     EXPECT_EQ(lock::Acquire(third, path, 0, holder), 0);
     for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+}
+
+TEST_F(DosSafetyTest, AHolderThatHasNotYetWrittenItsIdIsStillNamed) {
+    // The holder is caught between taking the lock and writing its id: the
+    // file is empty, or holds the id of one that is gone.
+    for (const char* before : {"", "999999999\n"}) {
+        const std::string path = In("VESTRAN.LCK");
+        WriteAll(path, before);
+        int ready[2], done[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(done), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            const int fd = open(path.c_str(), O_RDWR);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+            char c = 'r';
+            if (write(ready[1], &c, 1) != 1) _exit(2);
+            usleep(30 * 1000);
+            const std::string id = std::to_string(getpid()) + "\n";
+            if (pwrite(fd, id.data(), id.size(), 0) != static_cast<ssize_t>(id.size())) _exit(3);
+            if (read(done[0], &c, 1) != 1) _exit(4);  // hold until told
+            _exit(0);
+        }
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        lock::Lock second;
+        long holder = 0;
+        EXPECT_EQ(lock::Acquire(second, path, 0, holder), 5);
+        EXPECT_EQ(holder, child) << "before: " << before;
+        ASSERT_EQ(write(done[1], "g", 1), 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+    }
 }
 
 TEST_F(DosSafetyTest, ALockFileIsNeverWrittenThroughALinkOrAnotherName) {
