@@ -58,12 +58,12 @@ struct HeavyRun {
         state::Config.OptionFlags = 0x05;  // AllowAbort, PromptForEnter
         state::CurrentStyle = style::DefaultStyle();
 
-        store::ClearTable();
+        store::Table.Clear();
         std::ofstream data(Dir / "VESTRAN.DAT", std::ios::binary);
         const style::DayNumber today = style::DateToDayNumber(2026, 12, 22);
         for (int k = 1; k <= store::MaxBulletins; ++k) {
-            store::BulletinTable[k] = std::make_unique<store::IndexEntry>();
-            store::IndexEntry& e = store::Entry(k);
+            store::Table.Add(store::IndexEntry{});
+            store::IndexEntry& e = store::Table.Entry(k);
             e.Date.set(today);
             e.Subject = "Bulletin number " + std::to_string(k);
             e.ReadingDelay = static_cast<std::uint8_t>(k % 4);
@@ -81,12 +81,11 @@ struct HeavyRun {
                 body.Lines[line] = markup;
             }
             data.write(reinterpret_cast<const char*>(&body), sizeof body);
-            store::BulletinCount = k;
         }
-        store::UpdateNewestDate();
+        store::Table.UpdateNewestDate();
     }
     ~HeavyRun() {
-        store::ClearTable();
+        store::Table.Clear();
         platform::InstallFrontEnd(nullptr);
         fs::remove_all(Dir);
     }

@@ -185,8 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const app::ProgramHalt&) {
         return 0;
     }
-    FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
-    for (int k = 1; k <= store::BulletinCount; ++k) FUZZ_CHECK(store::BulletinTable[k] != nullptr);
+    FUZZ_CHECK(store::Table.Count() >= 0 && store::Table.Count() <= store::MaxBulletins);
     // A 1.12 configuration and the setup menu can name any place.
     ContainNames(state::Config, lastOnly);
 
@@ -197,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::RunTimeError&) {
         ended = true;
     } catch (const testkit::ScriptExhausted&) {}
-    FUZZ_CHECK(store::BulletinCount >= 0 && store::BulletinCount <= store::MaxBulletins);
+    FUZZ_CHECK(store::Table.Count() >= 0 && store::Table.Count() <= store::MaxBulletins);
     // Side files never outlive the run, and a run that ends the program
     // leaves the previous news files as they were.
     for (const NewsFile& f : news) {

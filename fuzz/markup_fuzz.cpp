@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string markup = in.Rest();
 
     state::CurrentStyle = style;
-    store::NewestDate = newest;
+    store::Table.SetNewestDate(newest);
 
     news::NewsOutputs out;
     out.CurrentAttr = attr;
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(ascii == markup && ansi == markup && avatar == markup);
     }
 
-    style::DrawMarkupLine(markup, store::NewestDate, state::CurrentStyle.DatePicture.str());
+    style::DrawMarkupLine(markup, store::Table.NewestDate(), state::CurrentStyle.DatePicture.str());
     const int width = news::MeasureTemplateLine(markup, style, bbsName);
     FUZZ_CHECK(width >= 0);
     FUZZ_CHECK(news::MeasureTemplateLine(markup) >= 0);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in{data, size};
     const style::StyleRecord style = in.Record<style::StyleRecord>();
     const auto date = static_cast<style::DayNumber>(in.Long());
-    store::NewestDate = static_cast<style::DayNumber>(in.Long());
+    store::Table.SetNewestDate(static_cast<style::DayNumber>(in.Long()));
     const int column = 1 + in.Byte() % 80;
     const int row = 1 + in.Byte() % 25;
     state::Config.BbsName = in.Chunk8();
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k < 3; ++k) fe.AddKey(' ');
 
     platform::console::GotoXY(column, row);
-    style::PreviewTemplate(style, subject, date, state::Config.BbsName.str(), store::NewestDate);
+    style::PreviewTemplate(style, subject, date, state::Config.BbsName.str(), store::Table.NewestDate());
     app::PreviewStyle(style);
     state::CurrentStyle = style;
     app::ShowPauseString();

@@ -23,9 +23,8 @@ void ResetProgramState() {
     state::UpgradingFrom112 = false;
     state::Today = {};
     state::CurrentStyle = {};
-    store::ClearTable();
-    store::CurrentBody = {};
-    store::NewestDate = 0;
+    store::Table.Clear();
+    store::Table.SetNewestDate(0);
     store::ConversionColour = 0x00;
 }
 

@@ -36,7 +36,7 @@ class BulletinListTest : public ::testing::Test {
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
         state::RefreshToday();
-        store::LoadIndex();
+        store::Table.LoadIndex();
         state::Config = state::DefaultConfig();
         state::Config.AnsiFileName = home_.File("NEWS.ANS");
         state::Config.AsciiFileName = home_.File("NEWS.ASC");
@@ -52,19 +52,18 @@ class BulletinListTest : public ::testing::Test {
     // editor and without compiling; each body is one line naming it.
     void Seed(const std::vector<std::string>& subjects, int daysOld = 0) {
         for (const std::string& subject : subjects) {
-            ++store::BulletinCount;
-            store::BulletinTable[store::BulletinCount] = std::make_unique<store::IndexEntry>();
-            store::IndexEntry& e = store::Entry(store::BulletinCount);
+            store::IndexEntry e{};
             e.Subject = subject;
             e.Date.set(state::TodayNumber() - daysOld);
             e.LineCount = 1;
-            store::CurrentBody = store::BulletinBody{};
-            store::CurrentBody.Lines[0].assign("body of " + subject);
-            store::MoveNewestToFront();
-            store::WriteIndex();
-            store::StoreBulletin(1, store::CurrentBody);
+            ASSERT_TRUE(store::Table.Add(e));
+            store::BulletinBody body{};
+            body.Lines[0].assign("body of " + subject);
+            store::Table.MoveNewestToFront();
+            store::Table.WriteIndex();
+            store::Table.StoreBulletin(1, body);
         }
-        store::UpdateNewestDate();
+        store::Table.UpdateNewestDate();
     }
 
     void Key(std::uint8_t k, int times = 1) {
@@ -200,8 +199,8 @@ TEST_F(BulletinListTest, DeletingMovesTheLastBodyIntoTheFreedRecordAndCompiles) 
     EXPECT_EQ(fe_.KeysLeft(), 0u);
 
     // B's body is the last record: deleting it only shortens the data file.
-    store::ClearTable();
-    store::LoadIndex();
+    store::Table.Clear();
+    store::Table.LoadIndex();
     Ext(scan::Down);
     Ext(scan::Del);
     Key(Space);
@@ -219,8 +218,8 @@ TEST_F(BulletinListTest, DeletingTheOnlyBulletinEmptiesFilesAndNews) {
     EXPECT_EQ(fe_.KeysLeft(), 0u);
     EXPECT_EQ(ReadAll(dir_ / "VESTRAN.DAT"), "");
     EXPECT_EQ(ReadAll(dir_ / "VESTRAN.IDX"), "");
-    EXPECT_EQ(store::BulletinCount, 0);
-    EXPECT_EQ(store::NewestDate, state::TodayNumber());
+    EXPECT_EQ(store::Table.Count(), 0);
+    EXPECT_EQ(store::Table.NewestDate(), state::TodayNumber());
     EXPECT_EQ(fe_.LastFrame().Text(14, 30, 21), "No bulletins to edit!");
     EXPECT_EQ(Beeps(), 1);
 }
@@ -234,22 +233,22 @@ TEST_F(BulletinListTest, APurgeAfterADeletionKeepsTheSelectionOnARemainingEntry)
     Key(Space);
     Key(Esc);
     app::EditOldEntries();
-    EXPECT_EQ(store::BulletinCount, 2);
+    EXPECT_EQ(store::Table.Count(), 2);
     EXPECT_EQ(SelectedRow(fe_.LastFrame()), 2);
     EXPECT_EQ(ListRow(fe_.LastFrame(), 2), "new 1");
     EXPECT_EQ(ListRow(fe_.LastFrame(), 3), "");
 
     // When the purge takes them all, the list closes with the notice.
-    store::ClearTable();
+    store::Table.Clear();
     fs::remove(dir_ / "VESTRAN.IDX");
     fs::remove(dir_ / "VESTRAN.DAT");
-    store::LoadIndex();
+    store::Table.LoadIndex();
     Seed({"old a", "old b"}, 100);
     Ext(scan::Del);
     Key(Space);  // compile box
     Key(Space);  // notice
     app::EditOldEntries();
-    EXPECT_EQ(store::BulletinCount, 0);
+    EXPECT_EQ(store::Table.Count(), 0);
     EXPECT_EQ(fe_.LastFrame().Text(14, 30, 21), "No bulletins to edit!");
     EXPECT_EQ(fe_.KeysLeft(), 0u);
 }
@@ -262,7 +261,7 @@ TEST_F(BulletinListTest, A51stBulletinIsNeverMade) {
     Key(Space);  // closes the notice; the editor never runs
     app::AddBulletin();
     EXPECT_EQ(fe_.KeysLeft(), 0u);
-    EXPECT_EQ(store::BulletinCount, 50);
+    EXPECT_EQ(store::Table.Count(), 50);
     EXPECT_EQ(ReadAll(dir_ / "VESTRAN.IDX"), index);
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(fe_.LastFrame().Text(14, 27, 28), "All 50 bulletins are in use.");
@@ -303,7 +302,7 @@ TEST_F(EditingTest, BulletinsAddedAreListedNewestFirstAndStoredInOrder) {
     EXPECT_NE(data.find("text A"), std::string::npos);
     EXPECT_LT(data.find("text A"), data.find("text B"));
     EXPECT_LT(data.find("text B"), data.find("text C"));
-    EXPECT_EQ(store::Entry(1).Date.get(), state::TodayNumber());
+    EXPECT_EQ(store::Table.Entry(1).Date.get(), state::TodayNumber());
     EXPECT_NE(ReadAll(dir_ / "NEWS.ASC").find("text C"), std::string::npos);
 
     Key(Esc);
@@ -322,7 +321,7 @@ TEST_F(EditingTest, LeavingTheEditorWithoutSavingChangesNoFile) {
 
     AbortEdit("New", "typed");
     app::AddBulletin();
-    EXPECT_EQ(store::BulletinCount, 2);
+    EXPECT_EQ(store::Table.Count(), 2);
 
     Key(Enter);              // edit B, the first entry
     AbortEdit("X", "more");  // the subject becomes BX, then is thrown away
@@ -330,8 +329,8 @@ TEST_F(EditingTest, LeavingTheEditorWithoutSavingChangesNoFile) {
     app::EditOldEntries();
     EXPECT_EQ(fe_.KeysLeft(), 0u);
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(store::Entry(1).Subject.str(), "B");
-    EXPECT_EQ(store::Entry(1).LineCount, 1);
+    EXPECT_EQ(store::Table.Entry(1).Subject.str(), "B");
+    EXPECT_EQ(store::Table.Entry(1).LineCount, 1);
     EXPECT_EQ(ListRow(fe_.LastFrame(), 1), "B");
 
     // Saved, the edit rewrites the bulletin's own record and compiles.
@@ -358,7 +357,7 @@ TEST_F(EditingTest, APurgeAfterAnEditKeepsTheListInsideWhatIsLeft) {
     Key(Space);  // the compile box
     Key(Esc);
     app::EditOldEntries();
-    EXPECT_EQ(store::BulletinCount, 2);
+    EXPECT_EQ(store::Table.Count(), 2);
     EXPECT_EQ(ListRow(fe_.LastFrame(), 1), "C");
     EXPECT_EQ(ListRow(fe_.LastFrame(), 3), "");
     EXPECT_EQ(SelectedRow(fe_.LastFrame()), 2);
@@ -367,17 +366,17 @@ TEST_F(EditingTest, APurgeAfterAnEditKeepsTheListInsideWhatIsLeft) {
     // An edit after which the purge by age leaves nothing closes the list.
     state::Config.MaximumBulletins = 0;
     state::Config.DaysOld = 30;
-    store::ClearTable();
+    store::Table.Clear();
     fs::remove(dir_ / "VESTRAN.IDX");
     fs::remove(dir_ / "VESTRAN.DAT");
-    store::LoadIndex();
+    store::Table.LoadIndex();
     Seed({"old"}, 100);
     Key(Enter);
     SaveEdit("", " edited");
     Key(Space);  // the compile box
     Key(Space);  // the notice
     app::EditOldEntries();
-    EXPECT_EQ(store::BulletinCount, 0);
+    EXPECT_EQ(store::Table.Count(), 0);
     EXPECT_EQ(fe_.LastFrame().Text(14, 30, 21), "No bulletins to edit!");
     EXPECT_EQ(fe_.KeysLeft(), 0u);
 }

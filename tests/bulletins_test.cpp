@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,17 +46,17 @@ class StoreTest : public ::testing::Test {
     // What AddBulletin does once the editor has saved: a new entry at the
     // end, moved to the front, the index rewritten and the body appended.
     void Add(const std::string& subject, style::DayNumber date = 0) {
-        ++BulletinCount;
-        BulletinTable[BulletinCount] = std::make_unique<IndexEntry>();
-        Entry(BulletinCount).Date.set(date ? date : Today());
-        Entry(BulletinCount).Subject = subject;
-        Entry(BulletinCount).LineCount = 1;
+        IndexEntry entry{};
+        entry.Date.set(date ? date : Today());
+        entry.Subject = subject;
+        entry.LineCount = 1;
+        ASSERT_TRUE(Table.Add(entry));
         BulletinBody body{};
         body.Lines[0] = "body of " + subject;
-        MoveNewestToFront();
-        WriteIndex();
-        StoreBulletin(1, body);
-        UpdateNewestDate();
+        Table.MoveNewestToFront();
+        Table.WriteIndex();
+        Table.StoreBulletin(1, body);
+        Table.UpdateNewestDate();
     }
 
     // Line 1 of every record of the data file, in file order.
@@ -84,10 +85,10 @@ class StoreTest : public ::testing::Test {
         return entries;
     }
 
-    std::vector<std::pair<std::string, int>> Table() const {
+    std::vector<std::pair<std::string, int>> InMemory() const {
         std::vector<std::pair<std::string, int>> entries;
-        for (int i = 1; i <= BulletinCount; ++i)
-            entries.emplace_back(Entry(i).Subject.str(), Entry(i).DataRecord);
+        for (int i = 1; i <= Table.Count(); ++i)
+            entries.emplace_back(Table.Entry(i).Subject.str(), Table.Entry(i).DataRecord);
         return entries;
     }
 
@@ -109,21 +110,21 @@ IndexEntry MakeEntry(const std::string& subject, int dataRecord, style::DayNumbe
 std::string Bytes(const IndexEntry& e) { return std::string(reinterpret_cast<const char*>(&e), sizeof e); }
 
 TEST_F(StoreTest, NoIndexStartsEmptyCreatesTheFileAndDatesTheNewsToday) {
-    LoadIndex();
-    EXPECT_EQ(BulletinCount, 0);
+    Table.LoadIndex();
+    EXPECT_EQ(Table.Count(), 0);
     ASSERT_TRUE(fs::exists(File("VESTRAN.IDX")));
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
-    EXPECT_EQ(NewestDate, Today());
+    EXPECT_EQ(Table.NewestDate(), Today());
 }
 
 TEST_F(StoreTest, LoadIndexReadsWholeRecordsOnlyAndTakesNewestDateFromEntryOne) {
     std::string bytes = Bytes(MakeEntry("newest", 3, 2460000)) + Bytes(MakeEntry("middle", 1, 2459990)) +
                         Bytes(MakeEntry("oldest", 2, 2459980)) + std::string(10, '\x55');
     WriteAll(File("VESTRAN.IDX"), bytes);
-    LoadIndex();
-    ASSERT_EQ(BulletinCount, 3);
-    EXPECT_EQ(Table(), (Entries{{"newest", 3}, {"middle", 1}, {"oldest", 2}}));
-    EXPECT_EQ(NewestDate, 2460000);
+    Table.LoadIndex();
+    ASSERT_EQ(Table.Count(), 3);
+    EXPECT_EQ(InMemory(), (Entries{{"newest", 3}, {"middle", 1}, {"oldest", 2}}));
+    EXPECT_EQ(Table.NewestDate(), 2460000);
     // The stray bytes are left alone until the index is next rewritten.
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 3 * 76u + 10);
 }
@@ -132,11 +133,11 @@ TEST_F(StoreTest, AnIndexOfMoreThanFiftyRecordsLoadsTheFirstFifty) {
     std::string bytes;
     for (int i = 1; i <= 55; ++i) bytes += Bytes(MakeEntry("entry " + std::to_string(i), i, 2460000 - i));
     WriteAll(File("VESTRAN.IDX"), bytes);
-    LoadIndex();
-    ASSERT_EQ(BulletinCount, MaxBulletins);
-    EXPECT_EQ(Entry(1).Subject.str(), "entry 1");
-    EXPECT_EQ(Entry(50).Subject.str(), "entry 50");
-    WriteIndex();
+    Table.LoadIndex();
+    ASSERT_EQ(Table.Count(), MaxBulletins);
+    EXPECT_EQ(Table.Entry(1).Subject.str(), "entry 1");
+    EXPECT_EQ(Table.Entry(50).Subject.str(), "entry 50");
+    Table.WriteIndex();
     EXPECT_EQ(ReadAll(File("VESTRAN.IDX")), bytes.substr(0, 50 * 76));
 }
 
@@ -147,9 +148,9 @@ TEST_F(StoreTest, WriteIndexWritesExactlyTheEntriesKeepingUnusedBytes) {
     a.Subject.Chars[61] = 'z';  // behind the length: carried along
     IndexEntry b = MakeEntry("second", 2, 2459000);
     WriteAll(File("VESTRAN.IDX"), Bytes(a) + Bytes(b));
-    LoadIndex();
-    ASSERT_EQ(BulletinCount, 2);
-    WriteIndex();
+    Table.LoadIndex();
+    ASSERT_EQ(Table.Count(), 2);
+    Table.WriteIndex();
     EXPECT_EQ(ReadAll(File("VESTRAN.IDX")), Bytes(a) + Bytes(b));
     // The side file of the replacement is gone.
     for (const auto& item : fs::directory_iterator(dir_)) {
@@ -158,39 +159,80 @@ TEST_F(StoreTest, WriteIndexWritesExactlyTheEntriesKeepingUnusedBytes) {
 }
 
 TEST_F(StoreTest, NewBodiesAreAppendedAndARewriteStaysInItsRecord) {
-    LoadIndex();
+    Table.LoadIndex();
     Add("one");
-    EXPECT_EQ(Entry(1).DataRecord, 1);
+    EXPECT_EQ(Table.Entry(1).DataRecord, 1);
     Add("two");
-    EXPECT_EQ(Entry(1).DataRecord, 2);
-    EXPECT_EQ(Entry(2).DataRecord, 1);
+    EXPECT_EQ(Table.Entry(1).DataRecord, 2);
+    EXPECT_EQ(Table.Entry(2).DataRecord, 1);
     ASSERT_EQ(fs::file_size(File("VESTRAN.DAT")), 2 * 5038u);
 
     // Editing "one" again: same record, overwritten in place.
     BulletinBody changed{};
     changed.Lines[0] = "new text of one";
-    StoreBulletin(2, changed);
-    EXPECT_EQ(Entry(2).DataRecord, 1);
+    Table.StoreBulletin(2, changed);
+    EXPECT_EQ(Table.Entry(2).DataRecord, 1);
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 2 * 5038u);
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"new text of one", "body of two"}));
     EXPECT_EQ(IndexFile(), (Entries{{"two", 2}, {"one", 1}}));
 
-    ReadBody(2);
-    EXPECT_EQ(CurrentBody.Lines[0].str(), "new text of one");
-    ReadBody(1);
-    EXPECT_EQ(CurrentBody.Lines[0].str(), "body of two");
+    EXPECT_EQ(Table.ReadBody(2).Lines[0].str(), "new text of one");
+    EXPECT_EQ(Table.ReadBody(1).Lines[0].str(), "body of two");
+}
+
+TEST_F(StoreTest, TwoStoresKeepTheirOwnTablesAndFiles) {
+    // The program's table in the home directory, and another beside it that
+    // is neither seen by it nor written through it.
+    const fs::path other = dir_ / "other";
+    fs::create_directory(other);
+    Bulletins second(other.string() + "/");
+    Table.LoadIndex();
+    second.LoadIndex();
+    Add("home");
+    IndexEntry entry = MakeEntry("elsewhere", 0, Today() - 1);
+    ASSERT_TRUE(second.Add(entry));
+    BulletinBody body{};
+    body.Lines[0] = "body elsewhere";
+    second.StoreBulletin(1, body);
+    second.UpdateNewestDate();
+
+    EXPECT_EQ(InMemory(), (Entries{{"home", 1}}));
+    EXPECT_EQ(IndexFile(), InMemory());
+    EXPECT_EQ(Table.NewestDate(), Today());
+    ASSERT_EQ(second.Count(), 1);
+    EXPECT_EQ(second.NewestDate(), Today() - 1);
+    EXPECT_EQ(second.ReadBody(1).Lines[0].str(), "body elsewhere");
+    EXPECT_EQ(Table.ReadBody(1).Lines[0].str(), "body of home");
+
+    Bulletins reloaded(other.string() + "/");
+    reloaded.LoadIndex();
+    ASSERT_EQ(reloaded.Count(), 1);
+    EXPECT_EQ(reloaded.Entry(1).Subject.str(), "elsewhere");
+    second.DeleteBulletin(1);
+    EXPECT_EQ(fs::file_size(other / "VESTRAN.DAT"), 0u);
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of home"}));
+}
+
+TEST_F(StoreTest, TheTableHoldsFiftyAndAddsNoMore) {
+    for (int i = 1; i <= MaxBulletins; ++i) ASSERT_TRUE(Table.Add(MakeEntry(std::to_string(i), 0, Today())));
+    EXPECT_TRUE(Table.Full());
+    EXPECT_FALSE(Table.Add(MakeEntry("51", 0, Today())));
+    EXPECT_EQ(Table.Count(), MaxBulletins);
+    EXPECT_EQ(Table.Entry(MaxBulletins).Subject.str(), "50");
+    Table.Remove(1);
+    EXPECT_EQ(Table.Entry(1).Subject.str(), "2");
+    EXPECT_THROW(Table.Entry(MaxBulletins), std::out_of_range);
+    EXPECT_THROW(Table.Entry(0), std::out_of_range);
 }
 
 TEST_F(StoreTest, AnEntryWithoutAStoredBodyReadsAsEmpty) {
     // Left by a run that ended between writing the index and the body.
     WriteAll(File("VESTRAN.IDX"), Bytes(MakeEntry("lost", 0, 2460000)));
-    LoadIndex();
-    CurrentBody.Lines[3] = "left over";
-    ReadBody(1);
-    for (const auto& line : CurrentBody.Lines) EXPECT_EQ(line.Len, 0);
+    Table.LoadIndex();
+    for (const auto& line : Table.ReadBody(1).Lines) EXPECT_EQ(line.Len, 0);
     // No data file to give a record back to: that is no error.
-    DeleteBulletin(1);
-    EXPECT_EQ(BulletinCount, 0);
+    Table.DeleteBulletin(1);
+    EXPECT_EQ(Table.Count(), 0);
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
     EXPECT_FALSE(fs::exists(File("VESTRAN.DAT")));
 }
@@ -201,16 +243,16 @@ TEST_F(StoreTest, DeletingTheLastEntryEmptiesTheDataFileEvenWithoutABodyOfItsOwn
              Bytes(MakeEntry("kept", 1, 2460000)) + Bytes(MakeEntry("lost", 0, 2460000)));
     WriteAll(File("VESTRAN.DAT"),
              std::string(sizeof(BulletinBody), 'k') + std::string(sizeof(BulletinBody), 'x'));
-    LoadIndex();
-    DeleteBulletin(2);
-    EXPECT_EQ(Table(), (Entries{{"kept", 1}}));
+    Table.LoadIndex();
+    Table.DeleteBulletin(2);
+    EXPECT_EQ(InMemory(), (Entries{{"kept", 1}}));
     EXPECT_EQ(ReadAll(File("VESTRAN.DAT")).substr(0, sizeof(BulletinBody)),
               std::string(sizeof(BulletinBody), 'k'));
 
     WriteAll(File("VESTRAN.IDX"), Bytes(MakeEntry("lost", 0, 2460000)));
     WriteAll(File("VESTRAN.DAT"), std::string(sizeof(BulletinBody), 'x'));
-    LoadIndex();
-    DeleteBulletin(1);
+    Table.LoadIndex();
+    Table.DeleteBulletin(1);
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 0u);
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
 }
@@ -219,7 +261,7 @@ class DeleteTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
-        LoadIndex();
+        Table.LoadIndex();
         Add("A");
         Add("B");
         Add("C");
@@ -227,35 +269,34 @@ class DeleteTest : public StoreTest {
 };
 
 TEST_F(DeleteTest, AddingListsTheNewestFirstAndAppendsBodiesInOrder) {
-    EXPECT_EQ(Table(), (Entries{{"C", 3}, {"B", 2}, {"A", 1}}));
-    EXPECT_EQ(IndexFile(), Table());
+    EXPECT_EQ(InMemory(), (Entries{{"C", 3}, {"B", 2}, {"A", 1}}));
+    EXPECT_EQ(IndexFile(), InMemory());
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of A", "body of B", "body of C"}));
 }
 
 TEST_F(DeleteTest, DeletingAMovesTheLastBodyIntoItsPlace) {
-    DeleteBulletin(3);
-    EXPECT_EQ(Table(), (Entries{{"C", 1}, {"B", 2}}));
-    EXPECT_EQ(IndexFile(), Table());
+    Table.DeleteBulletin(3);
+    EXPECT_EQ(InMemory(), (Entries{{"C", 1}, {"B", 2}}));
+    EXPECT_EQ(IndexFile(), InMemory());
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C", "body of B"}));
-    EXPECT_EQ(BulletinTable[3], nullptr);
-    ReadBody(1);
-    EXPECT_EQ(CurrentBody.Lines[0].str(), "body of C");
+    EXPECT_THROW(Table.Entry(3), std::out_of_range);
+    EXPECT_EQ(Table.ReadBody(1).Lines[0].str(), "body of C");
 }
 
 TEST_F(DeleteTest, DeletingTheBodyInTheLastRecordOnlyShortensTheFile) {
-    DeleteBulletin(1);  // C, record 3
-    EXPECT_EQ(Table(), (Entries{{"B", 2}, {"A", 1}}));
-    EXPECT_EQ(IndexFile(), Table());
+    Table.DeleteBulletin(1);  // C, record 3
+    EXPECT_EQ(InMemory(), (Entries{{"B", 2}, {"A", 1}}));
+    EXPECT_EQ(IndexFile(), InMemory());
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of A", "body of B"}));
 }
 
 TEST_F(DeleteTest, DeletingEveryBulletinEmptiesBothFiles) {
-    DeleteBulletin(2);
-    DeleteBulletin(1);
-    EXPECT_EQ(Table(), (Entries{{"A", 1}}));
+    Table.DeleteBulletin(2);
+    Table.DeleteBulletin(1);
+    EXPECT_EQ(InMemory(), (Entries{{"A", 1}}));
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of A"}));
-    DeleteBulletin(1);
-    EXPECT_EQ(BulletinCount, 0);
+    Table.DeleteBulletin(1);
+    EXPECT_EQ(Table.Count(), 0);
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 0u);
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 0u);
 }
@@ -263,28 +304,28 @@ TEST_F(DeleteTest, DeletingEveryBulletinEmptiesBothFiles) {
 TEST_F(DeleteTest, WithTheDataFileGoneADeletionStillTakesTheEntryOut) {
     // The bodies are lost already; refusing would fail every purge after.
     fs::remove(File("VESTRAN.DAT"));
-    DeleteBulletin(2);
-    EXPECT_EQ(BulletinCount, 2);
+    Table.DeleteBulletin(2);
+    EXPECT_EQ(Table.Count(), 2);
     EXPECT_EQ(ReadAll(File("VESTRAN.IDX")).size(), 2 * sizeof(IndexEntry));
     EXPECT_FALSE(fs::exists(File("VESTRAN.DAT")));
 }
 
 TEST_F(DeleteTest, AddingAfterADeletionTakesTheNextFreeRecord) {
-    DeleteBulletin(3);  // A: C's body moves to record 1
+    Table.DeleteBulletin(3);  // A: C's body moves to record 1
     Add("D");
-    EXPECT_EQ(Table(), (Entries{{"D", 3}, {"C", 1}, {"B", 2}}));
+    EXPECT_EQ(InMemory(), (Entries{{"D", 3}, {"C", 1}, {"B", 2}}));
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C", "body of B", "body of D"}));
-    EXPECT_EQ(NewestDate, Today());
+    EXPECT_EQ(Table.NewestDate(), Today());
 }
 
 TEST_F(DeleteTest, PurgingFromTheEndByAgeKeepsTheFilesInStep) {
     // The compile run deletes at a position and looks at the same position
     // again: every deletion must leave index and data consistent.
-    Entry(2).Date.set(Today() - 100);
-    Entry(3).Date.set(Today() - 100);
+    Table.Entry(2).Date.set(Today() - 100);
+    Table.Entry(3).Date.set(Today() - 100);
     news::PurgeByAge(45, Today());
-    EXPECT_EQ(Table(), (Entries{{"C", 1}}));
-    EXPECT_EQ(IndexFile(), Table());
+    EXPECT_EQ(InMemory(), (Entries{{"C", 1}}));
+    EXPECT_EQ(IndexFile(), InMemory());
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));
 }
 
@@ -305,16 +346,16 @@ TEST_F(DeleteTest, ADamagedIndexMovesNoRecords) {
     const Case cases[] = {
         {"past the end, deleting another",
          7,
-         [] { DeleteBulletin(3); },
+         [] { Table.DeleteBulletin(3); },
          {"body of A", "body of B", "body of C"}},
         // C keeps the body it shares; its own record 3 is named by nobody.
-        {"sharing B's body, deleting B", 2, [] { DeleteBulletin(2); }, {"body of A", "body of B"}},
+        {"sharing B's body, deleting B", 2, [] { Table.DeleteBulletin(2); }, {"body of A", "body of B"}},
         {"sharing A's body, storing B",
          1,
          [] {
              BulletinBody body{};
              body.Lines[0] = "new B";
-             StoreBulletin(2, body);
+             Table.StoreBulletin(2, body);
          },
          {"body of A", "body of B", "body of C", "new B"}},
     };
@@ -322,31 +363,29 @@ TEST_F(DeleteTest, ADamagedIndexMovesNoRecords) {
     for (const Case& c : cases) {
         WriteAll(File("VESTRAN.IDX"), index);
         WriteAll(File("VESTRAN.DAT"), data);
-        LoadIndex();
-        Entry(1).DataRecord = static_cast<std::uint8_t>(c.cRecord);
-        WriteIndex();
+        Table.LoadIndex();
+        Table.Entry(1).DataRecord = static_cast<std::uint8_t>(c.cRecord);
+        Table.WriteIndex();
         c.change();
         EXPECT_EQ(DataFileFirstLines(), c.data) << c.what;
-        EXPECT_EQ(IndexFile(), Table()) << c.what;
+        EXPECT_EQ(IndexFile(), InMemory()) << c.what;
     }
 }
 
 TEST_F(DeleteTest, ABodyPastTheEndOfTheDataReadsAsEmpty) {
-    Entry(1).DataRecord = 9;
-    ReadBody(1);
-    EXPECT_EQ(CurrentBody.Lines[0].str(), "");
-    ReadBody(2);
-    EXPECT_EQ(CurrentBody.Lines[0].str(), "body of B");
+    Table.Entry(1).DataRecord = 9;
+    EXPECT_EQ(Table.ReadBody(1).Lines[0].str(), "");
+    EXPECT_EQ(Table.ReadBody(2).Lines[0].str(), "body of B");
 }
 
 TEST_F(DeleteTest, RecordsThatARunCutShortLeftUnusedAreTakenBackByTheNextChange) {
     // A body stored without its entry, and a hole where a deletion stopped.
-    Entry(3).DataRecord = 0;  // A's record 1 is now used by nobody
-    WriteIndex();
+    Table.Entry(3).DataRecord = 0;  // A's record 1 is now used by nobody
+    Table.WriteIndex();
     std::string data = ReadAll(File("VESTRAN.DAT"));
     WriteAll(File("VESTRAN.DAT"), data + std::string(sizeof(BulletinBody), 'x'));
-    DeleteBulletin(2);  // B, record 2
-    EXPECT_EQ(Table(), (Entries{{"C", 1}, {"A", 0}}));
+    Table.DeleteBulletin(2);  // B, record 2
+    EXPECT_EQ(InMemory(), (Entries{{"C", 1}, {"A", 0}}));
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));
 }
 

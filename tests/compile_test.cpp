@@ -161,9 +161,8 @@ class CompileTest : public ::testing::Test {
     // body as the next record of VESTRAN.DAT.
     void AddBulletin(const std::string& subject, DayNumber date, std::vector<std::string> lines,
                      int readingDelay = 0) {
-        const int k = ++store::BulletinCount;
-        store::BulletinTable[k] = std::make_unique<store::IndexEntry>();
-        store::IndexEntry& e = store::Entry(k);
+        ASSERT_TRUE(store::Table.Add(store::IndexEntry{}));
+        store::IndexEntry& e = store::Table.Entry(store::Table.Count());
         e.Date.set(date);
         e.Subject = subject;
         e.ReadingDelay = static_cast<std::uint8_t>(readingDelay);
@@ -173,7 +172,7 @@ class CompileTest : public ::testing::Test {
         const std::string data = Read("VESTRAN.DAT");
         e.DataRecord = static_cast<std::uint8_t>(data.size() / sizeof body + 1);
         WriteAll(dir_ / "VESTRAN.DAT", data + std::string(reinterpret_cast<const char*>(&body), sizeof body));
-        store::UpdateNewestDate();
+        store::Table.UpdateNewestDate();
     }
 
     void SetTemplate(const std::string& bytes) {
@@ -457,9 +456,9 @@ TEST_F(CompileTest, ADamagedLineCountAndAMissingBodyStillCompile) {
     CurrentStyle.PauseString = "P";
     SetTemplate("");
     AddBulletin("Damaged", Today(), {"first"});
-    store::Entry(1).LineCount = 200;  // no more than the body's 22 lines are read
+    store::Table.Entry(1).LineCount = 200;  // no more than the body's 22 lines are read
     AddBulletin("No body", Today(), {"a", "b"});
-    store::Entry(2).DataRecord = 0;  // compiles as two empty lines
+    store::Table.Entry(2).DataRecord = 0;  // compiles as two empty lines
     Compile();
     std::string lines;
     for (int k = 2; k <= 22; ++k) lines += "  \r\n";
@@ -477,8 +476,8 @@ TEST_F(CompileTest, WithNoFileNamesTheRunPurgesShowsProgressAndWritesNothing) {
     for (int n = 1; n <= 22; ++n) AddBulletin("Bulletin " + std::to_string(n), Today(), {"body"});
     Compile();
     // One purge by count per run: only the oldest goes.
-    ASSERT_EQ(store::BulletinCount, 21);
-    EXPECT_EQ(store::Entry(21).Subject.str(), "Bulletin 21");
+    ASSERT_EQ(store::Table.Count(), 21);
+    EXPECT_EQ(store::Table.Entry(21).Subject.str(), "Bulletin 21");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "VESTRAN.IDX"}));
     EXPECT_EQ(Read("VESTRAN.DAT").size(), 21 * sizeof(store::BulletinBody));
     EXPECT_EQ(fe_.LastFrame().Text(15, 24, 35), std::string(35, '\xDB'));
@@ -493,9 +492,9 @@ TEST_F(CompileTest, APurgeByAgeKeepsABulletinExactlyDaysOldDays) {
     AddBulletin("100 days", Today() - 100, {"d"});
     AddBulletin("47 days", Today() - 47, {"e"});
     Compile();
-    ASSERT_EQ(store::BulletinCount, 2);
-    EXPECT_EQ(store::Entry(1).Subject.str(), "new");
-    EXPECT_EQ(store::Entry(2).Subject.str(), "45 days");
+    ASSERT_EQ(store::Table.Count(), 2);
+    EXPECT_EQ(store::Table.Entry(1).Subject.str(), "new");
+    EXPECT_EQ(store::Table.Entry(2).Subject.str(), "45 days");
     // The survivors' bodies are what the news shows.
     const std::string asc = Read("NEWS.ASC");
     EXPECT_NE(asc.find("  a\r\n"), std::string::npos);
@@ -510,10 +509,10 @@ TEST_F(CompileTest, TheNewsNeverAnnouncesTheDateOfAPurgedBulletin) {
     state::Config.TodaysDatePlacement = 1;
     AddBulletin("stale", Today() - 40, {"a"});
     AddBulletin("fresh", Today() - 3, {"b"});
-    store::NewestDate = Today() - 40;  // entry 1's date, as the index gives it
+    store::Table.SetNewestDate(Today() - 40);  // entry 1's date, as the index gives it
     Compile();
-    ASSERT_EQ(store::BulletinCount, 1);
-    EXPECT_EQ(store::NewestDate, Today() - 3);
+    ASSERT_EQ(store::Table.Count(), 1);
+    EXPECT_EQ(store::Table.NewestDate(), Today() - 3);
     EXPECT_NE(Read("NEWS.ASC").find("The newest entry is on Dec19-26."), std::string::npos);
 }
 
@@ -522,7 +521,7 @@ TEST_F(CompileTest, APurgeOfEveryBulletinIsNothingToCompileAndTouchesNoNewsFile)
     WriteAll(dir_ / "NEWS.ASC", "old news");
     AddBulletin("old", Today() - 11, {"a"});
     Compile();
-    EXPECT_EQ(store::BulletinCount, 0);
+    EXPECT_EQ(store::Table.Count(), 0);
     EXPECT_EQ(Read("NEWS.ASC"), "old news");
     const testkit::Frame& f = fe_.LastFrame();
     EXPECT_EQ(f.Text(14, 32, 19), "Nothing to compile!");
@@ -695,14 +694,14 @@ TEST_F(CompileTest, ThePurgesTellEachBulletinBeforeItGoes) {
     });
     EXPECT_EQ(told, (std::vector<std::string>{"Surplus count 0", "Stale age 11"}));
     EXPECT_EQ(result.Bulletins, 1);
-    EXPECT_EQ(store::Entry(1).Subject.str(), "New");
+    EXPECT_EQ(store::Table.Entry(1).Subject.str(), "New");
 }
 
 TEST_F(CompileTest, WithoutAScreenNothingToCompileTouchesNoFile) {
     state::Config.DaysOld = 1;
     AddBulletin("Old", Today() - 5, {"a"});
     EXPECT_EQ(CompileWithoutScreen({}).Bulletins, 0);
-    EXPECT_EQ(store::BulletinCount, 0);
+    EXPECT_EQ(store::Table.Count(), 0);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "VESTRAN.IDX"}));
 }
 

@@ -158,7 +158,7 @@ TEST_F(ConfigTest, ShortFilesAreTreatedAsMissing) {
         EXPECT_TRUE(state::FreshConfig);
         EXPECT_EQ(fe.Frames().size(), 1u);  // the setup form waited once
         EXPECT_EQ(ReadFileBytes(Cfg()), ExpectedDefaultBytes(Jan1st2000));
-        store::ClearTable();
+        store::Table.Clear();
     }
 }
 
@@ -419,8 +419,8 @@ TEST_F(ConfigTest, UpgradeConvertsTheOldStyleAndBulletinsToo) {
     EXPECT_EQ(fs::file_size(dir_ / "V112.VSS"), 1180u);
     EXPECT_EQ(state::CurrentStyle.MaxSubjectLength, 40);
     EXPECT_TRUE(fs::exists(dir_ / "VESTRAN.OLD"));
-    ASSERT_EQ(store::BulletinCount, 1);
-    EXPECT_EQ(store::Entry(1).Subject.str(), "First subject");
+    ASSERT_EQ(store::Table.Count(), 1);
+    EXPECT_EQ(store::Table.Entry(1).Subject.str(), "First subject");
 }
 
 TEST_F(ConfigTest, DecliningTheUpgradeEndsWithCodeOneAndKeepsTheFile) {

@@ -58,7 +58,7 @@ class HomeTest : public ::testing::Test {
     }
     void TearDown() override {
         faults::Disarm();
-        store::ClearTable();
+        store::Table.Clear();
         fs::remove_all(dir_);
     }
     void SetHome(const fs::path& home) {
@@ -284,15 +284,15 @@ int RunUnattended() {
 }
 
 void AddStored(const std::string& subject, style::DayNumber date, const std::string& line) {
-    ++store::BulletinCount;
-    store::BulletinTable[store::BulletinCount] = std::make_unique<store::IndexEntry>();
-    store::Entry(store::BulletinCount).Date.set(date);
-    store::Entry(store::BulletinCount).Subject = subject;
-    store::Entry(store::BulletinCount).LineCount = 1;
+    store::IndexEntry entry{};
+    entry.Date.set(date);
+    entry.Subject = subject;
+    entry.LineCount = 1;
+    store::Table.Add(entry);
     store::BulletinBody body{};
     body.Lines[0] = line;
-    store::MoveNewestToFront();
-    store::StoreBulletin(1, body);
+    store::Table.MoveNewestToFront();
+    store::Table.StoreBulletin(1, body);
 }
 
 // Six bulletins: two older than DaysOld, one more than MaximumBulletins.
@@ -345,9 +345,9 @@ const Flow kFlows[] = {
     {"bulletin store", PrepareBulletins,
      [] {
          return RunCalls([] {
-             store::ReadBody(3);
-             store::CurrentBody.Lines[0] = "changed body";
-             store::StoreBulletin(3, store::CurrentBody);
+             store::BulletinBody body = store::Table.ReadBody(3);
+             body.Lines[0] = "changed body";
+             store::Table.StoreBulletin(3, body);
              AddStored("Brand new", style::DateToDayNumber(2026, 12, 22), "new body");
          });
      }},

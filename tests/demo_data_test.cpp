@@ -109,16 +109,16 @@ TEST_F(DemoDataTest, EveryStyleIsOneRecordWhoseHeaderLinesFitTheScreen) {
 }
 
 TEST_F(DemoDataTest, BulletinsLoadNewestFirstWithEveryBodyInItsOwnRecord) {
-    store::LoadIndex();
-    ASSERT_GE(store::BulletinCount, 5);
-    EXPECT_EQ(fs::file_size(dir_ / "VESTRAN.DAT"), store::BulletinCount * sizeof(store::BulletinBody));
+    store::Table.LoadIndex();
+    ASSERT_GE(store::Table.Count(), 5);
+    EXPECT_EQ(fs::file_size(dir_ / "VESTRAN.DAT"), store::Table.Count() * sizeof(store::BulletinBody));
     std::set<int> records;
     bool delay = false, blankRun = false, boxCharacter = false;
-    for (int i = 1; i <= store::BulletinCount; ++i) {
-        const store::IndexEntry& e = store::Entry(i);
+    for (int i = 1; i <= store::Table.Count(); ++i) {
+        const store::IndexEntry& e = store::Table.Entry(i);
         SCOPED_TRACE(e.Subject.str());
         if (i > 1) {
-            EXPECT_LE(e.Date.get(), store::Entry(i - 1).Date.get());
+            EXPECT_LE(e.Date.get(), store::Table.Entry(i - 1).Date.get());
         }
         EXPECT_FALSE(e.Subject.empty());
         EXPECT_LE(e.Subject.size(), 50u);  // fits the narrowest demo style
@@ -127,9 +127,9 @@ TEST_F(DemoDataTest, BulletinsLoadNewestFirstWithEveryBodyInItsOwnRecord) {
         EXPECT_LE(e.LineCount, store::BodyLines);
         records.insert(e.DataRecord);
         delay |= e.ReadingDelay > 0;
-        store::ReadBody(i);
+        const store::BulletinBody body = store::Table.ReadBody(i);
         for (int k = 0; k < store::BodyLines; ++k) {
-            std::string line = store::CurrentBody.Lines[k].str();
+            std::string line = body.Lines[k].str();
             if (k >= e.LineCount) {
                 EXPECT_TRUE(line.empty()) << "line " << k + 1;
             }
@@ -137,13 +137,13 @@ TEST_F(DemoDataTest, BulletinsLoadNewestFirstWithEveryBodyInItsOwnRecord) {
             boxCharacter |= line.find('\xc4') != std::string::npos || line.find('\xb3') != std::string::npos;
         }
     }
-    EXPECT_EQ(records.size(), static_cast<std::size_t>(store::BulletinCount));
+    EXPECT_EQ(records.size(), static_cast<std::size_t>(store::Table.Count()));
     EXPECT_EQ(*records.begin(), 1);
-    EXPECT_EQ(*records.rbegin(), store::BulletinCount);
+    EXPECT_EQ(*records.rbegin(), store::Table.Count());
     EXPECT_TRUE(delay);
     EXPECT_TRUE(blankRun);
     EXPECT_TRUE(boxCharacter);
-    EXPECT_EQ(store::NewestDate, store::Entry(1).Date.get());
+    EXPECT_EQ(store::Table.NewestDate(), store::Table.Entry(1).Date.get());
 }
 
 TEST_F(DemoDataTest, CompilesIntoTheThreeNewsFilesInItsDirectory) {
@@ -152,16 +152,16 @@ TEST_F(DemoDataTest, CompilesIntoTheThreeNewsFilesInItsDirectory) {
     ASSERT_EQ(platform::dos::ChangeDirectory(dir_.string()), 0);
     state::Config = ReadRecord<state::ConfigRecord>(dir_ / "VESTRAN.CFG");
     state::CurrentStyle = ReadRecord<style::StyleRecord>(dir_ / "DEFAULT.VSS");
-    store::LoadIndex();
-    const int count = store::BulletinCount;
+    store::Table.LoadIndex();
+    const int count = store::Table.Count();
     fe_.AddKey(' ');
     app::CompileBulletins();
     platform::dos::ChangeDirectory(previous);
 
-    EXPECT_EQ(store::BulletinCount, count);  // nothing purged
+    EXPECT_EQ(store::Table.Count(), count);  // nothing purged
     std::string ascii = ReadAll(dir_ / "NEWS.ASC");
     for (int i = 1; i <= count; ++i)
-        EXPECT_NE(ascii.find(store::Entry(i).Subject.str()), std::string::npos) << i;
+        EXPECT_NE(ascii.find(store::Table.Entry(i).Subject.str()), std::string::npos) << i;
     EXPECT_FALSE(ReadAll(dir_ / "NEWS.ANS").empty());
     EXPECT_FALSE(ReadAll(dir_ / "NEWS.AVT").empty());
 }

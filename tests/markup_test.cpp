@@ -292,7 +292,7 @@ class DrawTest : public ::testing::Test {
         platform::console::GotoXY(1, 5);
         platform::console::TextAttr = 0x07;
         CurrentStyle = DefaultStyle();
-        store::NewestDate = DateToDayNumber(2026, 12, 22);
+        store::Table.SetNewestDate(DateToDayNumber(2026, 12, 22));
     }
     // Row 5 from column 1 as characters.
     static std::string Row(int count) {
@@ -304,7 +304,7 @@ class DrawTest : public ::testing::Test {
 };
 
 TEST_F(DrawTest, ColoursAndTheUpperCaseCodesAreDrawn) {
-    DrawMarkupLine("a\0\x1E"s + "b|F03c|Nd", store::NewestDate, CurrentStyle.DatePicture.str());
+    DrawMarkupLine("a\0\x1E"s + "b|F03c|Nd", store::Table.NewestDate(), CurrentStyle.DatePicture.str());
     EXPECT_EQ(Row(16), "ab   cDec22-26d ");
     EXPECT_EQ(AttrAt(1), 0x07);
     EXPECT_EQ(AttrAt(2), 0x1E);
@@ -324,7 +324,7 @@ TEST_F(DrawTest, OtherCodesDrawNothingAndTheRepeatsAreText) {
     };
     for (const Case& c : cases) {
         SetUp();
-        DrawMarkupLine(c.Markup, store::NewestDate, CurrentStyle.DatePicture.str());
+        DrawMarkupLine(c.Markup, store::Table.NewestDate(), CurrentStyle.DatePicture.str());
         EXPECT_EQ(Row(static_cast<int>(c.Shown.size()) + 1), c.Shown + " ") << c.Markup;
         EXPECT_EQ(platform::console::WhereX(), static_cast<int>(c.Shown.size()) + 1) << c.Markup;
         EXPECT_EQ(platform::console::TextAttr, 0x07) << c.Markup;
@@ -332,7 +332,7 @@ TEST_F(DrawTest, OtherCodesDrawNothingAndTheRepeatsAreText) {
 }
 
 TEST_F(DrawTest, ControlBytesActOnTheCursor) {
-    DrawMarkupLine("abc\x08X\rY", store::NewestDate, CurrentStyle.DatePicture.str());
+    DrawMarkupLine("abc\x08X\rY", store::Table.NewestDate(), CurrentStyle.DatePicture.str());
     EXPECT_EQ(Row(4), "YbX ");
     EXPECT_EQ(platform::console::WhereX(), 2);
 }

@@ -60,7 +60,7 @@ class StyleScreens : public ::testing::Test {
         state::Config.BbsName = "The Board";
         state::Today = platform::DosDate{2000, 1, 1, 6};
         fe_.SetToday(platform::DosDate{1996, 2, 29, 4});
-        store::NewestDate = DateToDayNumber(1995, 12, 31);
+        store::Table.SetNewestDate(DateToDayNumber(1995, 12, 31));
         platform::SetVideoMode(3);
         con::Reset();
         CurrentStyle = DefaultStyle();
@@ -315,7 +315,8 @@ class TemplatePreview : public StyleScreens {
         platform::SetVideoMode(3);
         con::GotoXY(1, 1);
         con::TextAttr = 7;
-        PreviewTemplate(s, subject, DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::NewestDate);
+        PreviewTemplate(s, subject, DateToDayNumber(2000, 1, 1), Config.BbsName.str(),
+                        store::Table.NewestDate());
         return fe_.CurrentFrame();
     }
 };
@@ -390,7 +391,7 @@ TEST_F(TemplatePreview, DamagedLengthStopsAtTheRecord) {
     std::memset(s.Template, 'x', sizeof s.Template);
     s.TemplateLength.set(60000);
     con::GotoXY(1, 1);
-    PreviewTemplate(s, "x", DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::NewestDate);
+    PreviewTemplate(s, "x", DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::Table.NewestDate());
     Frame f = fe_.CurrentFrame();
     // 1025 characters: twelve full rows and 65 on the thirteenth.
     EXPECT_EQ(f.Text(12), std::string(80, 'x'));

@@ -48,11 +48,11 @@ class UpgradeTest : public ::testing::Test {
         state::UpgradingFrom112 = false;
         fe_.SetToday({2026, 12, 22, 2});
         platform::InstallFrontEnd(&fe_);
-        ClearTable();
+        Table.Clear();
         ConversionColour = 0x00;
     }
     void TearDown() override {
-        ClearTable();
+        Table.Clear();
         state::UpgradingFrom112 = false;
         platform::InstallFrontEnd(nullptr);
         fs::remove_all(dir_);
@@ -64,13 +64,10 @@ class UpgradeTest : public ::testing::Test {
     void ConvertAndLoad(const std::string& oldText) {
         WriteAll(File("VESTRAN.DAT"), oldText);
         ASSERT_EQ(ConvertData112(home_), 0);
-        LoadIndex();
+        Table.LoadIndex();
     }
 
-    std::string BodyLine(int entry, int line) {
-        ReadBody(entry);
-        return CurrentBody.Lines[line - 1].str();
-    }
+    std::string BodyLine(int entry, int line) { return Table.ReadBody(entry).Lines[line - 1].str(); }
 
     style::StyleRecord ConvertStyle(const std::string& stlText) {
         WriteAll(File("VESTRAN.STL"), stlText);
@@ -195,21 +192,21 @@ TEST_F(UpgradeTest, BulletinsKeepTheirOrderSubjectsDatesAndLines) {
         "Dec31-99",
         "only line",
     }));
-    ASSERT_EQ(BulletinCount, 2);
-    EXPECT_EQ(Entry(1).Subject.str(), "First subject");
-    EXPECT_EQ(Entry(1).Date.get(), style::DateToDayNumber(1996, 1, 5));
-    EXPECT_EQ(Entry(1).DataRecord, 1);
-    EXPECT_EQ(Entry(1).LineCount, 3);
-    EXPECT_EQ(Entry(1).ReadingDelay, 0);
+    ASSERT_EQ(Table.Count(), 2);
+    EXPECT_EQ(Table.Entry(1).Subject.str(), "First subject");
+    EXPECT_EQ(Table.Entry(1).Date.get(), style::DateToDayNumber(1996, 1, 5));
+    EXPECT_EQ(Table.Entry(1).DataRecord, 1);
+    EXPECT_EQ(Table.Entry(1).LineCount, 3);
+    EXPECT_EQ(Table.Entry(1).ReadingDelay, 0);
     EXPECT_EQ(BodyLine(1, 1), Colour(0x4E) + "red background");
     EXPECT_EQ(BodyLine(1, 2), "");
     EXPECT_EQ(BodyLine(1, 3), "last line");
-    EXPECT_EQ(Entry(2).Subject.str(), "Second");
-    EXPECT_EQ(Entry(2).Date.get(), style::DateToDayNumber(1999, 12, 31));
-    EXPECT_EQ(Entry(2).DataRecord, 2);
-    EXPECT_EQ(Entry(2).LineCount, 1);
+    EXPECT_EQ(Table.Entry(2).Subject.str(), "Second");
+    EXPECT_EQ(Table.Entry(2).Date.get(), style::DateToDayNumber(1999, 12, 31));
+    EXPECT_EQ(Table.Entry(2).DataRecord, 2);
+    EXPECT_EQ(Table.Entry(2).LineCount, 1);
     EXPECT_EQ(BodyLine(2, 1), "only line");
-    EXPECT_EQ(NewestDate, style::DateToDayNumber(1996, 1, 5));
+    EXPECT_EQ(Table.NewestDate(), style::DateToDayNumber(1996, 1, 5));
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 2 * 5038u);
     EXPECT_EQ(fs::file_size(File("VESTRAN.IDX")), 2 * 76u);
 }
@@ -217,12 +214,12 @@ TEST_F(UpgradeTest, BulletinsKeepTheirOrderSubjectsDatesAndLines) {
 TEST_F(UpgradeTest, TheOldSignatureLineIsDropped) {
     ConvertAndLoad(Lines(
         {":Signed", "Feb14-97", "text", "^", "`70--- The SysOp", ":Unsigned", "Feb14-97", "--- x", "more"}));
-    ASSERT_EQ(BulletinCount, 2);
-    EXPECT_EQ(Entry(1).LineCount, 2);
+    ASSERT_EQ(Table.Count(), 2);
+    EXPECT_EQ(Table.Entry(1).LineCount, 2);
     EXPECT_EQ(BodyLine(1, 1), "text");
     EXPECT_EQ(BodyLine(1, 2), "");
     // Only the last line is a signature.
-    EXPECT_EQ(Entry(2).LineCount, 2);
+    EXPECT_EQ(Table.Entry(2).LineCount, 2);
 }
 
 TEST_F(UpgradeTest, OldDatesThatDoNotParseAreToday) {
@@ -249,9 +246,9 @@ TEST_F(UpgradeTest, OldDatesThatDoNotParseAreToday) {
         lines.push_back("body");
     }
     ConvertAndLoad(Lines(lines));
-    ASSERT_EQ(BulletinCount, static_cast<int>(std::size(cases)));
-    for (int i = 0; i < BulletinCount; ++i) {
-        EXPECT_EQ(Entry(i + 1).Date.get(), cases[i].Expected) << "\"" << cases[i].Text << "\"";
+    ASSERT_EQ(Table.Count(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < Table.Count(); ++i) {
+        EXPECT_EQ(Table.Entry(i + 1).Date.get(), cases[i].Expected) << "\"" << cases[i].Text << "\"";
     }
 }
 
@@ -260,8 +257,8 @@ TEST_F(UpgradeTest, TheOldFileIsKeptAsVestranOldReplacingAnEarlierOne) {
     WriteAll(File("VESTRAN.OLD"), "from an earlier attempt");
     ConvertAndLoad(old);
     EXPECT_EQ(ReadAll(File("VESTRAN.OLD")), old);
-    ASSERT_EQ(BulletinCount, 1);
-    EXPECT_EQ(Entry(1).Subject.str(), "Kept");
+    ASSERT_EQ(Table.Count(), 1);
+    EXPECT_EQ(Table.Entry(1).Subject.str(), "Kept");
 }
 
 TEST_F(UpgradeTest, WhatDoesNotFitTheRecordsIsDropped) {
@@ -277,13 +274,13 @@ TEST_F(UpgradeTest, WhatDoesNotFitTheRecordsIsDropped) {
         if (b == 1) lines.push_back("--- The SysOp");
     }
     ConvertAndLoad(Lines(lines));
-    ASSERT_EQ(BulletinCount, MaxBulletins);
+    ASSERT_EQ(Table.Count(), MaxBulletins);
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 50 * 5038u);
-    EXPECT_EQ(Entry(1).LineCount, 22);
-    EXPECT_EQ(Entry(1).Subject.str(), "Bulletin 1 " + std::string(51, 's'));
+    EXPECT_EQ(Table.Entry(1).LineCount, 22);
+    EXPECT_EQ(Table.Entry(1).Subject.str(), "Bulletin 1 " + std::string(51, 's'));
     EXPECT_EQ(BodyLine(1, 22), ("line 22 " + std::string(240, 'x')).substr(0, 228));
-    EXPECT_EQ(Entry(50).Subject.str().substr(0, 12), "Bulletin 50 ");
-    EXPECT_EQ(Entry(50).DataRecord, 50);
+    EXPECT_EQ(Table.Entry(50).Subject.str().substr(0, 12), "Bulletin 50 ");
+    EXPECT_EQ(Table.Entry(50).DataRecord, 50);
 }
 
 TEST_F(UpgradeTest, NoOldDataFileDoesNothing) {
@@ -296,7 +293,7 @@ TEST_F(UpgradeTest, LoadIndexConvertsOnlyADataFileThatIsNotWholeBodies) {
     state::UpgradingFrom112 = true;
     // Two whole bodies: current data, left alone.
     WriteAll(File("VESTRAN.DAT"), std::string(2 * 5038, '\0'));
-    LoadIndex();
+    Table.LoadIndex();
     EXPECT_FALSE(fs::exists(File("VESTRAN.OLD")));
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 2 * 5038u);
 
@@ -306,25 +303,25 @@ TEST_F(UpgradeTest, LoadIndexConvertsOnlyADataFileThatIsNotWholeBodies) {
     old += std::string(10077 - old.size() - 2, 'z') + "\r\n";
     ASSERT_EQ(old.size(), 10077u);
     WriteAll(File("VESTRAN.DAT"), old);
-    LoadIndex();
+    Table.LoadIndex();
     EXPECT_EQ(ReadAll(File("VESTRAN.OLD")), old);
-    ASSERT_EQ(BulletinCount, 1);
-    EXPECT_EQ(Entry(1).Subject.str(), "Old news");
-    EXPECT_EQ(Entry(1).LineCount, 22);
+    ASSERT_EQ(Table.Count(), 1);
+    EXPECT_EQ(Table.Entry(1).Subject.str(), "Old news");
+    EXPECT_EQ(Table.Entry(1).LineCount, 22);
     EXPECT_EQ(fs::file_size(File("VESTRAN.DAT")), 5038u);
 
     // Once converted, a later load finds whole bodies and converts nothing.
     WriteAll(File("VESTRAN.OLD"), "marker");
-    LoadIndex();
+    Table.LoadIndex();
     EXPECT_EQ(ReadAll(File("VESTRAN.OLD")), "marker");
-    EXPECT_EQ(BulletinCount, 1);
+    EXPECT_EQ(Table.Count(), 1);
 }
 
 TEST_F(UpgradeTest, WithoutTheUpgradeFlagOldTextIsNeverConverted) {
     WriteAll(File("VESTRAN.DAT"), Lines({":Old", "Jan01-96", "x"}));
-    LoadIndex();
+    Table.LoadIndex();
     EXPECT_FALSE(fs::exists(File("VESTRAN.OLD")));
-    EXPECT_EQ(BulletinCount, 0);
+    EXPECT_EQ(Table.Count(), 0);
 }
 
 }  // namespace

@@ -354,15 +354,14 @@ void Run(const fs::path& sourceDir, const fs::path& out) {
         throw SourceError("over 50 bulletins");
 
     state::HomeDirectory = out.string() + "/";
-    store::ClearTable();
+    store::Table.Clear();
     for (auto it = bulletins.rbegin(); it != bulletins.rend(); ++it) {
-        ++store::BulletinCount;
-        store::BulletinTable[store::BulletinCount] = std::make_unique<store::IndexEntry>(it->Entry);
-        store::MoveNewestToFront();
-        store::WriteIndex();
-        store::StoreBulletin(1, it->Body);
+        store::Table.Add(it->Entry);
+        store::Table.MoveNewestToFront();
+        store::Table.WriteIndex();
+        store::Table.StoreBulletin(1, it->Body);
     }
-    store::ClearTable();
+    store::Table.Clear();
 }
 
 }  // namespace

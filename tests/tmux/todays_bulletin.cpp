@@ -57,8 +57,8 @@ int Run(const std::string& home, const char* styleFile) {
         std::fprintf(stderr, "todays_bulletin: %s is no style file\n", styleFile);
         return 1;
     }
-    store::LoadIndex();
-    if (store::BulletinCount >= store::MaxBulletins) {
+    store::Table.LoadIndex();
+    if (store::Table.Count() >= store::MaxBulletins) {
         std::fprintf(stderr, "todays_bulletin: the index is full\n");
         return 1;
     }
@@ -73,11 +73,10 @@ int Run(const std::string& home, const char* styleFile) {
     body.Lines[1] = style::Colour(0x07) + "Its header above is the one the style preview draws.";
     entry.LineCount = 2;
 
-    ++store::BulletinCount;
-    store::BulletinTable[store::BulletinCount] = std::make_unique<store::IndexEntry>(entry);
-    store::MoveNewestToFront();
-    store::WriteIndex();
-    store::StoreBulletin(1, body);
+    store::Table.Add(entry);
+    store::Table.MoveNewestToFront();
+    store::Table.WriteIndex();
+    store::Table.StoreBulletin(1, body);
 
     std::printf("%d\n", TemplateRows(state::CurrentStyle));
     return 0;

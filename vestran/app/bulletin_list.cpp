@@ -1,7 +1,5 @@
 #include "vestran/app/bulletin_list.h"
 
-#include <memory>
-
 #include "pictures/vestran/images.h"
 #include "platform/console.h"
 #include "screen/helpers.h"
@@ -18,8 +16,7 @@ namespace app {
 namespace {
 
 namespace images = pictures::vestran;
-using store::BulletinCount;
-using store::Entry;
+using store::Table;
 
 constexpr int ListColumn = 18, ListTop = 7, ListRows = 14, ListWidth = 46;
 constexpr std::uint8_t Selected = 0xE0, Unselected = 0x4F;
@@ -39,7 +36,7 @@ struct ListWindow {
 // After a deletion or a compile that purged entries, the selection stays on
 // an entry that is still there and in sight.
 void KeepInside(ListWindow& w) {
-    if (w.Sel > BulletinCount) w.Sel = BulletinCount;
+    if (w.Sel > Table.Count()) w.Sel = Table.Count();
     if (w.Sel < 1) w.Sel = 1;
     if (w.Top > w.Sel) w.Top = w.Sel;
     if (w.Sel > w.Top + ListRows - 1) w.Top = w.Sel - ListRows + 1;
@@ -48,11 +45,11 @@ void KeepInside(ListWindow& w) {
 void DrawList(const ListWindow& w) {
     for (int i = w.Top; i < w.Top + ListRows; ++i) {
         const int row = ListTop + (i - w.Top);
-        if (i > BulletinCount)
+        if (i > Table.Count())
             screen::WriteAt(ListColumn, row, std::string(ListWidth, ' '), Unselected);
         else
             screen::WriteAt(ListColumn, row,
-                            style::PadRight(Entry(i).Subject.str(), ListWidth).substr(0, ListWidth),
+                            style::PadRight(Table.Entry(i).Subject.str(), ListWidth).substr(0, ListWidth),
                             i == w.Sel ? Selected : Unselected);
     }
 }
@@ -65,13 +62,13 @@ void DrawListBox() {
 // Enter on an entry. An edit that is not saved writes nothing, and the entry
 // gets back what the editor changed in it.
 void EditEntry(int k) {
-    store::ReadBody(k);
-    const store::IndexEntry kept = Entry(k);
-    if (editor::EditBulletin(Entry(k), store::CurrentBody)) {
-        store::StoreBulletin(k, store::CurrentBody);
+    store::BulletinBody body = Table.ReadBody(k);
+    const store::IndexEntry kept = Table.Entry(k);
+    if (editor::EditBulletin(Table.Entry(k), body)) {
+        Table.StoreBulletin(k, body);
         CompileBulletins();
     } else {
-        Entry(k) = kept;
+        Table.Entry(k) = kept;
     }
 }
 
@@ -79,32 +76,31 @@ void EditEntry(int k) {
 
 void AddBulletin() {
     // The table has room for 50; a 51st is never made.
-    if (BulletinCount >= store::MaxBulletins) {
+    if (Table.Full()) {
         ShowNotice(images::TableFullBox);
         return;
     }
-    ++BulletinCount;
-    store::BulletinTable[BulletinCount] = std::make_unique<store::IndexEntry>();
     state::RefreshToday();
-    Entry(BulletinCount).Date.set(state::TodayNumber());
-    store::CurrentBody = store::BulletinBody{};
+    store::IndexEntry entry{};
+    entry.Date.set(state::TodayNumber());
+    Table.Add(entry);
+    store::BulletinBody body{};
 
-    if (editor::EditBulletin(Entry(BulletinCount), store::CurrentBody)) {
-        store::MoveNewestToFront();
+    if (editor::EditBulletin(Table.Entry(Table.Count()), body)) {
+        Table.MoveNewestToFront();
         // Storing replaces the whole index, in its new order, once the body
         // is on disk: an index written first would hold the new bulletin
         // without its body if the store then failed.
-        store::StoreBulletin(1, store::CurrentBody);
-        store::UpdateNewestDate();
+        Table.StoreBulletin(1, body);
+        Table.UpdateNewestDate();
         CompileBulletins();
     } else {
-        store::BulletinTable[BulletinCount].reset();
-        --BulletinCount;
+        Table.Remove(Table.Count());
     }
 }
 
 void EditOldEntries() {
-    if (BulletinCount == 0) {
+    if (Table.Count() == 0) {
         ShowNotice(images::NoBulletinsBox);
         return;
     }
@@ -115,7 +111,7 @@ void EditOldEntries() {
         const screen::Key key = screen::ReadFullKey();
         if (key.Char == screen::key::Enter) {
             EditEntry(w.Sel);
-            if (BulletinCount == 0) {  // the compile purged them all
+            if (Table.Count() == 0) {  // the compile purged them all
                 DrawListBox();
                 ShowNotice(images::NoBulletinsBox);
                 return;
@@ -123,14 +119,14 @@ void EditOldEntries() {
             KeepInside(w);
             DrawListBox();
         } else if (key.IsExtended(screen::scan::Del)) {
-            store::DeleteBulletin(w.Sel);
-            store::UpdateNewestDate();
-            if (BulletinCount == 0) {
+            Table.DeleteBulletin(w.Sel);
+            Table.UpdateNewestDate();
+            if (Table.Count() == 0) {
                 ShowNotice(images::NoBulletinsBox);
                 return;
             }
             CompileBulletins();
-            if (BulletinCount == 0) {  // the compile purged the rest
+            if (Table.Count() == 0) {  // the compile purged the rest
                 DrawListBox();
                 ShowNotice(images::NoBulletinsBox);
                 return;
@@ -143,7 +139,7 @@ void EditOldEntries() {
                 if (w.Sel < w.Top) --w.Top;
             }
         } else if (key.IsExtended(screen::scan::Down)) {
-            if (w.Sel < BulletinCount) {
+            if (w.Sel < Table.Count()) {
                 ++w.Sel;
                 if (w.Sel > w.Top + ListRows - 1) ++w.Top;
             }

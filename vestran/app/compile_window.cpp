@@ -71,7 +71,7 @@ void CompileBulletins() {
     screen::SaveScreen();
     screen::Show(pictures::vestran::CompileBox);
 
-    if (store::BulletinCount == 0) {
+    if (store::Table.Count() == 0) {
         screen::WriteAt(32, 14, "Nothing to compile!", BlueOnGrey);
         WaitForKey();
         screen::RestoreScreen();

@@ -169,7 +169,7 @@ void LoadConfiguration() {
     }
 
     RemoveLeftoversOfNewsFiles(Config);
-    store::LoadIndex();
+    store::Table.LoadIndex();
     if (UpgradingFrom112)
         platform::CheckIo(platform::dos::ReplaceWholeFile(ConfigPath(), &Upgraded, sizeof Upgraded));
     UpgradingFrom112 = false;

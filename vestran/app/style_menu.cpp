@@ -154,7 +154,7 @@ void PreviewStyle(const StyleRecord& style) {
 
     const platform::DosDate& today = state::Today;
     PreviewTemplate(style, TrimRight(style.Title.str()), DateToDayNumber(today), Config.BbsName.str(),
-                    store::NewestDate);
+                    store::Table.NewestDate());
 
     if (screen::TestFlag(style.StyleFlags, WackyStart)) {
         screen::WriteMessage("  Sample Text For This Style.||");
@@ -163,14 +163,14 @@ void PreviewStyle(const StyleRecord& style) {
         con::WriteLn("  Sample text for this style.");
         con::WriteLn();
     }
-    DrawMarkupLine(style.PauseString.str(), store::NewestDate, CurrentStyle.DatePicture.str());
+    DrawMarkupLine(style.PauseString.str(), store::Table.NewestDate(), CurrentStyle.DatePicture.str());
     con::TextColor(7);
     WaitForAnyKey();
 }
 
 void ShowPauseString() {
     con::TextColor(7);
-    DrawMarkupLine("\r\n" + CurrentStyle.PauseString.str(), store::NewestDate,
+    DrawMarkupLine("\r\n" + CurrentStyle.PauseString.str(), store::Table.NewestDate(),
                    CurrentStyle.DatePicture.str());
     con::TextColor(7);
     WaitForAnyKey();
@@ -183,7 +183,7 @@ void ViewBulletinStyle() {
     con::GotoXY(1, 3);
     con::TextColor(7);
     PreviewTemplate(CurrentStyle, CurrentStyle.Title.str(), TodayNumber(), Config.BbsName.str(),
-                    store::NewestDate);
+                    store::Table.NewestDate());
     ShowPauseString();
 }
 

@@ -156,7 +156,7 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // to do, and an empty index is not made for it.
     if (!style::FileExists(state::IndexPath())) return NoBulletins(line, out);
     ReadStyle(err);
-    store::LoadIndex();
+    store::Table.LoadIndex();
 
     const auto onPurge = [&](const news::PurgedBulletin& b) {
         if (line.Quiet) return;
@@ -166,7 +166,7 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
         else
             out << "older than " << int{state::Config.DaysOld} << " days)\n";
     };
-    const bool hadBulletins = store::BulletinCount > 0;
+    const bool hadBulletins = store::Table.Count() > 0;
     const news::UnattendedCompile result = news::CompileWithoutScreen(onPurge);
     if (result.Bulletins == 0) {
         if (!line.Quiet)

@@ -58,7 +58,7 @@ void DrawLineInItsRow(int n, const std::string& markup) {
     std::memcpy(before, platform::VideoMemory, sizeof before);
 
     console::GotoXY(AreaLeft, row);
-    style::DrawMarkupLine(markup, store::NewestDate, state::CurrentStyle.DatePicture.str());
+    style::DrawMarkupLine(markup, store::Table.NewestDate(), state::CurrentStyle.DatePicture.str());
 
     std::uint8_t drawn[AreaWidth * 2];
     const std::size_t rowStart = platform::CellOffset(AreaLeft - 1, row - 1);

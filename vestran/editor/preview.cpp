@@ -24,7 +24,7 @@ constexpr int LastTextRow = 24;  // a caller's screen, less the prompt's row
 const std::string MorePrompt = std::string("\0\x04[\0\x0C-More-\0\x04]", 14);
 
 void DrawMarkup(std::string_view markup) {
-    style::DrawMarkupLine(markup, store::NewestDate, state::CurrentStyle.DatePicture.str());
+    style::DrawMarkupLine(markup, store::Table.NewestDate(), state::CurrentStyle.DatePicture.str());
 }
 
 // One body line as the board sends it: colours (never a blinking one), a
@@ -83,7 +83,7 @@ void PreviewBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
     console::TextAttr = 0x0F;
     console::ClrScr();
     style::PreviewTemplate(style, entry.Subject.str(), static_cast<style::DayNumber>(entry.Date.get()),
-                           state::Config.BbsName.str(), store::NewestDate);
+                           state::Config.BbsName.str(), store::Table.NewestDate());
 
     console::TextAttr = style.DefaultColour;
     int rowCounter = console::WhereY();

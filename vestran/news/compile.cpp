@@ -68,20 +68,20 @@ struct SideFilesGuard {
 void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
     const state::ConfigRecord& cfg = state::Config;
     const StyleRecord& style = StyleOf(out);
-    const store::IndexEntry& entry = store::Entry(i);
+    const store::IndexEntry& entry = store::Table.Entry(i);
     out.Bulletin = &entry;
 
     WriteTemplateHeader(out);
     WriteMarkup(out, Colour(style.DefaultColour) + CrLf, false);
 
-    store::ReadBody(i, bodies);
+    const store::BulletinBody body = store::Table.ReadBody(i, bodies);
     // A damaged index cannot make us read past the body's 22 lines.
     const int lines = std::min<int>(entry.LineCount, store::BodyLines);
     for (int k = 1; k <= lines; ++k) {
         std::string indent = "  ";
         if ((out.CurrentAttr >> 4) != 0) indent += Colour(out.CurrentAttr);
         WriteMarkup(out, indent, false);
-        WriteMarkup(out, store::CurrentBody.Lines[k - 1].str(), false);
+        WriteMarkup(out, body.Lines[k - 1].str(), false);
         std::string lineEnd;
         // Back to black before the line end, or the caller's terminal paints
         // the rest of the row in the background colour.
@@ -110,22 +110,22 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
 }  // namespace
 
 void PurgeByCount(int maximum, const PurgeListener& onPurge) {
-    if (maximum != 0 && store::BulletinCount > maximum) {
-        const store::IndexEntry& oldest = store::Entry(store::BulletinCount);
+    if (maximum != 0 && store::Table.Count() > maximum) {
+        const store::IndexEntry& oldest = store::Table.Entry(store::Table.Count());
         if (onPurge) onPurge({oldest.Date.get(), oldest.Subject.str(), PurgeReason::TooMany});
-        store::DeleteBulletin(store::BulletinCount);
+        store::Table.DeleteBulletin(store::Table.Count());
     }
 }
 
 void PurgeByAge(int daysOld, DayNumber today, const PurgeListener& onPurge) {
     if (daysOld == 0) return;
     int i = 1;
-    while (i <= store::BulletinCount) {
-        const store::IndexEntry& entry = store::Entry(i);
+    while (i <= store::Table.Count()) {
+        const store::IndexEntry& entry = store::Table.Entry(i);
         if (static_cast<std::int64_t>(entry.Date.get()) + daysOld < today) {
             if (onPurge) onPurge({entry.Date.get(), entry.Subject.str(), PurgeReason::TooOld});
             // The next bulletin moves into this place: look at it again.
-            store::DeleteBulletin(i);
+            store::Table.DeleteBulletin(i);
         } else {
             ++i;
         }
@@ -143,7 +143,7 @@ void PurgeForToday(const PurgeListener& onPurge) {
                onPurge);
     // A purge may have taken the newest entry itself (dates out of order, as
     // converted old data can be); the news must not announce a deleted date.
-    store::UpdateNewestDate();
+    store::Table.UpdateNewestDate();
 }
 
 NewsOutput& OutputOf(NewsOutputs& out, NewsKind kind) {
@@ -199,7 +199,7 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     if (cfg.TodaysDatePlacement == 2)
         WriteMarkup(out, TodaysDateLine(state::CurrentStyle, out.Newest) + CrLf, false);
 
-    const int count = store::BulletinCount;
+    const int count = store::Table.Count();
     if (progress) progress(0, count);
     store::BodyReader bodies;
     for (int i = 1; i <= count; ++i) {
@@ -236,12 +236,12 @@ std::vector<OutputTarget> ConfiguredOutputs() {
 CompileResult Compile(const CompileOptions& options) {
     CompileResult result;
     if (options.Purge) PurgeForToday(options.OnPurge);
-    if (store::BulletinCount == 0) return result;
-    result.Bulletins = store::BulletinCount;
+    if (store::Table.Count() == 0) return result;
+    result.Bulletins = store::Table.Count();
 
     NewsOutputs out;
     out.CurrentAttr = 0;
-    out.Newest = store::NewestDate;
+    out.Newest = store::Table.NewestDate();
     out.BbsName = state::Config.BbsName.str();
     out.Style = &state::CurrentStyle;
 

@@ -2,13 +2,15 @@
 // table in memory is only ever a copy of VESTRAN.IDX.
 #include "vestran/store/bulletins.h"
 
-#include <cstring>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
 #include "style/dates.h"
+#include "vestran/state/home.h"
 #include "vestran/state/state.h"
 #include "vestran/store/upgrade.h"
 
@@ -17,18 +19,12 @@ namespace store {
 namespace dos = platform::dos;
 using platform::CheckIo;
 
-std::unique_ptr<IndexEntry> BulletinTable[MaxBulletins + 1];
-int BulletinCount = 0;
-BulletinBody CurrentBody{};
-style::DayNumber NewestDate = 0;
+Bulletins Table;
 
 namespace {
 
 constexpr std::size_t EntrySize = sizeof(IndexEntry);
 constexpr std::size_t BodySize = sizeof(BulletinBody);
-
-using state::DataPath;
-using state::IndexPath;
 
 long RecordsIn(const dos::File& f) {
     long count = 0;
@@ -36,20 +32,63 @@ long RecordsIn(const dos::File& f) {
     return count;
 }
 
+}  // namespace
+
+Bulletins::Bulletins(std::string directory) : directory_(std::move(directory)) {}
+
+std::string Bulletins::PathOf(const char* name) const {
+    return (directory_ ? *directory_ : state::HomeDirectory) + name;
+}
+
+IndexEntry& Bulletins::Entry(int k) {
+    if (k < 1 || k > count_) throw std::out_of_range("no bulletin " + std::to_string(k));
+    return entries_[static_cast<std::size_t>(k - 1)];
+}
+
+const IndexEntry& Bulletins::Entry(int k) const { return const_cast<Bulletins&>(*this).Entry(k); }
+
+bool Bulletins::Add(const IndexEntry& entry) {
+    if (Full()) return false;
+    entries_[static_cast<std::size_t>(count_++)] = entry;
+    return true;
+}
+
+void Bulletins::Remove(int k) {
+    Entry(k);  // checks k
+    for (int i = k; i < count_; ++i) Entry(i) = Entry(i + 1);
+    entries_[static_cast<std::size_t>(--count_)] = IndexEntry{};
+}
+
+void Bulletins::MoveNewestToFront() {
+    if (count_ <= 1) return;
+    const IndexEntry newest = Entry(count_);
+    for (int i = count_ - 1; i >= 1; --i) Entry(i + 1) = Entry(i);
+    Entry(1) = newest;
+}
+
+void Bulletins::Clear() {
+    entries_.fill(IndexEntry{});
+    count_ = 0;
+}
+
+void Bulletins::UpdateNewestDate() {
+    if (count_ > 0) {
+        newest_ = Entry(1).Date.get();
+    } else {
+        platform::DosDate today = platform::GetDate();
+        newest_ = style::DateToDayNumber(today);
+    }
+}
+
 // What the entries say about the data file of `records` records: the
 // highest record they use, and whether they can be trusted to move records
 // by. An index that points past the end, or lets two entries share a body,
 // is damaged: then no record is moved, overwritten or cut off, as any of
 // that could lose a body an entry still needs.
-struct DataUse {
-    int Highest = 0;
-    bool Sound = true;
-};
-
-DataUse UseOfData(long records) {
+Bulletins::DataUse Bulletins::UseOfData(long records) const {
     DataUse use;
     bool seen[256] = {};
-    for (int i = 1; i <= BulletinCount; ++i) {
+    for (int i = 1; i <= count_; ++i) {
         const int r = Entry(i).DataRecord;
         if (r == 0) continue;
         if (r > records || seen[r]) use.Sound = false;
@@ -65,13 +104,13 @@ DataUse UseOfData(long records) {
 // an interruption anywhere loses nothing: the last record is copied into an
 // unused place that nobody reads, the index is replaced to point at the
 // copy, and only then is the record that nobody uses any more cut off.
-void CompactData(dos::File& data) {
+void Bulletins::CompactData(dos::File& data) {
     long records = RecordsIn(data);
     DataUse use = UseOfData(records);
     if (!use.Sound) return;
     for (;;) {
         bool used[256] = {};
-        for (int i = 1; i <= BulletinCount; ++i) used[Entry(i).DataRecord] = true;
+        for (int i = 1; i <= count_; ++i) used[Entry(i).DataRecord] = true;
         int hole = 1;
         while (hole < use.Highest && used[hole]) ++hole;
         if (hole >= use.Highest) break;
@@ -81,7 +120,7 @@ void CompactData(dos::File& data) {
         CheckIo(dos::ReadRecords(data, &moved));
         CheckIo(dos::Seek(data, hole - 1));
         CheckIo(dos::WriteRecords(data, &moved));
-        for (int i = 1; i <= BulletinCount; ++i) {
+        for (int i = 1; i <= count_; ++i) {
             if (Entry(i).DataRecord == use.Highest) Entry(i).DataRecord = static_cast<std::uint8_t>(hole);
         }
         WriteIndex();
@@ -93,52 +132,36 @@ void CompactData(dos::File& data) {
     }
 }
 
-}  // namespace
+void Bulletins::LoadIndex() {
+    Clear();
 
-void ClearTable() {
-    for (auto& block : BulletinTable) block.reset();
-    BulletinCount = 0;
-}
-
-void UpdateNewestDate() {
-    if (BulletinCount > 0) {
-        NewestDate = Entry(1).Date.get();
-    } else {
-        platform::DosDate today = platform::GetDate();
-        NewestDate = style::DateToDayNumber(today);
-    }
-}
-
-void LoadIndex() {
-    ClearTable();
-
-    if (state::UpgradingFrom112) ConvertData112IfNeeded(state::HomeDirectory);
+    const std::string home = directory_ ? *directory_ : state::HomeDirectory;
+    if (state::UpgradingFrom112) ConvertData112IfNeeded(home);
 
     dos::File f;
-    CheckIo(dos::OpenOrCreate(f, IndexPath(), EntrySize));
+    CheckIo(dos::OpenOrCreate(f, PathOf(state::IndexFileName), EntrySize));
     long count = RecordsIn(f);
     // The table has room for MaxBulletins; further records are never loaded,
     // and the next rewrite of the index drops them.
     if (count > MaxBulletins) count = MaxBulletins;
-    for (int i = 1; i <= count; ++i) {
-        BulletinTable[i] = std::make_unique<IndexEntry>();
-        CheckIo(dos::ReadRecords(f, BulletinTable[i].get()));
-        BulletinCount = i;
+    for (int i = 0; i < count; ++i) {
+        CheckIo(dos::ReadRecords(f, &entries_[static_cast<std::size_t>(i)]));
+        count_ = i + 1;
     }
     CheckIo(dos::Close(f));
     UpdateNewestDate();
 }
 
-void WriteIndex() {
+void Bulletins::WriteIndex() {
     // The whole index goes to a side file that replaces the old one only when
     // complete: a failed write leaves the previous index intact.
     dos::File f;
-    CheckIo(dos::BeginReplace(f, IndexPath(), EntrySize));
-    for (int i = 1; i <= BulletinCount; ++i) CheckIo(dos::WriteRecords(f, BulletinTable[i].get()));
+    CheckIo(dos::BeginReplace(f, PathOf(state::IndexFileName), EntrySize));
+    for (int i = 1; i <= count_; ++i) CheckIo(dos::WriteRecords(f, &Entry(i)));
     CheckIo(dos::CommitReplace(f));
 }
 
-void StoreBulletin(int k, const BulletinBody& body) {
+void Bulletins::StoreBulletin(int k, const BulletinBody& body) {
     IndexEntry& entry = Entry(k);
 
     // The body goes to a record nobody uses, and the index is replaced to
@@ -146,7 +169,7 @@ void StoreBulletin(int k, const BulletinBody& body) {
     // never half old and half new. Compacting then moves it back to the
     // place it had, so the files end as if it had been written there.
     dos::File data;
-    CheckIo(dos::OpenOrCreate(data, DataPath(), BodySize));
+    CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
     const long records = RecordsIn(data);
     // A record nobody uses: with a sound index the first one (past what the
     // entries use lie only records of runs cut short); with a damaged one a
@@ -154,7 +177,7 @@ void StoreBulletin(int k, const BulletinBody& body) {
     long fresh = records + 1;
     if (UseOfData(records).Sound) {
         bool used[256] = {};
-        for (int i = 1; i <= BulletinCount; ++i) used[Entry(i).DataRecord] = true;
+        for (int i = 1; i <= count_; ++i) used[Entry(i).DataRecord] = true;
         fresh = 1;
         while (used[fresh]) ++fresh;
     }
@@ -178,51 +201,44 @@ BodyReader::~BodyReader() {
     if (Data.IsOpen()) dos::Close(Data);
 }
 
-void ReadBody(int k, BodyReader& reader) {
+BulletinBody Bulletins::ReadBody(int k, BodyReader& reader) const {
     const IndexEntry& entry = Entry(k);
     // An entry without a stored body reads as an empty body, and so does one
     // whose record a damaged index points past the end of the data file:
     // that body is gone, and failing on it would fail every compile from
     // then on.
-    CurrentBody = BulletinBody{};
-    if (entry.DataRecord == 0) return;
+    BulletinBody body{};
+    if (entry.DataRecord == 0) return body;
     dos::File& data = reader.Data;
-    if (!data.IsOpen()) CheckIo(dos::OpenOrCreate(data, DataPath(), BodySize));
-    if (entry.DataRecord > RecordsIn(data)) return;
+    if (!data.IsOpen()) CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
+    if (entry.DataRecord > RecordsIn(data)) return body;
     CheckIo(dos::Seek(data, entry.DataRecord - 1));
-    CheckIo(dos::ReadRecords(data, &CurrentBody));
+    CheckIo(dos::ReadRecords(data, &body));
+    return body;
 }
 
-void ReadBody(int k) {
+BulletinBody Bulletins::ReadBody(int k) const {
     BodyReader reader;
-    ReadBody(k, reader);
+    BulletinBody body = ReadBody(k, reader);
     if (reader.Data.IsOpen()) CheckIo(dos::Close(reader.Data));
+    return body;
 }
 
-void DeleteBulletin(int k) {
+void Bulletins::DeleteBulletin(int k) {
     // The entry leaves the index first; its record is then unused and
     // compacting fills the place. Whatever stops the run in between leaves
     // every remaining entry with its own body.
     dos::File data;
-    const int rc = dos::Reset(data, DataPath(), BodySize);
+    const int rc = dos::Reset(data, PathOf(state::DataFileName), BodySize);
     if (rc != dos::error::FileNotFound) CheckIo(rc);
 
-    for (int i = k; i < BulletinCount; ++i) Entry(i) = Entry(i + 1);
-    BulletinTable[BulletinCount].reset();
-    --BulletinCount;
+    Remove(k);
     WriteIndex();
 
     if (data.IsOpen()) {
         CompactData(data);
         CheckIo(dos::Close(data));
     }
-}
-
-void MoveNewestToFront() {
-    if (BulletinCount <= 1) return;
-    IndexEntry newest = Entry(BulletinCount);
-    for (int i = BulletinCount - 1; i >= 1; --i) Entry(i + 1) = Entry(i);
-    Entry(1) = newest;
 }
 
 }  // namespace store

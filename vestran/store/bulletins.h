@@ -2,9 +2,11 @@
 // data file (VESTRAN.DAT, 5038-byte bodies, found through DataRecord).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/strn.h"
@@ -46,19 +48,6 @@ inline int LinesInUse(const IndexEntry& entry) {
     return entry.LineCount < BodyLines ? entry.LineCount : BodyLines;
 }
 
-// Program-wide state of the store. Entries are numbered 1 to BulletinCount;
-// entry 1 is the newest.
-extern std::unique_ptr<IndexEntry> BulletinTable[MaxBulletins + 1];  // [0] unused
-extern int BulletinCount;
-extern BulletinBody CurrentBody;
-extern style::DayNumber NewestDate;
-
-inline IndexEntry& Entry(int k) { return *BulletinTable[k]; }
-
-void LoadIndex();
-void WriteIndex();
-void StoreBulletin(int k, const BulletinBody& body);
-void ReadBody(int k);
 // The compile run reads every body in turn: the data file stays open from
 // the first read until the reader goes.
 struct BodyReader {
@@ -68,12 +57,74 @@ struct BodyReader {
     BodyReader& operator=(const BodyReader&) = delete;
     ~BodyReader();
 };
-void ReadBody(int k, BodyReader& reader);
-void DeleteBulletin(int k);
-void MoveNewestToFront();
-// NewestDate from entry 1, or today when the table is empty.
-void UpdateNewestDate();
-// Empties the table (tests and start-up).
-void ClearTable();
+
+// The bulletins of one directory: the table of entries in memory, a copy of
+// VESTRAN.IDX, and the two files behind it. Entries are numbered 1 to
+// Count(); entry 1 is the newest. Add, Remove and MoveNewestToFront change
+// the table only; every other change goes to disk at once.
+class Bulletins {
+  public:
+    // The bulletins of HomeDirectory, as it is when each file is opened.
+    Bulletins() = default;
+    // The bulletins of one directory (ending in "/", or empty for the
+    // current directory).
+    explicit Bulletins(std::string directory);
+    Bulletins(const Bulletins&) = delete;
+    Bulletins& operator=(const Bulletins&) = delete;
+
+    int Count() const { return count_; }
+    bool Full() const { return count_ >= MaxBulletins; }
+    // Entry k, 1 to Count(); any other k is a fault of the caller
+    // (std::out_of_range).
+    IndexEntry& Entry(int k);
+    const IndexEntry& Entry(int k) const;
+
+    // Appends entry as number Count() + 1; false, and nothing added, when
+    // the table is full.
+    bool Add(const IndexEntry& entry);
+    // Takes entry k out; the ones after it move up.
+    void Remove(int k);
+    // Entry Count() becomes entry 1, the others move down.
+    void MoveNewestToFront();
+    // Empties the table (tests and start-up).
+    void Clear();
+
+    // The date of the news: entry 1's, or today's when the table is empty,
+    // as it was when last updated.
+    style::DayNumber NewestDate() const { return newest_; }
+    void UpdateNewestDate();
+    void SetNewestDate(style::DayNumber date) { newest_ = date; }
+
+    // Reads the index into the table (creating an empty one when there is
+    // none), converting 1.12 data first when an upgrade is under way.
+    void LoadIndex();
+    // Replaces the index with the table.
+    void WriteIndex();
+    // Writes entry k's body and entry k to disk.
+    void StoreBulletin(int k, const BulletinBody& body);
+    // Entry k's body; empty when it has none stored, or when a damaged index
+    // names a record past the end of the data file.
+    BulletinBody ReadBody(int k) const;
+    BulletinBody ReadBody(int k, BodyReader& reader) const;
+    // Takes entry k out of the table and both files.
+    void DeleteBulletin(int k);
+
+  private:
+    std::string PathOf(const char* name) const;
+    struct DataUse {
+        int Highest = 0;
+        bool Sound = true;
+    };
+    DataUse UseOfData(long records) const;
+    void CompactData(platform::dos::File& data);
+
+    std::optional<std::string> directory_;
+    std::array<IndexEntry, MaxBulletins> entries_{};
+    int count_ = 0;
+    style::DayNumber newest_ = 0;
+};
+
+// The program's bulletins, in HomeDirectory.
+extern Bulletins Table;
 
 }  // namespace store
