@@ -372,6 +372,54 @@ TEST_F(DeleteTest, ADamagedIndexMovesNoRecords) {
     }
 }
 
+TEST_F(DeleteTest, AStoreNeverWritesToARecordAnEntryNamesPastTheEnd) {
+    // A data file shorter than its index (restored from an older backup): C
+    // names record 3, which is gone. Whatever is stored next must not land
+    // there, or C would show that body as its own from then on.
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        Entries table;
+        std::vector<std::pair<std::string, std::string>> bodies;  // subject, line 1 of its body
+    };
+    const auto body = [](const char* text) {
+        BulletinBody b{};
+        b.Lines[0] = text;
+        return b;
+    };
+    const Case cases[] = {
+        {"an edit of B",
+         [&] { Table.StoreBulletin(2, body("new B")); },
+         {{"C", 3}, {"B", 2}, {"A", 1}},
+         {{"C", ""}, {"B", "new B"}, {"A", "new A"}}},
+        {"an added bulletin",
+         [&] {
+             ASSERT_TRUE(Table.Add(MakeEntry("D", 0, Today())));
+             Table.MoveNewestToFront();
+             Table.StoreBulletin(1, body("new D"));
+         },
+         {{"D", 4}, {"C", 3}, {"B", 2}, {"A", 1}},
+         {{"D", "new D"}, {"C", ""}, {"B", "body of B"}, {"A", "new A"}}},
+    };
+    const std::string index = ReadAll(File("VESTRAN.IDX"));
+    const std::string data = ReadAll(File("VESTRAN.DAT")).substr(0, 2 * sizeof(BulletinBody));
+    for (const Case& c : cases) {
+        WriteAll(File("VESTRAN.IDX"), index);
+        WriteAll(File("VESTRAN.DAT"), data);
+        Table.LoadIndex();
+        c.store();
+        EXPECT_EQ(InMemory(), c.table) << c.what;
+        EXPECT_EQ(IndexFile(), InMemory()) << c.what;
+        // A later store finds a place of its own too.
+        Table.StoreBulletin(Table.Count(), body("new A"));
+        Table.LoadIndex();
+        std::vector<std::pair<std::string, std::string>> read;
+        for (int i = 1; i <= Table.Count(); ++i)
+            read.emplace_back(Table.Entry(i).Subject.str(), Table.ReadBody(i).Lines[0].str());
+        EXPECT_EQ(read, c.bodies) << c.what;
+    }
+}
+
 TEST_F(DeleteTest, ABodyPastTheEndOfTheDataReadsAsEmpty) {
     Table.Entry(1).DataRecord = 9;
     EXPECT_EQ(Table.ReadBody(1).Lines[0].str(), "");

@@ -170,17 +170,15 @@ void Bulletins::StoreBulletin(int k, const BulletinBody& body) {
     // place it had, so the files end as if it had been written there.
     dos::File data;
     CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
+    // A fresh record: past the end of the file, and named by no entry. A
+    // record inside the file may hold a body a damaged index lost track of,
+    // and one past the end that an entry names (a data file older or
+    // shorter than its index) would give that entry this body too, for good.
     const long records = RecordsIn(data);
-    // A record nobody uses: with a sound index the first one (past what the
-    // entries use lie only records of runs cut short); with a damaged one a
-    // new record after all of them.
+    bool named[256] = {};
+    for (int i = 1; i <= count_; ++i) named[Entry(i).DataRecord] = true;
     long fresh = records + 1;
-    if (UseOfData(records).Sound) {
-        bool used[256] = {};
-        for (int i = 1; i <= count_; ++i) used[Entry(i).DataRecord] = true;
-        fresh = 1;
-        while (used[fresh]) ++fresh;
-    }
+    while (fresh <= 255 && named[fresh]) ++fresh;
     if (fresh > 255) platform::RunError(dos::error::DiskWriteError);  // no DataRecord can name it
     CheckIo(dos::Seek(data, fresh - 1));
     CheckIo(dos::WriteRecords(data, &body));
