@@ -65,10 +65,7 @@ int main(int argc, char** argv) {
         default: break;
     }
     platform::SetCharsetOption(line.Charset);
-    if (const char* named = std::getenv("VESTRAN_CHARSET");
-        named != nullptr && *named != '\0' && !platform::CharsetNamed(named))
-        output::Err() << "editvss: VESTRAN_CHARSET=" << named
-                      << " is neither cp437 nor utf-8: the locale decides\n";
+    output::Err() << platform::CharsetVariableProblem("editvss");
 
     // The usage text and the refusal of a wildcard need no terminal: they
     // are printed where the command was typed, and can be piped.
@@ -85,11 +82,7 @@ int main(int argc, char** argv) {
     // Before anything is drawn or any file touched.
     const char* term = std::getenv("TERM");
     if (!platform::TerminalTypeAddressesCursor(term)) {
-        output::Err()
-            << "editvss: this terminal (TERM=" << (term != nullptr ? term : "")
-            << ") cannot move the cursor; editvss needs a full-screen terminal.\n"
-               "editvss: run it in a terminal window, or over SSH or telnet from one, with TERM naming "
-               "that terminal.\n";
+        output::Err() << output::NoFullScreenText("editvss", term);
         return EX_USAGE;
     }
     auto terminal = platform::StartTerminalFrontEnd();

@@ -78,4 +78,10 @@ Charset TerminalCharset() {
     return ChooseCharset(sources);
 }
 
+std::string CharsetVariableProblem(const std::string& program) {
+    const std::string named = Env("VESTRAN_CHARSET");
+    if (named.empty() || CharsetNamed(named)) return {};
+    return program + ": VESTRAN_CHARSET=" + named + " is neither cp437 nor utf-8: the locale decides\n";
+}
+
 }  // namespace platform

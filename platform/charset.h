@@ -33,5 +33,9 @@ Charset ChooseCharset(const CharsetSources& sources);
 // started; empty: none) with the environment of the process.
 void SetCharsetOption(std::string name);
 Charset TerminalCharset();
+// What is wrong with VESTRAN_CHARSET, for the program to say at its start:
+// "PROGRAM: VESTRAN_CHARSET=x is neither cp437 nor utf-8: ..."; empty when
+// it is not set or names a character set.
+std::string CharsetVariableProblem(const std::string& program);
 
 }  // namespace platform

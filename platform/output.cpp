@@ -53,4 +53,10 @@ DescriptorStream& Err() {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+std::string NoFullScreenText(const std::string& program, const char* term) {
+    return program + ": this terminal (TERM=" + (term != nullptr ? term : "") + ") cannot move the cursor; " +
+           program + " needs a full-screen terminal.\n" + program +
+           ": run it in a terminal window, or over SSH or telnet from one, with TERM naming that terminal.\n";
+}
+
 }  // namespace platform::output

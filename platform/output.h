@@ -47,4 +47,8 @@ DescriptorStream& Err();  // standard error
 // The system's words for an errno ("No space left on device").
 std::string ErrorText(int error);
 
+// What a full-screen program says before it ends on a terminal that cannot
+// move the cursor (TERM=dumb): every line starts with the program's name.
+std::string NoFullScreenText(const std::string& program, const char* term);
+
 }  // namespace platform::output

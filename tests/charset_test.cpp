@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -47,6 +48,32 @@ TEST(CharsetNamed, TakesTheTwoNamesInAnyCaseAndNothingElse) {
     EXPECT_EQ(platform::CharsetNamed("UTF8"), Charset::Utf8);
     for (const char* other : {"", "latin1", "utf-16", "cp850", "utf-8 "})
         EXPECT_FALSE(platform::CharsetNamed(other)) << other;
+}
+
+}  // namespace
+
+namespace {
+
+// The program's choice reads --charset and the process's environment.
+TEST(TerminalCharset, TakesTheOptionAndTheVariableOverTheLocale) {
+    struct Saved {
+        const char* Name;
+        bool Was;
+        std::string Value;
+        explicit Saved(const char* name) : Name(name), Was(std::getenv(name) != nullptr) {
+            if (Was) Value = std::getenv(name);
+        }
+        ~Saved() { Was ? setenv(Name, Value.c_str(), 1) : unsetenv(Name); }
+    } lcAll("LC_ALL"), variable("VESTRAN_CHARSET");
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("VESTRAN_CHARSET");
+    platform::SetCharsetOption("");
+    EXPECT_EQ(platform::TerminalCharset(), Charset::Utf8);
+    setenv("VESTRAN_CHARSET", "cp437", 1);
+    EXPECT_EQ(platform::TerminalCharset(), Charset::Cp437);
+    platform::SetCharsetOption("utf-8");
+    EXPECT_EQ(platform::TerminalCharset(), Charset::Utf8);
+    platform::SetCharsetOption("");
 }
 
 }  // namespace

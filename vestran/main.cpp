@@ -66,18 +66,11 @@ int main(int argc, char** argv) {
     }
     state::HomeDirectoryOption = line.Home;
     platform::SetCharsetOption(line.Charset);
-    if (const char* named = std::getenv("VESTRAN_CHARSET");
-        named != nullptr && *named != '\0' && !platform::CharsetNamed(named))
-        output::Err() << "vestran: VESTRAN_CHARSET=" << named
-                      << " is neither cp437 nor utf-8: the locale decides\n";
+    output::Err() << platform::CharsetVariableProblem("vestran");
     // Before anything is drawn or any file touched.
     const char* term = std::getenv("TERM");
     if (!platform::TerminalTypeAddressesCursor(term)) {
-        output::Err()
-            << "vestran: this terminal (TERM=" << (term != nullptr ? term : "")
-            << ") cannot move the cursor; vestran needs a full-screen terminal.\n"
-               "vestran: run it in a terminal window, or over SSH or telnet from one, with TERM naming "
-               "that terminal.\n";
+        output::Err() << output::NoFullScreenText("vestran", term);
         return app::exit_code::Usage;
     }
     auto terminal = platform::StartTerminalFrontEnd();

@@ -339,6 +339,12 @@ usage_case "--quiet without --compile" --quiet
 usage_case "a bad --charset" --charset latin1
 check "usage errors touch nothing" test -z "$(news_files "$h")"
 
+# The menu program with no terminal at all: an exit code of its own.
+compile "$h"
+expect_rc "no terminal" 69
+check "no terminal: says so, with the program's name" grep -q '^vestran: standard input and output must be a terminal' "$WORK/err"
+check "no terminal: touches nothing" test -z "$(news_files "$h")"
+
 compile "$h" --help
 expect_rc "--help" 0
 check "--help: GNU usage lines" grep -qx 'Usage: vestran \[OPTION\]\.\.\.' "$WORK/out"
