@@ -58,6 +58,14 @@ for args in "--help" "--version" "/?"; do
     check "$args >/dev/full: says so" grep -qx 'editvss: write error on standard output: No space left on device' "$WORK/err"
 done
 
+# Standard output closed: what is printed goes nowhere, and is no error.
+for args in "--help" "/?"; do
+    (cd "$WORK/run" && setsid -w "$EDITVSS" $args </dev/null >&- 2>"$WORK/err")
+    check "$args >&-: exit code 0" test $? = 0
+    check "$args >&-: nothing on standard error" test ! -s "$WORK/err"
+done
+check "closed descriptors: no style file was made" no_files
+
 # With no terminal at all: an exit code of its own.
 run one
 check "no terminal: exit code 69" test "$RC" = 69

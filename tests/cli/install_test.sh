@@ -55,10 +55,10 @@ for page in vestran editvss; do
         check "man $page: $section" grep -qx "$section" "$WORK/$page.txt"
     done
 done
-for name in COMSPEC ESCDELAY LC_ALL; do
+for name in COMSPEC ESCDELAY LC_ALL VESTRAN_CHARSET; do
     check "man vestran: the environment names $name" grep -q "^ *$name" "$WORK/vestran.txt"
 done
-for code in 0 64 66 73 75 78; do
+for code in 0 64 66 73 74 75 78; do
     check "man vestran: exit code $code" grep -Eq "^ +$code( |$)" "$WORK/vestran.txt"
 done
 
