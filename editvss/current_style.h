@@ -16,6 +16,12 @@ struct EditedStyle {
     // The file name without ".VSS"; the extension is added whenever the file
     // is opened or written.
     std::string Name = "DEFAULT.VSS";
+    // The file the record was read from, as it was opened; empty for a style
+    // that came from no file (the defaults, "Create New"). The save field
+    // holds only eight characters of a name cut at its first dot, so a save
+    // that keeps the field as it was goes here, and only here is a file
+    // replaced without the overwrite question.
+    std::string LoadedPath;
 };
 
 extern EditedStyle CurrentStyle;

@@ -30,6 +30,7 @@ namespace scan = platform::scan;
 namespace pics = pictures::editvss;
 
 constexpr char NameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-_";
+constexpr int SaveNameWidth = 8;
 constexpr std::size_t MaxEntries = 150;
 constexpr int VisibleEntries = 8;
 constexpr int ListTop = 10, ListColumn = 26;
@@ -101,6 +102,13 @@ void NoFilesFound() {
     screen::RestoreScreen();
 }
 
+std::string SavePath(const std::string& name, const std::string& offered) {
+    // The name as the field offered it is the style's own file, whatever
+    // the field could show of its name.
+    if (name == offered && !CurrentStyle.LoadedPath.empty()) return CurrentStyle.LoadedPath;
+    return CurrentStyle.Directory + name + ".VSS";
+}
+
 }  // namespace
 
 bool SaveStyleDialog() {
@@ -109,17 +117,21 @@ bool SaveStyleDialog() {
     screen::SaveScreen();
     screen::Show(pics::SaveBox);
 
-    std::string name = CurrentStyle.Name;
+    const std::string offered = CurrentStyle.Name.substr(0, SaveNameWidth);
+    std::string name = offered;
     console::GotoXY(34, 14);
     bool written = false;
-    const bool accepted = screen::LineInput(name, 8, NameCharacters) == screen::key::Enter;
+    const bool accepted = screen::LineInput(name, SaveNameWidth, NameCharacters) == screen::key::Enter;
     if (accepted && name.empty()) {
         // No name is no file: nothing is written, and the user may try again.
         screen::Beep();
     } else if (accepted) {
         screen::WriteAt(34, 14, "  Saving...  ", 0x71);
-        const std::string path = CurrentStyle.Directory + name + ".VSS";
-        if (name == CurrentStyle.Name || !FileIsThere(path) || OverwriteWarning()) {
+        const std::string path = SavePath(name, offered);
+        // Only the file the style came from is replaced unasked.
+        const bool loadedFile =
+            !CurrentStyle.LoadedPath.empty() && dos::SameFile(path, CurrentStyle.LoadedPath);
+        if (loadedFile || !FileIsThere(path) || OverwriteWarning()) {
             platform::CheckIo(style::WriteStyleFile(path, CurrentStyle.Record));
             written = true;
         }
@@ -175,6 +187,7 @@ void LoadStyleDialog() {
             if (selected < count && ++selected >= firstVisible + VisibleEntries) ++firstVisible;
         } else if (key.Char == 0 && key.Scan == scan::Ins && list.size() < MaxEntries) {
             CurrentStyle.Name = "NONAME";
+            CurrentStyle.LoadedPath.clear();
             SetDefaultStyle(CurrentStyle.Record);
             screen::RestoreScreen();
             // A new style starts on a plain window, whatever colour was in use.
@@ -196,10 +209,13 @@ void LoadStyleDialog() {
         // A file that went missing since the list was made gives the
         // defaults, as at start-up; one that is there but cannot be read
         // leaves the current style as it is, so that no save replaces it.
-        if (LoadStyleOrDefaults(CurrentStyle.Directory + fileName, record) == StyleLoad::Unreadable) {
+        const std::string path = CurrentStyle.Directory + fileName;
+        const StyleLoad loaded = LoadStyleOrDefaults(path, record);
+        if (loaded == StyleLoad::Unreadable) {
             screen::Beep();
         } else {
             CurrentStyle.Record = record;
+            CurrentStyle.LoadedPath = loaded == StyleLoad::Read ? path : std::string();
             CurrentStyle.Name = fileName.substr(0, fileName.find('.'));
             ShowTemplate();
             ShowSettings();

@@ -4,9 +4,10 @@
 namespace editvss {
 
 // Asks for a file name (letters, digits, "-" and "_") and writes the current
-// style under it in the style directory; an existing file of another name
-// is only replaced after the overwrite warning. True when the file was
-// written. A write that fails ends the program with a run-time error; the
+// style under it in the style directory. The name offered, taken as it is,
+// saves into the file the style was loaded from, whatever its name; any
+// other file that exists is only replaced after the overwrite warning. True
+// when the file was written. A write that fails ends the program with a run-time error; the
 // earlier file of that name is kept whole.
 bool SaveStyleDialog();
 

@@ -52,11 +52,13 @@ int RunEditvss(const std::vector<std::string>& args) {
             case StartAction::Invalid: break;
             case StartAction::Edit: {
                 int dosError = 0;
-                if (LoadStyleOrDefaults(line.Path, CurrentStyle.Record, &dosError) == StyleLoad::Unreadable) {
+                const StyleLoad load = LoadStyleOrDefaults(line.Path, CurrentStyle.Record, &dosError);
+                if (load == StyleLoad::Unreadable) {
                     WriteUnreadable(line.Path, dosError);
                     exitCode = dosError;
                     break;
                 }
+                if (load == StyleLoad::Read) CurrentStyle.LoadedPath = line.Path;
                 CurrentStyle.Directory = line.Directory;
                 CurrentStyle.Name = line.Name;
                 TemplateEditor();

@@ -51,7 +51,7 @@ TEST_P(OverwriteAnswers, DecideWhetherAnotherFileIsReplaced) {
     EXPECT_EQ(ReadStyle("OTHER.VSS").Title.str(), GetParam().Written ? "Default Style" : "Other");
     EXPECT_FALSE(fs::exists(dir_ / "DEFAULT.VSS"));
     const testkit::Frame& warning = At(15);
-    EXPECT_EQ(warning.Text(12, 22, 35), "A file by this name already exists!");
+    EXPECT_EQ(warning.Text(12, 23, 35), "A file by this name already exists!");
     EXPECT_EQ(warning.Text(15, 29, 7), "  Yes  ");
     EXPECT_EQ(warning.At(29, 15).Attr, 0x4F);
 }
@@ -63,6 +63,61 @@ INSTANTIATE_TEST_SUITE_P(Table, OverwriteAnswers, ::testing::Values(
     WarningCase{"N", {"N"}, false},
     WarningCase{"Esc", {"\x1b"}, false},
     WarningCase{"EnterOnNo", {Ext(scan::Right), "\r"}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
+
+// The save field holds eight characters of a name cut at its first dot:
+// the name as offered saves into the file that was opened, and any other
+// file that is there is only replaced after the question.
+struct NamingCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::vector<std::string> Files;   // there before, each titled with its name
+    std::vector<std::string> Before;  // keys before the title is set
+    std::string Answer;               // to the overwrite question; empty: it must not come
+    std::string Written;              // the file that gets the new title; empty: none
+};
+
+class SaveNames : public EditvssSession, public ::testing::WithParamInterface<NamingCase> {};
+
+TEST_P(SaveNames, TheOpenedFileOrTheQuestion) {
+    const NamingCase& c = GetParam();
+    for (const std::string& file : c.Files) WriteStyle(file, StyleTitled(file));
+    for (const std::string& key : c.Before) Keys({key});
+    SetTitle("New");
+    Keys({Ext(scan::AltS), "\r"});
+    const std::size_t question = Queued();
+    if (!c.Answer.empty()) Keys({c.Answer});
+    if (c.Written.empty()) Abandon();
+    EXPECT_EQ(Run(c.Args), 0);
+
+    bool asked = false;
+    for (const testkit::Frame& f : fe_.Frames())
+        asked |= f.Text(12, 23, 35) == "A file by this name already exists!";
+    EXPECT_EQ(asked, !c.Answer.empty());
+    if (!c.Answer.empty()) {
+        EXPECT_EQ(At(question).Text(13, 25, 31), "Would you like to overwrite it?");
+    }
+    for (const std::string& file : c.Files)
+        EXPECT_EQ(ReadStyle(file).Title.str(), file == c.Written ? "New" : file) << file;
+    const std::size_t made = !c.Written.empty() && !fs::exists(dir_ / c.Written) ? 1 : 0;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())),
+              c.Files.size() + made);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, SaveNames, ::testing::Values(
+    NamingCase{"ALongNameSavesTheOpenedFile", {"verylongname.vss"}, {"VERYLONGNAME.VSS"}, {}, "",
+               "VERYLONGNAME.VSS"},
+    NamingCase{"ADottedNameSavesTheOpenedFileNotItsShortName", {"a.old.vss"}, {"A.OLD.VSS", "A.VSS"}, {}, "",
+               "A.OLD.VSS"},
+    NamingCase{"NewTxtSavesNewTxtVssWhenThatWasOpened", {"new.txt"}, {"NEW.VSS", "NEW.TXT.VSS"}, {}, "",
+               "NEW.TXT.VSS"},
+    NamingCase{"NewTxtAsksBeforeReplacingNewVss", {"new.txt"}, {"NEW.VSS"}, {}, "y", "NEW.VSS"},
+    NamingCase{"NoToTheQuestionKeepsNewVss", {"new.txt"}, {"NEW.VSS"}, {}, "n", ""},
+    NamingCase{"AFileFoundInAnotherCaseIsTheOneSaved", {"night"}, {"night.vss"}, {}, "", "night.vss"},
+    NamingCase{"ANewStyleAsksBeforeReplacingNoname", {}, {"NONAME.VSS"},
+               {Ext(scan::AltO), "n", Ext(scan::Ins)}, "n", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 // clang-format on
 
@@ -199,7 +254,7 @@ TEST_F(Load, NoStyleFilesBeepAndAnEscapedQuestionLeavesThingsAlone) {
     Keys({"\x1b"});
     Abandon();
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(At(asked).Text(12, 28, 26), "Would you like to save the");
+    EXPECT_EQ(At(asked).Text(12, 29, 26), "Would you like to save the");
     EXPECT_EQ(BeforeAbandon().Text(15, 19, 13), "Default Style");
 }
 

@@ -51,6 +51,52 @@ TEST(EditvssImages, TheMainScreenLeavesTheWindowAndTheValueCellsFree) {
     EXPECT_EQ(screen::ReadCell(17, 15).Attr, 0x09);
 }
 
+// The texts of the style editor's boxes where the boxes are drawn to have
+// them: each message in blue on grey between blanks; the titles, and the
+// buttons and fields that the program writes into.
+TEST(EditvssImages, TheBoxTextsStandWhereTheBoxesShowThem) {
+    struct Place {
+        const pics::CrunchedImage& Image;
+        int Column, Row;
+        std::string Text;
+        bool Message;
+    };
+    const std::string b = "\xF9";  // the buttons' bullets
+    const Place places[] = {
+        {pics::AbortBox, 32, 10, "\xB5 Abort Editing \xC6", false},
+        {pics::AbortBox, 24, 12, "Warning!  About to lose changes!", true},
+        {pics::AbortBox, 24, 14,
+         "[" + b + b + "Continue" + b + b + "]    [" + b + b + b + "Return" + b + b + b + "]", false},
+        {pics::SaveBox, 29, 10, "\xB5 Save Bulletin Style \xC6", false},
+        {pics::SaveBox, 26, 12, "Save style as what file name?", true},
+        {pics::SaveBox, 34, 14, std::string(8, '\xB0') + ".VSS", false},
+        {pics::OverwriteBox, 35, 10, "\xB5 Warning \xC6", false},
+        {pics::OverwriteBox, 23, 12, "A file by this name already exists!", true},
+        {pics::OverwriteBox, 25, 13, "Would you like to overwrite it?", true},
+        {pics::OverwriteBox, 28, 15,
+         "[" + b + b + "Yes" + b + b + "]       [" + b + b + "No" + b + b + b + "]", false},
+        {pics::SaveCurrentBox, 34, 10, "\xB5 Save Style \xC6", false},
+        {pics::SaveCurrentBox, 29, 12, "Would you like to save the", true},
+        {pics::SaveCurrentBox, 30, 13, "currently opened style?", true},
+        {pics::SaveCurrentBox, 30, 15, "[       ]      [       ]", false},
+        {pics::LoadBox, 34, 5, "\xB5 Load Style \xC6", false},
+        {pics::LoadBox, 25, 7, "Please select a bulletin style", true},
+        {pics::LoadBox, 25, 8, "from the list below:", true},
+        {pics::LoadBox, 25, 19, "[Space] Preview   [Enter] Select", false},
+        {pics::LoadBox, 25, 20, "[Ins] Create New    [Esc] Abort", false},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.Text);
+        screen::Show(p.Image);
+        EXPECT_EQ(RowText(p.Row, p.Column, static_cast<int>(p.Text.size())), p.Text);
+        if (p.Message) {
+            EXPECT_EQ(screen::ReadCell(p.Column - 1, p.Row).Char, ' ');
+            EXPECT_EQ(screen::ReadCell(p.Column, p.Row).Attr, 0x71);
+            EXPECT_EQ(screen::ReadCell(p.Column + static_cast<int>(p.Text.size()), p.Row).Char, ' ');
+        }
+    }
+}
+
 TEST(EditvssImages, TheChoosersHaveABlockForEachColourWhereTheMarkersPoint) {
     screen::Show(pics::TextColourBox);
     for (int n = 1; n <= 15; ++n) {

@@ -151,7 +151,7 @@ TEST_F(Form, EscAsksAndReturnStaysWhileAltXContinueEndsTheProgram) {
     const std::size_t back = Queued();
     Keys({Ext(scan::AltX), "\r"});
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(At(3).Text(12, 23, 32), "Warning!  About to lose changes!");
+    EXPECT_EQ(At(3).Text(12, 24, 32), "Warning!  About to lose changes!");
     EXPECT_EQ(At(3).At(25, 14).Attr, 0x4F);  // Continue first
     EXPECT_EQ(HighlightedField(At(back)), 2);
     EXPECT_TRUE(fs::is_empty(dir_));
