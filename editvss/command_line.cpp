@@ -191,7 +191,9 @@ std::string HelpText() {
            "number of an I/O error.\n";
 }
 
-std::string VersionText() { return std::string("editvss (Vestran) ") + platform::ProgramVersion + "\n"; }
+std::string VersionText() {
+    return std::string("editvss (Vestran) ") + platform::ProgramVersion + "\n" + platform::ProgramLicence;
+}
 
 std::string UsageErrorText(const std::string& problem) {
     return "editvss: " + problem + "\n" + "Usage: editvss [OPTION]... [STYLE[.VSS]]\n" +

@@ -357,6 +357,7 @@ done
 compile "$h" -V
 expect_rc "--version" 0
 check "--version: program and version" grep -qx 'vestran (Vestran) [0-9.]*' "$WORK/out"
+check "--version: the licence" grep -qx 'License MIT: <https://opensource.org/licenses/MIT>.' "$WORK/out"
 compile "$h" --compile --help
 expect_rc "--help wins over --compile" 0
 check "--help with --compile compiles nothing" test -z "$(news_files "$h")"

@@ -40,6 +40,7 @@ check "-h: the same as --help" grep -qx 'Usage: editvss \[OPTION\]\.\.\. \[STYLE
 run --vers
 check "--version: exit code 0" test "$RC" = 0
 check "--version: program and version" grep -qx 'editvss (Vestran) [0-9.]*' "$WORK/out"
+check "--version: the licence" grep -qx 'License MIT: <https://opensource.org/licenses/MIT>.' "$WORK/out"
 
 for args in "--frobnicate" "-x" "STYLE --colour"; do
     # shellcheck disable=SC2086

@@ -172,7 +172,9 @@ std::string HelpText() {
            "or the run-time error number.\n";
 }
 
-std::string VersionText() { return std::string("vestran (Vestran) ") + platform::ProgramVersion + "\n"; }
+std::string VersionText() {
+    return std::string("vestran (Vestran) ") + platform::ProgramVersion + "\n" + platform::ProgramLicence;
+}
 
 std::string UsageErrorText(const std::string& problem) {
     return "vestran: " + problem + "\n" + UsageLines + "Try 'vestran --help' for more information.\n";
