@@ -1,6 +1,7 @@
 #include "bench/ncurses_reference.h"
 
 #include <ncursesw/curses.h>
+#include <stdlib.h>
 
 #include <clocale>
 #include <cstdio>
@@ -11,13 +12,18 @@
 
 namespace bench {
 
-std::size_t NcursesBytes(const std::vector<const std::uint8_t*>& screens) {
+std::vector<std::size_t> NcursesFrameBytes(const std::vector<const std::uint8_t*>& screens) {
     std::string oldLocale = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return 0;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) return {};
     FILE* out = std::tmpfile();
     FILE* in = std::fopen("/dev/null", "r");
+    // The entry says 24 lines: the screens have 25.
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
     SCREEN* term = out && in ? newterm("xterm-256color", out, in) : nullptr;
-    std::size_t bytes = 0;
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    std::vector<std::size_t> bytes;
     if (term != nullptr) {
         set_term(term);
         start_color();
@@ -40,9 +46,11 @@ std::size_t NcursesBytes(const std::vector<const std::uint8_t*>& screens) {
                 mvadd_wch(i / 80, i % 80, &cell);
             }
             refresh();
+            std::fflush(out);
+            const long now = std::ftell(out);
+            bytes.push_back(static_cast<std::size_t>(now - start));
+            start = now;
         }
-        std::fflush(out);
-        bytes = static_cast<std::size_t>(std::ftell(out) - start);
         endwin();
         delscreen(term);
     }

@@ -10,8 +10,9 @@
 namespace bench {
 
 // The bytes ncurses writes, through xterm-256color's terminfo on a UTF-8
-// locale, to show each screen of 4000 cell bytes in turn (blinking off: bit 7
-// of an attribute is a bright background). 0 when ncurses cannot start.
-std::size_t NcursesBytes(const std::vector<const std::uint8_t*>& screens);
+// locale, for each screen of 4000 cell bytes shown in turn (blinking off:
+// bit 7 of an attribute is a bright background), the first from a terminal
+// whose content is unknown. Empty when ncurses cannot start.
+std::vector<std::size_t> NcursesFrameBytes(const std::vector<const std::uint8_t*>& screens);
 
 }  // namespace bench

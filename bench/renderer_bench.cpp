@@ -1,35 +1,59 @@
 // What the terminal renderer costs per frame, in time and in bytes on the
-// line (a slow SSH or modem link feels every byte). "bytes" is what one
-// update sends; "least" is the changed cells' glyphs plus one absolute
-// cursor move per run of changed cells, the floor a plain diff would reach;
-// "ncurses" is what ncurses sends for the same screens (xterm-256color).
+// line (a slow SSH or modem link feels every byte), for the xterm-256color
+// terminal. Each case prints:
+//   bytes      what the renderer sends (per update, or per key);
+//   least      the floor: what a plain diff of the same frames must send at
+//              the least: every changed cell's glyph, the shortest SGR where
+//              the colours a cell needs differ from those in force, and the
+//              cheapest cursor move (of the absolute and relative ones, or
+//              the unchanged cells in between written again) to each run of
+//              changed cells. Erasing and repeating characters can go below it;
+//   ncurses    what ncurses sends for the same screens (xterm-256color);
+//   x_least, x_ncurses   bytes over each of them, the ratios the README quotes.
+// The recorded scenarios keep the cursor hidden, as ncurses, which never
+// moves one, is measured; "shown" is the renderer with the cursor as the
+// program has it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/ncurses_reference.h"
+#include "editvss/program.h"
 #include "pictures/vestran/images.h"
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/renderer.h"
+#include "platform/terminal_type.h"
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/style.h"
 #include "testing/home.h"
 #include "testing/scripted.h"
+#include "vestran/app/main_menu.h"
 #include "vestran/editor/editor.h"
 #include "vestran/state/state.h"
 
 namespace {
 
+namespace scan = platform::scan;
 using Cells = std::array<std::uint8_t, 4000>;
 
-struct Case {
-    Cells A{}, B{};
+// One screen as a program left it for its next key.
+struct Shot {
+    Cells Screen{};
+    platform::BiosVideoState Bios;
+    Shot() {
+        Bios.Blink = false;
+        Bios.CursorStart = 1;  // hidden
+        Bios.CursorEnd = 0;
+    }
 };
 
 void Put(Cells& c, int x, int y, std::uint8_t ch, std::uint8_t attr) {
@@ -59,71 +83,226 @@ Cells MenuLikeScreen(unsigned seed) {
     return c;
 }
 
-std::string AbsoluteMove(int row, int column) {
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+Shot ShotOf(const Cells& cells) {
+    Shot s;
+    s.Screen = cells;
+    return s;
 }
 
-std::size_t LeastBytes(const Cells& from, const Cells& to, bool utf8) {
-    std::size_t bytes = 0;
-    bool inRun = false;
-    for (int i = 0; i < 2000; ++i) {
-        bool changed = from[i * 2] != to[i * 2] || from[i * 2 + 1] != to[i * 2 + 1];
-        if (changed) {
-            if (!inRun) bytes += AbsoluteMove(i / 80, i % 80).size();
-            bytes += platform::GlyphBytes(to[i * 2], utf8).size();
+std::vector<Shot> ShotsOf(const std::vector<testkit::Frame>& frames) {
+    std::vector<Shot> shots;
+    for (const testkit::Frame& f : frames) {
+        Shot s;
+        for (std::size_t i = 0; i < 2000; ++i) {
+            s.Screen[i * 2] = f.Cells[i].Char;
+            s.Screen[i * 2 + 1] = f.Cells[i].Attr;
         }
-        inRun = changed && i % 80 != 79;
+        s.Bios.Blink = f.Blink;
+        s.Bios.CursorStart = f.CursorStart;
+        s.Bios.CursorEnd = f.CursorEnd;
+        s.Bios.CursorColumn = f.CursorColumn - 1;
+        s.Bios.CursorRow = f.CursorRow - 1;
+        shots.push_back(s);
+    }
+    return shots;
+}
+
+// The floor, in a terminal of sixteen colours with blinking off. It follows
+// the terminal as a plain diff leaves it: the colours in force and the cursor.
+class Floor {
+  public:
+    // The bytes of the update to `to` from `from` (nullptr: a terminal whose
+    // content is unknown, cleared first in the colours of the commonest blank).
+    std::size_t Update(const Cells* from, const Cells& to) {
+        Cells cleared{};
+        std::size_t bytes = 0;
+        if (from == nullptr) {
+            const int bg = CommonestBlankBackground(to);
+            for (int i = 0; i < 2000; ++i)
+                cleared[i * 2] = ' ', cleared[i * 2 + 1] = static_cast<std::uint8_t>(bg << 4);
+            bytes += Digits(Background(bg)) + 8;  // ESC [ 0 ; 3 7 ; bg m
+            bytes += 4;                           // ESC [ 2 J
+            sgrKnown_ = true, fg_ = 7, bg_ = bg;
+            cursorKnown_ = false;
+            from = &cleared;
+        }
+        for (int i = 0; i < 2000; ++i) {
+            if (Look(*from, i) == Look(to, i)) continue;
+            const int row = i / 80, column = i % 80;
+            bytes += Move(*from, row, column);
+            bytes += Colours(to, i);
+            bytes += platform::GlyphBytes(Glyph(to, i), true).size();
+            cursorKnown_ = column != 79, row_ = row, column_ = column + 1;
+        }
+        return bytes;
+    }
+
+  private:
+    static std::uint8_t Glyph(const Cells& c, int i) { return c[i * 2] == 0 ? ' ' : c[i * 2]; }
+    static bool Blank(const Cells& c, int i) { return Glyph(c, i) == ' '; }
+    // What shows: a blank's foreground does not.
+    static int Look(const Cells& c, int i) {
+        return Glyph(c, i) | (Blank(c, i) ? c[i * 2 + 1] & 0xF0 : c[i * 2 + 1]) << 8;
+    }
+    static std::size_t Digits(int n) { return std::to_string(n).size(); }
+    static int Foreground(int pc) { return (pc < 8 ? 30 : 82) + pc; }  // the code's length is all that counts
+    static int Background(int pc) { return (pc < 8 ? 40 : 92) + pc; }
+
+    static int CommonestBlankBackground(const Cells& c) {
+        std::array<int, 16> counts{};
+        for (int i = 0; i < 2000; ++i)
+            if (Blank(c, i)) ++counts[c[i * 2 + 1] >> 4];
+        return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    }
+
+    // The shortest SGR to the colours cell i needs.
+    std::size_t Colours(const Cells& c, int i) {
+        const int fg = c[i * 2 + 1] & 0x0F, bg = c[i * 2 + 1] >> 4;
+        const bool blank = Blank(c, i);
+        if (!sgrKnown_) {
+            sgrKnown_ = true, fg_ = blank ? 7 : fg, bg_ = bg;
+            return 6 + Digits(Foreground(fg_)) + Digits(Background(bg));  // ESC [ 0 ; fg ; bg m
+        }
+        const bool fgChanges = !blank && fg != fg_, bgChanges = bg != bg_;
+        if (!fgChanges && !bgChanges) return 0;
+        std::size_t bytes = 3;  // ESC [ m
+        if (fgChanges) bytes += Digits(Foreground(fg));
+        if (bgChanges) bytes += Digits(Background(bg));
+        if (fgChanges && bgChanges) bytes += 1;
+        if (!blank) fg_ = fg;
+        bg_ = bg;
+        return bytes;
+    }
+
+    static std::size_t Csi(int n) { return n == 1 ? 3 : 3 + Digits(n); }
+
+    std::size_t Move(const Cells& from, int row, int column) const {
+        if (cursorKnown_ && row_ == row && column_ == column) return 0;
+        std::size_t absolute =
+            row == 0 && column == 0 ? 3 : 3 + Digits(row + 1) + (column ? 1 + Digits(column + 1) : 0);
+        if (!cursorKnown_) return absolute;
+        std::size_t vertical = 0, horizontal = 0;
+        const int dr = row - row_, dc = column - column_;
+        if (dr > 0) vertical = std::min<std::size_t>(static_cast<std::size_t>(dr), Csi(dr));
+        if (dr == -1) vertical = 2;
+        if (dr < -1) vertical = Csi(-dr);
+        if (dc != 0)
+            horizontal = column == 0 ? 1
+                                     : std::min({Csi(dc > 0 ? dc : -dc), Csi(column + 1), 1 + Csi(column),
+                                                 dc < 0 ? static_cast<std::size_t>(-dc) : SIZE_MAX});
+        std::size_t best = std::min(absolute, vertical + horizontal);
+        // The unchanged cells in between written again, where they show in
+        // the colours in force.
+        if (dr == 0 && dc > 0) {
+            std::size_t gap = 0;
+            for (int x = column_; x < column && gap < best; ++x) {
+                const int i = row * 80 + x, fg = from[i * 2 + 1] & 0x0F, bg = from[i * 2 + 1] >> 4;
+                if (bg != bg_ || (!Blank(from, i) && fg != fg_))
+                    gap = SIZE_MAX;
+                else
+                    gap += platform::GlyphBytes(Glyph(from, i), true).size();
+            }
+            best = std::min(best, gap);
+        }
+        return best;
+    }
+
+    bool sgrKnown_ = false;
+    int fg_ = 0, bg_ = 0;
+    bool cursorKnown_ = false;
+    int row_ = 0, column_ = 0;
+};
+
+platform::TerminalCapabilities Xterm() { return platform::ReadTerminalCapabilities("xterm-256color"); }
+
+// Renders the frames one after another from a terminal whose content is
+// unknown; the bytes of each.
+std::vector<std::size_t> RenderedBytes(const std::vector<Shot>& shots, bool keepCursor) {
+    platform::Renderer r;
+    r.Caps = Xterm();
+    std::vector<std::size_t> bytes;
+    for (const Shot& s : shots) {
+        platform::BiosVideoState bios = s.Bios;
+        if (!keepCursor) bios.CursorStart = 1, bios.CursorEnd = 0;
+        std::size_t sent = 0;
+        platform::RenderFrame(r, s.Screen.data(), bios, [&](std::string_view b) { sent += b.size(); });
+        bytes.push_back(sent);
     }
     return bytes;
 }
 
-void RunCase(benchmark::State& state, const Case& c) {
-    platform::Renderer r;
-    platform::BiosVideoState bios;
-    bios.Blink = false;
-    bios.CursorStart = 1;
-    bios.CursorEnd = 0;
-    std::size_t sent = 0;
-    auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
-    platform::RenderFrame(r, c.A.data(), bios, sink);
-    sent = 0;
-    bool onA = true;
+double Sum(const std::vector<std::size_t>& v, std::size_t from) {
+    double total = 0;
+    for (std::size_t i = from; i < v.size(); ++i) total += static_cast<double>(v[i]);
+    return total;
+}
+
+// Times the rendering of the frames and reports the bytes of frames
+// [from, end), divided by `per` (updates or keys), beside the floor and
+// ncurses.
+void Measure(benchmark::State& state, const std::vector<Shot>& shots, std::size_t from, double per) {
+    auto render = [](platform::Renderer& r, const Shot& s) {
+        platform::BiosVideoState bios = s.Bios;
+        bios.CursorStart = 1, bios.CursorEnd = 0;
+        platform::RenderFrame(r, s.Screen.data(), bios,
+                              [](std::string_view b) { benchmark::DoNotOptimize(b.data()); });
+    };
+    // The time is that of the frames measured, from the terminal as the
+    // frames before them leave it.
+    platform::Renderer before;
+    before.Caps = Xterm();
+    for (std::size_t i = 0; i < from; ++i) render(before, shots[i]);
     for (auto _ : state) {
-        onA = !onA;
-        platform::RenderFrame(r, onA ? c.A.data() : c.B.data(), bios, sink);
+        platform::Renderer r = before;
+        for (std::size_t i = from; i < shots.size(); ++i) render(r, shots[i]);
     }
-    auto updates = static_cast<double>(state.iterations());
-    state.counters["bytes"] = static_cast<double>(sent) / updates;
-    state.counters["least"] =
-        static_cast<double>(LeastBytes(c.A, c.B, true) + LeastBytes(c.B, c.A, true)) / 2.0;
+    const double bytes = Sum(RenderedBytes(shots, false), from) / per;
+    std::vector<std::size_t> least;
+    Floor floor;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        least.push_back(floor.Update(i == 0 ? nullptr : &shots[i - 1].Screen, shots[i].Screen));
+    state.counters["bytes"] = bytes;
+    state.counters["least"] = Sum(least, from) / per;
+    state.counters["x_least"] = bytes / (Sum(least, from) / per);
+    const bool cursor = std::any_of(shots.begin(), shots.end(), [](const Shot& s) {
+        return s.Bios.CursorStart <= s.Bios.CursorEnd && !(s.Bios.CursorStart & 0x20);
+    });
+    if (cursor) state.counters["shown"] = Sum(RenderedBytes(shots, true), from) / per;
+#ifdef VESTRAN_NCURSES_REFERENCE
+    std::vector<const std::uint8_t*> screens;
+    for (const Shot& s : shots) screens.push_back(s.Screen.data());
+    const std::vector<std::size_t> ncurses = bench::NcursesFrameBytes(screens);
+    if (!ncurses.empty()) {
+        state.counters["ncurses"] = Sum(ncurses, from) / per;
+        state.counters["x_ncurses"] = bytes / (Sum(ncurses, from) / per);
+    }
+#endif
+}
+
+// Two screens shown in turn: the update each way, on average.
+void BackAndForth(benchmark::State& state, const Cells& a, const Cells& b) {
+    Measure(state, {ShotOf(a), ShotOf(b), ShotOf(a)}, 1, 2);
 }
 
 void OneChangedCell(benchmark::State& state) {
-    Case c;
-    c.A = MenuLikeScreen(1);
-    c.B = c.A;
-    Put(c.B, 40, 12, 'X', 0x4F);
-    RunCase(state, c);
+    Cells a = MenuLikeScreen(1), b = a;
+    Put(b, 40, 12, 'X', 0x4F);
+    BackAndForth(state, a, b);
 }
 
 void OneChangedRow(benchmark::State& state) {
     // A menu highlight moving: one label's colours and a row of text.
-    Case c;
-    c.A = MenuLikeScreen(2);
-    c.B = c.A;
-    for (int x = 1; x < 79; ++x) Put(c.B, x, 13, static_cast<std::uint8_t>('A' + x % 26), 0x9F);
-    RunCase(state, c);
+    Cells a = MenuLikeScreen(2), b = a;
+    for (int x = 1; x < 79; ++x) Put(b, x, 13, static_cast<std::uint8_t>('A' + x % 26), 0x9F);
+    BackAndForth(state, a, b);
 }
 
-void FullNewScreen(benchmark::State& state) {
-    Case c;
-    c.A = MenuLikeScreen(3);
-    c.B = MenuLikeScreen(4);
-    RunCase(state, c);
-}
+void FullNewScreen(benchmark::State& state) { BackAndForth(state, MenuLikeScreen(3), MenuLikeScreen(4)); }
 
 // The main menu, as vestran first shows it.
 Cells MainMenuScreen() {
+    testkit::ResetProgramState();
+    platform::SetVideoMode(3);
     screen::Show(pictures::vestran::MainScreen);
     screen::WriteAt(33, 12, "Add A New Bulletin", 0x9F);
     Cells c{};
@@ -131,57 +310,45 @@ Cells MainMenuScreen() {
     return c;
 }
 
-void ReportNcurses(benchmark::State& state, const std::vector<const std::uint8_t*>& screens) {
-#ifdef VESTRAN_NCURSES_REFERENCE
-    state.counters["ncurses"] = static_cast<double>(bench::NcursesBytes(screens));
-#else
-    (void)state, (void)screens;
-#endif
-}
-
-// Sends the screens one after another to a terminal whose content is
-// unknown and counts the bytes, beside what ncurses sends for them.
-void SendToUnknownTerminal(benchmark::State& state, const std::vector<const std::uint8_t*>& screens) {
-    platform::Renderer r;
-    platform::BiosVideoState bios;
-    bios.Blink = false;
-    bios.CursorStart = 0x20;
-    std::size_t sent = 0;
-    auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
-    for (auto _ : state) {
-        platform::ForgetTerminal(r);
-        sent = 0;
-        for (const std::uint8_t* cells : screens) platform::RenderFrame(r, cells, bios, sink);
-    }
-    state.counters["bytes"] = static_cast<double>(sent);
-    ReportNcurses(state, screens);
-}
-
 // A whole screen on a terminal whose content is unknown: after start-up, a
 // child program or a resize.
-void FirstFullFrame(benchmark::State& state) {
-    const Cells menu = MainMenuScreen();
-    SendToUnknownTerminal(state, {menu.data()});
-}
+void FirstFullFrame(benchmark::State& state) { Measure(state, {ShotOf(MainMenuScreen())}, 0, 1); }
 
 // What starting vestran sends: the blank screen of the first wait, then the
 // main menu over it.
 void StartUp(benchmark::State& state) {
-    const Cells blank{};
-    const Cells menu = MainMenuScreen();
-    SendToUnknownTerminal(state, {blank.data(), menu.data()});
+    Cells blank{};
+    for (int i = 0; i < 2000; ++i) blank[i * 2] = ' ', blank[i * 2 + 1] = 0x07;
+    Measure(state, {ShotOf(blank), ShotOf(MainMenuScreen())}, 0, 1);
 }
 
-// The bulletin editor as a sysop uses it: each frame is the screen as the
-// editor waited for its next key. A line typed, the cursor moved about, a
-// colour chosen in the palette, more text, the help box opened and closed.
-struct EditorFrame {
-    Cells Screen{};
-    platform::BiosVideoState Bios;
-};
+// The main menu walked: the highlight down through every item and back up.
+std::vector<Shot> MainMenuWalk() {
+    testkit::TempHome home{"vbench"};
+    {
+        testkit::ScriptedFrontEnd first;  // the first run's setup, left with Esc
+        first.AddKey(27);
+        first.AddKey('Q');
+        app::RunVestran();
+    }
+    testkit::ScriptedFrontEnd fe;
+    for (int i = 0; i < 5; ++i) fe.AddExtended(scan::Down);
+    for (int i = 0; i < 5; ++i) fe.AddExtended(scan::Up);
+    fe.AddKey('Q');
+    app::RunVestran();
+    return ShotsOf(fe.Frames());
+}
 
-std::vector<EditorFrame> EditorSession() {
-    namespace scan = platform::scan;
+void MainMenuKeys(benchmark::State& state) {
+    const std::vector<Shot> shots = MainMenuWalk();
+    Measure(state, shots, 1, static_cast<double>(shots.size() - 1));
+}
+
+// Twenty keys of the bulletin editor: text typed, a colour chosen in the
+// palette, more text in it, a move.
+constexpr std::size_t EditorKeyCount = 20;
+
+std::vector<Shot> EditorSession() {
     testkit::ResetProgramState();
     state::CurrentStyle = style::DefaultStyle();
     platform::SetVideoMode(3);
@@ -194,18 +361,14 @@ std::vector<EditorFrame> EditorSession() {
         for (char c : text) fe.AddKey(static_cast<std::uint8_t>(c));
     };
     fe.AddKeys("\r");  // the subject as it is
-    type("The quick brown fox jumps over the lazy dog.");
-    for (std::uint8_t code :
-         {scan::Down, scan::Down, scan::Home, scan::Up, scan::Right, scan::Right, scan::End})
-        fe.AddExtended(code);
+    type("Big news");
     fe.AddExtended(scan::AltA);  // the palette: two colours on, taken
     fe.AddExtended(scan::Down);
     fe.AddExtended(scan::Down);
     fe.AddKeys("\r");
     fe.AddKeys("\r");
-    type("Colours in the news!");
-    fe.AddExtended(scan::F1);  // the help, closed by any key
-    fe.AddKeys("x");
+    type("today");
+    fe.AddExtended(scan::Home);
     fe.AddKeys("\x1b");  // abort, Continue
     fe.AddKeys("\r");
 
@@ -213,61 +376,57 @@ std::vector<EditorFrame> EditorSession() {
     entry.Subject.assign("Speed");
     store::BulletinBody body{};
     editor::EditBulletin(entry, body);
-
-    std::vector<EditorFrame> frames;
-    for (const testkit::Frame& f : fe.Frames()) {
-        EditorFrame e;
-        for (std::size_t i = 0; i < 2000; ++i) {
-            e.Screen[i * 2] = f.Cells[i].Char;
-            e.Screen[i * 2 + 1] = f.Cells[i].Attr;
-        }
-        e.Bios.Blink = f.Blink;
-        e.Bios.CursorStart = f.CursorStart;
-        e.Bios.CursorEnd = f.CursorEnd;
-        e.Bios.CursorColumn = f.CursorColumn - 1;
-        e.Bios.CursorRow = f.CursorRow - 1;
-        frames.push_back(e);
-    }
-    return frames;
+    std::vector<Shot> shots = ShotsOf(fe.Frames());
+    shots.resize(EditorKeyCount + 1);  // not the abort's question
+    return shots;
 }
 
-// Bytes per key of the editor session after its first frame: "bytes" with
-// the cursor shown and moved as the editor has it, "hidden" with the cursor
-// kept hidden, as in the ncurses figure (which never moves a cursor).
-void EditorKeys(benchmark::State& state) {
-    const std::vector<EditorFrame> frames = EditorSession();
-    const auto keys = static_cast<double>(frames.size() - 1);
-    std::size_t shown = 0, hidden = 0;
-    for (auto _ : state) {
-        for (bool cursor : {true, false}) {
-            platform::Renderer r;
-            std::size_t sent = 0;
-            auto sink = [&](std::string_view bytes) { sent += bytes.size(); };
-            for (std::size_t i = 0; i < frames.size(); ++i) {
-                platform::BiosVideoState bios = frames[i].Bios;
-                if (!cursor) bios.CursorStart = 1, bios.CursorEnd = 0;
-                platform::RenderFrame(r, frames[i].Screen.data(), bios, sink);
-                if (i == 0) sent = 0;
-            }
-            (cursor ? shown : hidden) = sent;
-        }
-    }
-    state.counters["keys"] = keys;
-    state.counters["bytes"] = static_cast<double>(shown) / keys;
-    state.counters["hidden"] = static_cast<double>(hidden) / keys;
-#ifdef VESTRAN_NCURSES_REFERENCE
-    std::vector<const std::uint8_t*> all;
-    for (const EditorFrame& f : frames) all.push_back(f.Screen.data());
-    const std::size_t first = bench::NcursesBytes({all.front()});
-    state.counters["ncurses"] = static_cast<double>(bench::NcursesBytes(all) - first) / keys;
-#endif
+void EditorKeys(benchmark::State& state) { Measure(state, EditorSession(), 1, EditorKeyCount); }
+
+// The style editor: from the template window to the settings form and back,
+// the preview from each, a move in each.
+std::vector<Shot> StyleEditorSession() {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vbench-editvss-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string previous;
+    platform::dos::GetCurrentDirectory(previous);
+    platform::dos::ChangeDirectory(dir.string());
+
+    testkit::ResetProgramState();
+    testkit::ScriptedFrontEnd fe;
+    fe.AddKeys("\t");  // the settings form
+    fe.AddExtended(scan::Down);
+    fe.AddExtended(scan::Down);
+    fe.AddExtended(scan::AltP);  // its preview
+    fe.AddKeys("x");
+    fe.AddKeys("\t");  // the template window
+    fe.AddExtended(scan::Down);
+    fe.AddExtended(scan::AltP);  // its preview
+    fe.AddKeys("x");
+    fe.AddKeys("\t");
+    fe.AddKeys("\t");
+    fe.AddKeys("\x1b");  // abandon, Continue
+    fe.AddKeys("\r");
+    editvss::RunEditvss({});
+
+    platform::dos::ChangeDirectory(previous);
+    std::filesystem::remove_all(dir);
+    return ShotsOf(fe.Frames());
 }
 
-BENCHMARK(EditorKeys);
-BENCHMARK(FirstFullFrame);
-BENCHMARK(StartUp);
+void StyleEditorKeys(benchmark::State& state) {
+    const std::vector<Shot> shots = StyleEditorSession();
+    Measure(state, shots, 1, static_cast<double>(shots.size() - 1));
+}
+
 BENCHMARK(OneChangedCell);
 BENCHMARK(OneChangedRow);
 BENCHMARK(FullNewScreen);
+BENCHMARK(FirstFullFrame);
+BENCHMARK(StartUp);
+BENCHMARK(MainMenuKeys);
+BENCHMARK(EditorKeys);
+BENCHMARK(StyleEditorKeys);
 
 }  // namespace

@@ -234,17 +234,18 @@ struct Frame {
     }
     const std::string& Glyph(std::uint32_t look) const { return GlyphTable[look & 0xFF]; }
 
-    void MoveTo(int row, int column) {
-        if (R.CursorKnown && R.CursorRow == row && R.CursorColumn == column) return;
+    // The cheapest move from a cursor place (known or not) to a cell.
+    std::string MoveBytes(bool known, int fromRow, int fromColumn, int row, int column) const {
+        if (known && fromRow == row && fromColumn == column) return {};
         std::string move = AbsoluteMove(row, column);
-        if (R.CursorKnown) {
-            move = Shorter(move, RelativeMove(R.Caps, R.CursorRow, R.CursorColumn, row, column));
+        if (known) {
+            move = Shorter(move, RelativeMove(R.Caps, fromRow, fromColumn, row, column));
             // Joining runs: the unchanged cells in between may cost less to
             // write again than to jump over, when they are in the colours in force.
-            if (R.CursorRow == row && R.CursorColumn < column && R.ShadowValid && R.SgrKnown) {
+            if (fromRow == row && fromColumn < column && R.ShadowValid && R.SgrKnown) {
                 std::string gap;
                 bool fits = true;
-                for (int x = R.CursorColumn; x < column && fits; ++x) {
+                for (int x = fromColumn; x < column && fits; ++x) {
                     std::uint32_t look = R.Shadow[row * ScreenColumns + x];
                     if (!ShowsIn(look, R.Sgr))
                         fits = false;
@@ -255,10 +256,105 @@ struct Frame {
                 if (fits) move = gap;
             }
         }
-        Out += move;
+        return move;
+    }
+
+    void MoveTo(int row, int column) {
+        Out += MoveBytes(R.CursorKnown, R.CursorRow, R.CursorColumn, row, column);
         R.CursorKnown = true;
         R.CursorRow = row;
         R.CursorColumn = column;
+    }
+
+    bool Changed(int index) const { return !R.ShadowValid || R.Shadow[index] != NewLook(index); }
+
+    int NextChanged(int index) const {
+        while (index < CellCount && !Changed(index)) ++index;
+        return index;
+    }
+
+    // What the move costs from the cursor left on cell `cursorAt` (CellCount:
+    // where the terminal's wrap puts it, unknown) to the next changed cell
+    // from `next` on.
+    std::size_t MoveCost(int cursorAt, int next) const {
+        next = NextChanged(next);
+        if (next >= CellCount) return 0;
+        return MoveBytes(cursorAt < CellCount, cursorAt / ScreenColumns, cursorAt % ScreenColumns,
+                         next / ScreenColumns, next % ScreenColumns)
+            .size();
+    }
+
+    // Where the cursor is after printing the cells up to `last`.
+    static int AfterPrinting(int last) {
+        return last % ScreenColumns == ScreenColumns - 1 ? CellCount : last + 1;
+    }
+
+    void Covered(int first, int last, std::uint32_t look) {
+        for (int j = first; j <= last; ++j) R.Shadow[j] = look;
+    }
+
+    // After the last column the cursor's place depends on how the terminal
+    // wraps: take it as unknown.
+    void CursorAfter(int last) {
+        if (last % ScreenColumns == ScreenColumns - 1)
+            R.CursorKnown = false;
+        else
+            R.CursorColumn = last % ScreenColumns + 1;
+    }
+
+    // Sends the changed cell at `index` (the cursor is on it) and, where that
+    // costs less, the cells after it in the row that look the same: by
+    // repeating the character, or for blanks by erasing (characters, the rest
+    // of the row, the rest of the screen) in the background in force. A run
+    // prints no further than `lastPrinted`. Returns the last cell it sent.
+    int PutRun(int index, std::uint32_t look, int lastPrinted, bool eraseBelow) {
+        const int rowEnd = index - index % ScreenColumns + ScreenColumns - 1;
+        int end = index;  // the cells that look the same
+        while (end < rowEnd && NewLook(end + 1) == look) ++end;
+        int changedEnd = index;
+        for (int j = index + 1; j <= end; ++j)
+            if (Changed(j)) changedEnd = j;
+        SetColours(look);
+
+        const std::string& glyph = Glyph(look);
+        const int printEnd = std::max(index, std::min(changedEnd, lastPrinted));
+        const int count = printEnd - index + 1;
+        std::string print;
+        if (R.Caps.RepeatCharacter && count > 1) {
+            std::string repeat = glyph + Csi(count - 1, 'b');
+            if (repeat.size() < glyph.size() * static_cast<std::size_t>(count)) print = std::move(repeat);
+        }
+        if (print.empty())
+            for (int j = index; j <= printEnd; ++j) print += glyph;
+        int erasedEnd = -1;
+        std::string erase;
+
+        // Erasing leaves the cursor where it is. A terminal that erases in
+        // its own colours, or in reverse video, would not show the blanks.
+        if (IsBlankLook(look) && R.Caps.EraseInColour && Colours != Palette::Mono) {
+            std::size_t best = print.size() + MoveCost(AfterPrinting(printEnd), printEnd + 1);
+            auto consider = [&](std::string bytes, int coveredEnd) {
+                std::size_t cost = bytes.size() + MoveCost(index, coveredEnd + 1);
+                if (cost < best) best = cost, erasedEnd = coveredEnd, erase = std::move(bytes);
+            };
+            if (R.Caps.EraseCharacters) consider(Csi(changedEnd - index + 1, 'X'), changedEnd);
+            const bool restOfRow = end == rowEnd && R.TerminalColumns == ScreenColumns;
+            if (restOfRow && R.Caps.EraseLine) consider("\x1b[K", rowEnd);
+            if (restOfRow && eraseBelow) {
+                bool blankBelow = true;
+                for (int j = rowEnd + 1; j < CellCount && blankBelow; ++j) blankBelow = NewLook(j) == look;
+                if (blankBelow) consider("\x1b[J", CellCount - 1);
+            }
+        }
+        if (erasedEnd >= 0) {
+            Out += erase;
+            Covered(index, erasedEnd, look);
+            return erasedEnd;
+        }
+        Out += print;
+        Covered(index, printEnd, look);
+        CursorAfter(printEnd);
+        return printEnd;
     }
 
     void SetColours(std::uint32_t look) {
@@ -270,19 +366,6 @@ struct Frame {
         AppendSgrChange(Out, R.SgrKnown, R.Sgr, sgr, Colours);
         R.SgrKnown = true;
         R.Sgr = sgr;
-    }
-
-    void Put(int index, std::uint32_t look) {
-        SetColours(look);
-        Out += Glyph(look);
-        R.Shadow[index] = look;
-        int column = index % ScreenColumns;
-        // After the last column the cursor's place depends on how the
-        // terminal wraps: take it as unknown.
-        if (column == ScreenColumns - 1)
-            R.CursorKnown = false;
-        else
-            R.CursorColumn = column + 1;
     }
 
     // The bottom-right cell written one cell early and pushed into place
@@ -426,6 +509,11 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
     // the next character), else left alone.
     const bool cornerByInsert = exactFit && r.Caps.InsertCharacter;
     const bool cornerSkipped = exactFit && !cornerByInsert && r.Caps.AutoMargins && !r.Caps.DeferredWrap;
+    // A run of cells printed in one go stops short of the bottom-right pair.
+    const int lastPrinted = exactFit ? CellCount - 3 : CellCount - 1;
+    // Erasing below the cursor reaches the terminal's last row only on a
+    // terminal of exactly the screen's size.
+    const bool eraseBelow = exactFit && r.Caps.EraseBelow;
     for (int i = 0; i < CellCount; ++i) {
         std::uint32_t look = f.NewLook(i);
         if (r.ShadowValid && r.Shadow[i] == look) continue;
@@ -437,7 +525,7 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
         }
         if (i == CellCount - 1 && cornerSkipped) continue;
         f.MoveTo(i / ScreenColumns, i % ScreenColumns);
-        f.Put(i, look);
+        i = f.PutRun(i, look, lastPrinted, eraseBelow);
     }
     r.ShadowValid = true;
 

@@ -83,6 +83,8 @@ TerminalCapabilities FromEntry() {
     caps.InsertCharacter = Has("ich") || Has("ich1");
     caps.AutoMargins = Flag("am");
     caps.DeferredWrap = Flag("xenl");
+    caps.EraseLine = String("el") == "\x1b[K";
+    caps.EraseBelow = String("ed") == "\x1b[J";
     caps.EraseCharacters = Has("ech");
     caps.RepeatCharacter = Has("rep");
     return caps;

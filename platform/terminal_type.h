@@ -37,6 +37,8 @@ struct TerminalCapabilities {
     bool InsertCharacter = true;   // ich or ich1: CSI n @
     bool AutoMargins = true;       // am: writing the last column wraps
     bool DeferredWrap = false;     // xenl: ... only at the next character
+    bool EraseLine = true;         // el: CSI K
+    bool EraseBelow = false;       // ed: CSI J
     bool EraseCharacters = false;  // ech: CSI n X
     bool RepeatCharacter = false;  // rep: CSI n b
 };

@@ -84,6 +84,7 @@ struct Terminal {
     bool CursorVisible = true;
     int CursorShape = 0;
     bool Scrolled = false;
+    std::string LastPrinted;  // what a repeat repeats; empty after anything else
     std::vector<std::string> Errors;
 
     Terminal(int cols = Columns, int rows = Rows, bool utf8 = true, bool deferredWrap = true)
@@ -112,6 +113,7 @@ struct Terminal {
     }
 
     void Print(std::string glyph) {
+        LastPrinted = glyph;
         if (WrapPending) {
             WrapPending = false;
             Col = 0;
@@ -177,7 +179,11 @@ struct Terminal {
         }
         if (any) ps.push_back(num.empty() ? 0 : std::stoi(num));
         auto p = [&](std::size_t i, int dflt) { return i < ps.size() && ps[i] != 0 ? ps[i] : dflt; };
-        WrapPending = false;
+        // Only a repeat keeps a pending wrap (it prints); everything else ends it.
+        if (final != 'b') WrapPending = false;
+        const std::string repeated = LastPrinted;
+        LastPrinted.clear();
+        if (final == 'b') LastPrinted = repeated;
         if (priv) {
             if (ps == std::vector<int>{25} && (final == 'h' || final == 'l') && Caps.CursorVisibility)
                 CursorVisible = final == 'h';
@@ -207,9 +213,32 @@ struct Terminal {
                 Col = std::min(p(0, 1), Cols) - 1;
                 break;
             case 'J':
-                if (p(0, 0) != 2) Errors.push_back("ED not 2");
-                for (Cell& c : Grid) c = Erased();
+                if (p(0, 0) == 2) {
+                    for (Cell& c : Grid) c = Erased();
+                } else if (p(0, 0) == 0 && Caps.EraseBelow) {
+                    for (int i = Row * Cols + Col; i < Cols * RowCount; ++i)
+                        Grid[static_cast<std::size_t>(i)] = Erased();
+                } else {
+                    Errors.push_back("ED " + std::to_string(p(0, 0)));
+                }
                 break;
+            case 'K':
+                if (p(0, 0) != 0 || !Caps.EraseLine) Errors.push_back("EL");
+                for (int x = Col; x < Cols; ++x) At(x, Row) = Erased();
+                break;
+            case 'X':
+                if (!Caps.EraseCharacters) Errors.push_back("ECH");
+                for (int x = Col; x < std::min(Cols, Col + p(0, 1)); ++x) At(x, Row) = Erased();
+                break;
+            case 'b': {
+                if (!Caps.RepeatCharacter || LastPrinted.empty()) {
+                    Errors.push_back("REP");
+                    break;
+                }
+                const std::string glyph = LastPrinted;
+                for (int n = p(0, 1); n > 0; --n) Print(glyph);
+                break;
+            }
             case '@': {
                 if (!Caps.InsertCharacter) Errors.push_back("CSI @");
                 int n = p(0, 1);
@@ -225,10 +254,12 @@ struct Terminal {
         std::size_t i = 0;
         while (i < s.size()) {
             auto c = static_cast<unsigned char>(s[i]);
+            if (c < 0x20 && c != 0x1B) LastPrinted.clear();  // a repeat repeats only what was just printed
             if (c == 0x1B) {
                 if (i + 1 < s.size() && s[i + 1] == 'M') {
                     if (!Caps.ReverseIndex) Errors.push_back("ESC M");
                     WrapPending = false;
+                    LastPrinted.clear();
                     if (Row == 0)
                         Scrolled = true;
                     else
@@ -346,7 +377,7 @@ void RandomScreen(Screen& s, std::mt19937& rng) {
 // new screen, blinking switched, the cursor moved or reshaped.
 void Mutate(Screen& s, std::mt19937& rng) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    switch (pick(7)) {
+    switch (pick(8)) {
         case 0:
             s.Put(pick(Columns), pick(Rows), static_cast<std::uint8_t>(rng()),
                   static_cast<std::uint8_t>(rng()));
@@ -358,8 +389,10 @@ void Mutate(Screen& s, std::mt19937& rng) {
             break;
         }
         case 2: {
+            // Boxes of one character, often blanks (erased, or repeated).
             int x0 = pick(Columns), y0 = pick(Rows), w = 1 + pick(Columns - x0), h = 1 + pick(Rows - y0);
             std::uint8_t attr = static_cast<std::uint8_t>(rng()), ch = static_cast<std::uint8_t>(rng());
+            if (pick(2) == 0) ch = pick(2) ? ' ' : 0;
             for (int y = y0; y < y0 + h; ++y)
                 for (int x = x0; x < x0 + w; ++x) s.Put(x, y, ch, attr);
             break;
@@ -367,6 +400,13 @@ void Mutate(Screen& s, std::mt19937& rng) {
         case 3: RandomScreen(s, rng); break;
         case 4: s.Bios.Blink = !s.Bios.Blink; break;
         case 5: s.Bios.CursorColumn = pick(Columns), s.Bios.CursorRow = pick(Rows); break;
+        case 7: {
+            // The rest of the screen from a cell blank, as a dialog closing leaves it.
+            std::uint8_t attr = static_cast<std::uint8_t>(rng());
+            for (int i = pick(Columns * Rows); i < Columns * Rows; ++i)
+                s.Put(i % Columns, i / Columns, ' ', attr);
+            break;
+        }
         case 6: {
             static const std::uint8_t shapes[][2] = {{6, 7}, {4, 7}, {1, 0}, {0, 7}, {0x20, 7}};
             auto& shape = shapes[pick(5)];
@@ -500,6 +540,41 @@ TEST(Renderer, EachTerminalGetsOnlyWhatItsEntryHas) {
         t.Follow(r.Caps);
         t.Feed(out.substr(r.Caps.EnterAlternateScreen.size()));
         ExpectShows(t, s, c.Term);
+    }
+}
+
+TEST(Renderer, RunsAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
+    // A framed window over a screen of text; then the window closes onto a
+    // screen blank from its third row on.
+    Screen text, window, closed;
+    for (int y = 0; y < Rows; ++y) text.Text(0, y, std::string(Columns, 'a' + y % 26), 0x07);
+    window = text;
+    for (int x = 5; x < 75; ++x) window.Put(x, 4, 0xCD, 0x1F);  // a row of double lines
+    closed.Fill(' ', 0x17);
+    closed.Text(0, 0, "Title", 0x1F);
+    closed.Text(0, 1, "Status", 0x1F);
+    struct Case {
+        const char* Term;
+        bool Repeats, ErasesBelow;
+    } cases[] = {{"xterm-256color", true, true}, {"screen", false, false}, {"vt100", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Term);
+        Renderer r;
+        r.Caps = platform::ReadTerminalCapabilities(c.Term);
+        Terminal t;
+        t.Follow(r.Caps);
+        t.Feed(Render(r, text));
+        const std::string framed = Render(r, window);
+        EXPECT_EQ(framed.find("\xE2\x95\x90\x1b[69b") != std::string::npos, c.Repeats) << framed;
+        t.Feed(framed);
+        ExpectShows(t, window, "framed");
+        const std::string blank = Render(r, closed);
+        EXPECT_EQ(blank.find("\x1b[J") != std::string::npos, c.ErasesBelow) << blank;
+        if (c.ErasesBelow) {
+            EXPECT_LT(blank.size(), 60u) << blank;
+        }
+        t.Feed(blank);
+        ExpectShows(t, closed, "closed");
     }
 }
 
