@@ -44,6 +44,14 @@ TEST_F(HomeTest, TheProgramsOwnFilesAreToldByWhereTheyAreNotHowTheyAreTyped) {
         {home + "/sub/OTHER.VSS", false}, {home + "/NEW.TXT", false},
     };
     for (const Case& c : cases) EXPECT_EQ(state::IsOwnFile(c.Name), c.Own) << c.Name;
+
+    // Not there, or there in another case: still the program's.
+    fs::remove(dir_ / "VESTRAN.HDR");
+    fs::rename(dir_ / "VESTRAN.OLD", dir_ / "Vestran.Old");
+    const state::OwnFiles own;
+    EXPECT_TRUE(own.Contains(home + "/vestran.hdr"));
+    EXPECT_TRUE(own.Contains(home + "/VESTRAN.OLD"));
+    EXPECT_FALSE(own.Contains(home + "/VESTRAN.NEW"));
 }
 
 TEST_F(HomeTest, TheSweepRemovesSideFilesOnlyAndTheNewsOnesOnceTheirNamesAreKnown) {

@@ -81,7 +81,8 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
         std::string indent = "  ";
         if ((out.CurrentAttr >> 4) != 0) indent += Colour(out.CurrentAttr);
         WriteMarkup(out, indent, false);
-        WriteMarkup(out, body.Lines[k - 1].str(), false);
+        const auto& line = body.Lines[k - 1];
+        WriteMarkup(out, {reinterpret_cast<const char*>(line.Chars), line.size()}, false);
         std::string lineEnd;
         // Back to black before the line end, or the caller's terminal paints
         // the rest of the row in the background colour.

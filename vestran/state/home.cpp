@@ -1,5 +1,6 @@
 #include "vestran/state/home.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/dos.h"
@@ -46,10 +47,27 @@ std::string ResolveInHome(const std::string& name) {
     return HomeDirectory + name;
 }
 
+// The VESTRAN.* names in the home directory, upper-cased, from one look at
+// it; false when it cannot be listed.
+bool PresentNames(std::vector<std::string>& names) {
+    dos::SearchRec rec;
+    int rc = dos::FindFirst(HomePath("VESTRAN.*"), dos::attr::AnyFile, rec);
+    for (; rc == dos::error::None; rc = dos::FindNext(rec)) names.push_back(screen::UpperCase(rec.Name));
+    return rc == dos::error::NoMoreFiles || rc == dos::error::FileNotFound;
+}
+
 OwnFiles::OwnFiles() : home_(dos::IdentityOf(HomeDirectory)) {
+    // A name that is not there would cost a search of the directory of its
+    // own; one listing tells which of them are.
+    std::vector<std::string> present;
+    const bool listed = PresentNames(present);
     for (const char* own : {ConfigFileName, IndexFileName, DataFileName, HeaderFileName, LockFileName,
                             OldDataFileName, OldStylesFileName, ExchangeFileName}) {
-        files_.push_back(dos::IdentityOf(HomePath(own)));
+        if (!listed || std::find(present.begin(), present.end(), own) != present.end()) {
+            files_.push_back(dos::IdentityOf(HomePath(own)));
+        } else {
+            absent_.push_back(HomePath(own));
+        }
     }
     files_.push_back(dos::IdentityOf(HomePath(style::TrimRight(Config.StyleFileName.str()))));
     files_.push_back(dos::IdentityOf(platform::process::ProgramPath()));
@@ -62,6 +80,11 @@ bool OwnFiles::Contains(const std::string& name) const {
     const dos::FileIdentity target = dos::IdentityOf(name);
     for (const dos::FileIdentity& own : files_) {
         if (dos::SameFile(target, own)) return true;
+    }
+    if (!target.Exists) {
+        for (const std::string& own : absent_) {
+            if (dos::SameFile(target, dos::IdentityOf(own))) return true;
+        }
     }
     // Any style of the home directory.
     return EndsWithIgnoringCase(name, ".VSS") && dos::SameFile(dos::IdentityOf(DirectoryPart(name)), home_);

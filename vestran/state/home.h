@@ -52,6 +52,8 @@ class OwnFiles {
 
   private:
     std::vector<platform::dos::FileIdentity> files_;
+    // Those not there: only a name that is not there either can be one.
+    std::vector<std::string> absent_;
     platform::dos::FileIdentity home_;
 };
 
