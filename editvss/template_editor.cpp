@@ -16,9 +16,8 @@
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "style/dates.h"
+#include "widgets/cell_editor.h"
 #include "widgets/chooser.h"
-#include "widgets/linedraw.h"
-#include "widgets/palette.h"
 
 namespace editvss {
 
@@ -33,112 +32,32 @@ constexpr std::uint8_t Grave = 0x60;
 constexpr std::uint8_t Plain = 0x07;
 
 struct EditorState {
-    bool Insert = true;
-    std::uint8_t LinedrawStyle = 0;
+    widgets::CellEditor Cells{{1, WindowTop, LastColumn, WindowBottom}};
     bool Exit = false;
     bool FormEnded = false;  // the settings form has already cleared the screen
 };
 
-// Box pieces the status shows for the line styles 1-4.
-constexpr std::uint8_t StyleCorner[] = {0, 0xDA, 0xC9, 0xD5, 0xD6};
-
 void ShowStatus(const EditorState& state) {
-    std::string word;
-    if (state.LinedrawStyle == 0) {
-        word = state.Insert ? "Colour" : "Insert";
-    } else {
-        word = std::string("Line:") + static_cast<char>(StyleCorner[state.LinedrawStyle]);
-    }
     int column = console::WhereX(), row = console::WhereY();
-    screen::WriteAt(12, 9, word, console::TextAttr);
-    if (state.Insert) {
-        screen::CursorUnderline();
-    } else {
-        screen::CursorHalfBlock();
-    }
+    screen::WriteAt(12, 9, widgets::ModeWord(state.Cells), console::TextAttr);
+    widgets::ShowCursorShape(state.Cells);
     screen::WriteAt(4, 9, style::PadLeft(std::to_string(row - 4), 2), 0x08);
     screen::WriteAt(7, 9, style::PadLeft(std::to_string(column), 2), 0x08);
-}
-
-void TypeCharacter(std::uint8_t ch, const EditorState& state) {
-    int column = console::WhereX(), row = console::WhereY();
-    if (state.Insert) screen::InsertCell(column - 1, row - 1, LastColumn - 1, row - 1);
-    screen::WriteAt(column, row, std::string(1, static_cast<char>(ch)), console::TextAttr);
-    if (column < LastColumn) console::GotoXY(column + 1, row);
-}
-
-// One arrow key: a box piece under the cursor first when a line style is
-// on, then the move. Keys that cannot move draw nothing.
-void Arrow(std::uint8_t way, const EditorState& state) {
-    int column = console::WhereX(), row = console::WhereY();
-    int toColumn = column, toRow = row;
-    switch (way) {
-        case widgets::stroke::Up: toRow = row - 1; break;
-        case widgets::stroke::Down: toRow = row + 1; break;
-        case widgets::stroke::Left: toColumn = column - 1; break;
-        default: toColumn = column + 1; break;
-    }
-    if (toRow < WindowTop || toRow > WindowBottom || toColumn < 1 || toColumn > LastColumn) return;
-    if (state.LinedrawStyle != 0) {
-        const widgets::DrawingArea window{1, WindowTop, LastColumn, WindowBottom};
-        widgets::DrawLinePiece(state.LinedrawStyle, way, window, console::TextAttr);
-    }
-    console::GotoXY(toColumn, toRow);
-}
-
-void ChooseColour() {
-    std::uint8_t colour = console::TextAttr;
-    if (widgets::ColourPalette(pics::PaletteBox, colour)) console::TextAttr = colour;
-}
-
-void RecolourRow(int row) {
-    for (int column = 1; column <= LastColumn; ++column) {
-        screen::WriteAt(column, row, std::string(1, static_cast<char>(screen::ReadCell(column, row).Char)),
-                        console::TextAttr);
-    }
 }
 
 void Settings(EditorState& state) {
     if (SettingsForm() == FormEnd::ProgramEnds) state.Exit = state.FormEnded = true;
 }
 
+// The template window's own extended keys; the rest are the cell editor's.
 void ExtendedKey(std::uint8_t code, EditorState& state) {
-    int column = console::WhereX(), row = console::WhereY();
     switch (code) {
-        case scan::Up: Arrow(widgets::stroke::Up, state); break;
-        case scan::Down: Arrow(widgets::stroke::Down, state); break;
-        case scan::Left: Arrow(widgets::stroke::Left, state); break;
-        case scan::Right: Arrow(widgets::stroke::Right, state); break;
-        case scan::Home: console::GotoXY(1, row); break;
-        case scan::End: console::GotoXY(LastColumn, row); break;
-        case scan::PgUp: console::GotoXY(column, WindowTop); break;
-        case scan::PgDn: console::GotoXY(column, WindowBottom); break;
-        case scan::Ins: state.Insert = !state.Insert; break;
-        case scan::Del: screen::DeleteCell(column - 1, row - 1, LastColumn - 1, row - 1); break;
-        case scan::CtrlRight:
-            screen::InsertCell(column - 1, WindowTop - 1, LastColumn - 1, WindowBottom - 1);
-            break;
-        case scan::CtrlLeft:
-        case scan::F2: screen::DeleteCell(column - 1, WindowTop - 1, LastColumn - 1, WindowBottom - 1); break;
-        case scan::AltA: ChooseColour(); break;
-        case scan::AltC:
-            console::TextAttr = Plain;
-            console::ClearWindow(1, WindowTop, LastColumn, WindowBottom);
-            console::GotoXY(1, WindowTop);
-            break;
+        case scan::F2: widgets::DeleteColumn(state.Cells); break;
+        case scan::AltA: widgets::ChooseColour(pics::PaletteBox); break;
+        case scan::AltC: widgets::ClearArea(state.Cells, Plain); break;
         case scan::AltD: screen::ShellToDos(); break;
-        case scan::AltI: screen::ScrollRegion(1, row, LastColumn, WindowBottom, 1); break;
-        case scan::AltL: RecolourRow(row); break;
-        case scan::AltM: widgets::LinedrawChooser(pics::LinedrawBox, state.LinedrawStyle); break;
-        case scan::AltT:
-            screen::WriteAt(column, row, std::string(static_cast<std::size_t>(LastColumn - column + 1), ' '),
-                            CurrentStyle.Record.DefaultColour);
-            break;
-        case scan::AltU: console::TextAttr = screen::ReadCell(column, row).Attr; break;
-        case scan::AltY:
-            screen::ScrollRegion(1, row, LastColumn, WindowBottom, -1);
-            console::GotoXY(1, row);
-            break;
+        case scan::AltM: widgets::LinedrawChooser(pics::LinedrawBox, state.Cells.LinedrawStyle); break;
+        case scan::AltT: widgets::ClearToEndOfRow(state.Cells, CurrentStyle.Record.DefaultColour); break;
         case scan::AltO:
         case scan::F4:
             EncodeTemplate();
@@ -157,29 +76,22 @@ void ExtendedKey(std::uint8_t code, EditorState& state) {
             break;
         case scan::F1: EditorQuickHelp(); break;
         case scan::F6: Settings(state); break;
-        default: break;
+        default: widgets::EditCellKey(state.Cells, screen::Key{0, code}); break;
     }
 }
 
 void PlainKey(std::uint8_t ch, EditorState& state) {
-    int column = console::WhereX(), row = console::WhereY();
     switch (ch) {
-        case Grave: ChooseColour(); break;
-        case screen::key::Backspace:
-            if (column > 1) {
-                screen::DeleteCell(column - 2, row - 1, LastColumn - 1, row - 1);
-                console::GotoXY(column - 1, row);
-            }
-            break;
-        case screen::key::Enter:
-            if (row < WindowBottom) console::GotoXY(1, row + 1);
-            break;
+        case Grave: widgets::ChooseColour(pics::PaletteBox); break;
         case screen::key::Tab: Settings(state); break;
         case screen::key::Esc:
             if (AbortQuestion()) state.Exit = true;
             break;
         default:
-            if (ch == 0x07 || (ch >= 0x20 && ch <= 0xFE)) TypeCharacter(ch, state);
+            if (widgets::EditCellKey(state.Cells, screen::Key{ch, 0})) break;
+            // Typing at the right edge stays there.
+            if (ch == 0x07 || (ch >= 0x20 && ch <= 0xFE))
+                widgets::TypeCell(state.Cells, ch, console::TextAttr);
             break;
     }
 }

@@ -360,7 +360,7 @@ TEST_P(Wrapping, AtTheEndOfARow) {
     screen::WriteAt(3, c.Row, c.Before, 0x07);
     screen::WriteAt(70, c.Row, c.Before.substr(67, 9), 0x0C);  // the last word's cells in their own colour
     editor::EditorState st;
-    st.Insert = c.Insert;
+    st.Cells.Insert = c.Insert;
     console::TextAttr = 0x07;
     console::GotoXY(78, c.Row);
     editor::TypeCharacter(st, static_cast<std::uint8_t>(c.Typed));

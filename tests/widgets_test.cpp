@@ -1,4 +1,4 @@
-// The pieces both editors share: box characters and line drawing, the
+// The pieces both editors share: the cell editor, box characters and line drawing, the
 // two-button question, the colour palette and the line-style chooser.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "screen/image.h"
 #include "screen/screen.h"
 #include "testing/scripted.h"
+#include "widgets/cell_editor.h"
 #include "widgets/chooser.h"
 #include "widgets/linedraw.h"
 #include "widgets/palette.h"
@@ -81,6 +82,116 @@ constexpr int Ext(std::uint8_t scanCode) { return 256 + scanCode; }
 constexpr int Up_ = Ext(scan::Up), Down_ = Ext(scan::Down), Left_ = Ext(scan::Left),
               Right_ = Ext(scan::Right);
 constexpr int Enter = 13, Esc = 27;
+
+// --- The cell editor -------------------------------------------------------
+
+// A small area in the middle of the screen, so that every edge is its own
+// and not one of the two editors'.
+class CellEditorTest : public WidgetTest {
+  protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        for (int row = 5; row <= 7; ++row) screen::WriteAt(10, row, std::string("abcde"), 0x02);
+    }
+    bool Key(int k) {
+        const screen::Key key = k >= 256 ? screen::Key{0, static_cast<std::uint8_t>(k - 256)}
+                                         : screen::Key{static_cast<std::uint8_t>(k), 0};
+        return widgets::EditCellKey(cells, key);
+    }
+    static std::string Row(int row) {
+        std::string text;
+        for (int column = 9; column <= 15; ++column)
+            text += static_cast<char>(screen::ReadCell(column, row).Char);
+        return text;
+    }
+    widgets::CellEditor cells{{10, 5, 14, 7}};
+};
+
+TEST_F(CellEditorTest, TheCursorKeysKeepToTheArea) {
+    struct Case {
+        int Key, FromColumn, FromRow, ToColumn, ToRow;
+    };
+    const Case cases[] = {
+        {Up_, 12, 5, 12, 5},
+        {Down_, 12, 7, 12, 7},
+        {Left_, 10, 6, 10, 6},
+        {Right_, 14, 6, 14, 6},
+        {Right_, 12, 6, 13, 6},
+        {Ext(scan::Home), 12, 6, 10, 6},
+        {Ext(scan::End), 12, 6, 14, 6},
+        {Ext(scan::PgUp), 12, 7, 12, 5},
+        {Ext(scan::PgDn), 12, 5, 12, 7},
+        {Enter, 12, 5, 10, 6},
+        {Enter, 12, 7, 12, 7},
+        {8, 10, 6, 10, 6},
+    };
+    for (const Case& c : cases) {
+        console::GotoXY(c.FromColumn, c.FromRow);
+        EXPECT_TRUE(Key(c.Key));
+        EXPECT_EQ(console::WhereX(), c.ToColumn) << c.Key << " from " << c.FromColumn << "," << c.FromRow;
+        EXPECT_EQ(console::WhereY(), c.ToRow) << c.Key << " from " << c.FromColumn << "," << c.FromRow;
+    }
+    EXPECT_EQ(Row(5), "Fabcde" + std::string("F"));  // nothing was drawn: no line style
+    // The program's own keys are left to it.
+    EXPECT_FALSE(Key(Ext(scan::AltS)));
+    EXPECT_FALSE(Key(Ext(scan::F2)));
+    EXPECT_FALSE(Key('x'));
+    EXPECT_FALSE(Key(Esc));
+}
+
+TEST_F(CellEditorTest, CellsMoveOnlyInsideTheArea) {
+    console::GotoXY(11, 5);
+    Key(Ext(scan::Del));
+    EXPECT_EQ(Row(5), "Facde F");
+    EXPECT_EQ(screen::ReadCell(14, 5).Attr, 0x07);  // the blank that comes in
+    EXPECT_EQ(screen::ReadCell(15, 5).Attr, 0x1E);
+    Key(Ext(scan::CtrlRight));  // a blank column at 11 in rows 5-7
+    EXPECT_EQ(Row(6), "Ga bcdG");
+    EXPECT_EQ(Row(7), "Ha bcdH");
+    Key(Ext(scan::AltY));  // row 5 out, a blank row in at 7
+    EXPECT_EQ(Row(5), "Fa bcdF");
+    EXPECT_EQ(Row(7), "H     H");
+    EXPECT_EQ(console::WhereX(), 10);
+    EXPECT_EQ(Row(4), "EEEEEEE");
+    EXPECT_EQ(Row(8), "IIIIIII");
+
+    // Typing: the last cell is lost when inserting; at the edge the cursor
+    // stays and the program is told.
+    console::GotoXY(10, 6);
+    EXPECT_FALSE(widgets::TypeCell(cells, 'X', 0x4F));
+    EXPECT_EQ(Row(6), "GXa bcG");
+    EXPECT_EQ(console::WhereX(), 11);
+    console::GotoXY(14, 6);
+    EXPECT_TRUE(widgets::TypeCell(cells, 'Y', 0x4F));
+    EXPECT_EQ(Row(6), "GXa bYG");
+    EXPECT_EQ(console::WhereX(), 14);
+    cells.Insert = false;
+    console::GotoXY(10, 6);
+    widgets::TypeCell(cells, 'Z', 0x4F);
+    EXPECT_EQ(Row(6), "GZa bYG");
+
+    widgets::ClearToEndOfRow(cells, 0x30);  // from column 11
+    EXPECT_EQ(Row(6), "GZ    G");
+    EXPECT_EQ(screen::ReadCell(14, 6).Attr, 0x30);
+    EXPECT_EQ(screen::ReadCell(15, 6).Attr, 0x1E);
+    widgets::ClearArea(cells, 0x1A);
+    EXPECT_EQ(Row(5), "F     F");
+    EXPECT_EQ(console::TextAttr, 0x1A);
+    EXPECT_EQ(console::WhereX(), 10);
+    EXPECT_EQ(console::WhereY(), 5);
+}
+
+TEST(CellEditorStatus, TheModeWordOfEachState) {
+    widgets::CellEditor cells{{1, 1, 80, 25}};
+    EXPECT_EQ(widgets::ModeWord(cells), "Colour");
+    cells.Insert = false;
+    EXPECT_EQ(widgets::ModeWord(cells), "Insert");
+    const char corners[] = {'\xDA', '\xC9', '\xD5', '\xD6'};
+    for (std::uint8_t style = 1; style <= 4; ++style) {
+        cells.LinedrawStyle = style;
+        EXPECT_EQ(widgets::ModeWord(cells), std::string("Line:") + corners[style - 1]);
+    }
+}
 
 // --- Box characters -------------------------------------------------------
 

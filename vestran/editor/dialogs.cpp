@@ -11,8 +11,8 @@
 #include "screen/lineinput.h"
 #include "screen/screen.h"
 #include "vestran/state/state.h"
+#include "widgets/cell_editor.h"
 #include "widgets/chooser.h"
-#include "widgets/palette.h"
 #include "widgets/question.h"
 
 namespace editor {
@@ -152,15 +152,12 @@ void ReadingDelayDialog(store::IndexEntry& entry) {
 }
 
 void PaletteDialog(EditorState& state) {
-    std::uint8_t colour = console::TextAttr;
-    if (widgets::ColourPalette(pics::PaletteBox, colour)) {
-        console::TextAttr = colour;
-        state.Mode = ColourMode::Normal;
-    }
+    if (widgets::ChooseColour(pics::PaletteBox)) state.Mode = ColourMode::Normal;
 }
 
 void LinedrawDialog(EditorState& state) {
-    if (widgets::LinedrawChooser(pics::LinedrawBox, state.LinedrawStyle)) state.Mode = ColourMode::Normal;
+    if (widgets::LinedrawChooser(pics::LinedrawBox, state.Cells.LinedrawStyle))
+        state.Mode = ColourMode::Normal;
 }
 
 void QuickHelpBox() {

@@ -36,10 +36,7 @@ bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
     screen::CursorOn();
     for (;;) {
         DrawStatus(state);
-        if (state.Insert)
-            screen::CursorUnderline();
-        else
-            screen::CursorHalfBlock();
+        widgets::ShowCursorShape(state.Cells);
         const KeyResult result = HandleKey(state, entry, body, screen::ReadFullKey());
         if (result != KeyResult::Editing) return result == KeyResult::Saved;
     }

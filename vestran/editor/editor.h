@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "vestran/editor/body.h"
 #include "vestran/store/bulletins.h"
+#include "widgets/cell_editor.h"
 
 namespace editor {
 
@@ -15,9 +17,9 @@ enum class ColourMode : std::uint8_t { Normal, Wacky, Random, Fading };
 // is the console's current attribute, so that whatever writes at the cursor
 // or clears a rectangle uses it.
 struct EditorState {
-    bool Insert = true;
+    // Insert and the line style; the keys both editors share.
+    widgets::CellEditor Cells{{AreaLeft, AreaTop, AreaRight, AreaBottom}};
     ColourMode Mode = ColourMode::Normal;
-    std::uint8_t LinedrawStyle = 0;  // 0 off, 1-4 a line style
     // The colour of the last character typed in Fading mode; a faded word
     // ends in bright white, so that is where a fresh edit starts.
     std::uint8_t LastFadingColour = 0x0F;

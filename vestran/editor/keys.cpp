@@ -10,7 +10,7 @@
 #include "vestran/editor/dialogs.h"
 #include "vestran/editor/exchange.h"
 #include "vestran/state/state.h"
-#include "widgets/linedraw.h"
+#include "widgets/cell_editor.h"
 
 namespace editor {
 
@@ -19,7 +19,6 @@ namespace {
 namespace console = platform::console;
 namespace scan = platform::scan;
 
-constexpr widgets::DrawingArea Area{AreaLeft, AreaTop, AreaRight, AreaBottom};
 constexpr std::uint8_t Backquote = 0x60;
 constexpr std::uint8_t Alt2 = scan::Alt1 + 1;
 constexpr std::uint8_t Bell = 0x07;
@@ -29,14 +28,6 @@ constexpr int StatusRow = 25;
 int Column() { return console::WhereX(); }
 int Row() { return console::WhereY(); }
 void MoveTo(int column, int row) { console::GotoXY(column, row); }
-
-// The cell operations work from 0 on rows of the EditArea.
-void InsertCellInRows(int column, int firstRow, int lastRow) {
-    screen::InsertCell(column - 1, firstRow - 1, AreaRight - 1, lastRow - 1);
-}
-void DeleteCellInRows(int column, int firstRow, int lastRow) {
-    screen::DeleteCell(column - 1, firstRow - 1, AreaRight - 1, lastRow - 1);
-}
 
 std::uint8_t DefaultColour() { return state::CurrentStyle.DefaultColour; }
 
@@ -83,12 +74,6 @@ void WriteCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
     screen::WriteAt(column, row, std::string(1, static_cast<char>(ch)), attr);
 }
 
-// An arrow key: the line piece first (when drawing), then the move.
-void Arrow(const EditorState& state, std::uint8_t way, int column, int row) {
-    if (state.LinedrawStyle != 0) widgets::DrawLinePiece(state.LinedrawStyle, way, Area, console::TextAttr);
-    MoveTo(column, row);
-}
-
 void DrawModeLabel(const EditorState& state) {
     struct Piece {
         const char* Text;
@@ -111,28 +96,12 @@ void DrawModeLabel(const EditorState& state) {
         case ColourMode::Normal: break;
     }
     // The label is drawn in the current colour: a sample of what typing gives.
-    static const char* const lineLabels[] = {" Line:\xDA ", " Line:\xC9 ", " Line:\xD5 ", " Line:\xD6 "};
-    // As the program always had them: " Colour " while typing inserts,
-    // " Insert " while it overwrites.
-    const char* label = state.Insert ? " Colour " : " Insert ";
-    if (state.LinedrawStyle >= 1 && state.LinedrawStyle <= 4) label = lineLabels[state.LinedrawStyle - 1];
-    screen::WriteAt(1, StatusRow, label, console::TextAttr);
+    screen::WriteAt(1, StatusRow, " " + widgets::ModeWord(state.Cells) + " ", console::TextAttr);
 }
 
 std::string TwoDigits(int n) {
     std::string text = std::to_string(n);
     return text.size() < 2 ? " " + text : text;
-}
-
-void ClearToEndOfRow() {
-    const int column = Column();
-    screen::WriteAt(column, Row(), std::string(static_cast<std::size_t>(AreaRight - column + 1), ' '),
-                    DefaultColour());
-}
-
-void RecolourRow(int row) {
-    for (int column = AreaLeft; column <= AreaRight; ++column)
-        WriteCell(column, row, screen::ReadCell(column, row).Char, console::TextAttr);
 }
 
 void ShellOut() {
@@ -141,77 +110,45 @@ void ShellOut() {
     screen::ShellToDos();
 }
 
+// The bulletin editor's own extended keys; the rest are the cell editor's.
 KeyResult ExtendedKey(EditorState& state, store::IndexEntry& entry, store::BulletinBody& body,
                       std::uint8_t code) {
-    const int x = Column();
     const int y = Row();
     switch (code) {
-        case scan::Up:
-            if (y > AreaTop) Arrow(state, widgets::stroke::Up, x, y - 1);
-            break;
-        case scan::Down:
-            if (y < AreaBottom) Arrow(state, widgets::stroke::Down, x, y + 1);
-            break;
-        case scan::Left:
-            if (x > AreaLeft) Arrow(state, widgets::stroke::Left, x - 1, y);
-            break;
         case scan::Right:
-            if (x < AreaRight)
-                Arrow(state, widgets::stroke::Right, x + 1, y);
-            else if (y < AreaBottom)
-                MoveTo(AreaLeft, y + 1);
-            break;
-        case scan::Home: MoveTo(AreaLeft, y); break;
-        case scan::End: MoveTo(AreaRight, y); break;
-        case scan::PgUp: MoveTo(x, AreaTop); break;
-        case scan::PgDn: MoveTo(x, AreaBottom); break;
-        case scan::Ins: state.Insert = !state.Insert; break;
-        case scan::Del: DeleteCellInRows(x, y, y); break;
-        case scan::CtrlRight: InsertCellInRows(x, AreaTop, AreaBottom); break;
-        case scan::CtrlLeft: DeleteCellInRows(x, AreaTop, AreaBottom); break;
-        case scan::AltA: PaletteDialog(state); break;
-        case scan::AltB:
-            if (!AskSubject(entry)) return KeyResult::Abandoned;
-            break;
+            // At the end of a row Right goes on at the start of the next.
+            if (Column() < AreaRight) break;
+            if (y < AreaBottom) MoveTo(AreaLeft, y + 1);
+            return KeyResult::Editing;
+        case scan::AltA: PaletteDialog(state); return KeyResult::Editing;
+        case scan::AltB: return AskSubject(entry) ? KeyResult::Editing : KeyResult::Abandoned;
         case scan::AltC:
-        case scan::CtrlHome:
-            ClearEditArea(DefaultColour());
-            MoveTo(AreaLeft, AreaTop);
-            break;
-        case scan::AltD: ShellOut(); break;
-        case scan::AltE: ReadingDelayDialog(entry); break;
-        case scan::AltF: ToggleMode(state, ColourMode::Fading); break;
-        case scan::AltR: ToggleMode(state, ColourMode::Random); break;
-        case scan::AltW: ToggleMode(state, ColourMode::Wacky); break;
-        case scan::AltI: screen::ScrollRegion(AreaLeft, y, AreaRight, AreaBottom, 1); break;
-        case scan::AltY:
-            screen::ScrollRegion(AreaLeft, y, AreaRight, AreaBottom, -1);
-            MoveTo(AreaLeft, y);
-            break;
+        case scan::CtrlHome: widgets::ClearArea(state.Cells, DefaultColour()); return KeyResult::Editing;
+        case scan::AltD: ShellOut(); return KeyResult::Editing;
+        case scan::AltE: ReadingDelayDialog(entry); return KeyResult::Editing;
+        case scan::AltF: ToggleMode(state, ColourMode::Fading); return KeyResult::Editing;
+        case scan::AltR: ToggleMode(state, ColourMode::Random); return KeyResult::Editing;
+        case scan::AltW: ToggleMode(state, ColourMode::Wacky); return KeyResult::Editing;
         case scan::AltL:
-            if (state.Mode == ColourMode::Normal) RecolourRow(y);
+            // Only typing in Normal mode has one colour to give a row.
+            if (state.Mode != ColourMode::Normal) return KeyResult::Editing;
             break;
-        case scan::AltM: LinedrawDialog(state); break;
-        case scan::AltT: ClearToEndOfRow(); break;
-        case scan::AltU:
-            console::TextAttr = screen::ReadCell(x, y).Attr;
-            state.Mode = ColourMode::Normal;
-            break;
+        case scan::AltM: LinedrawDialog(state); return KeyResult::Editing;
+        case scan::AltT: widgets::ClearToEndOfRow(state.Cells, DefaultColour()); return KeyResult::Editing;
+        case scan::AltU: state.Mode = ColourMode::Normal; break;  // and the colour is taken below
         case scan::AltP:
-        case scan::F2: PreviewBulletin(entry, body); break;
+        case scan::F2: PreviewBulletin(entry, body); return KeyResult::Editing;
         case scan::AltS:
         case scan::F4:
             CaptureBody(entry, body);
-            if (SaveQuestion(entry.LineCount)) return KeyResult::Saved;
-            break;
-        case scan::AltX:
-            if (AbortQuestion()) return KeyResult::Abandoned;
-            break;
-        case scan::Alt1: ImportText(entry, body); break;
-        case Alt2: ExportText(entry, body); break;
-        case scan::F1: QuickHelpBox(); break;
+            return SaveQuestion(entry.LineCount) ? KeyResult::Saved : KeyResult::Editing;
+        case scan::AltX: return AbortQuestion() ? KeyResult::Abandoned : KeyResult::Editing;
+        case scan::Alt1: ImportText(entry, body); return KeyResult::Editing;
+        case Alt2: ExportText(entry, body); return KeyResult::Editing;
+        case scan::F1: QuickHelpBox(); return KeyResult::Editing;
         default: break;
     }
+    widgets::EditCellKey(state.Cells, screen::Key{0, code});
     return KeyResult::Editing;
 }
 
@@ -234,18 +171,11 @@ std::uint8_t TypingColour(EditorState& state, std::uint8_t ch, int column, int r
 }
 
 void TypeCharacter(EditorState& state, std::uint8_t ch) {
-    const int x = Column();
     const int y = Row();
-    if (state.Insert) InsertCellInRows(x, y, y);
-    WriteCell(x, y, ch, TypingColour(state, ch, x, y));
-    MoveTo(x + 1, y);
-    if (x < AreaRight) return;
+    if (!widgets::TypeCell(state.Cells, ch, TypingColour(state, ch, Column(), y))) return;
     // Past the last column: the word goes on on the next row; on the last
     // row further typing stays on its last cell.
-    if (y < AreaBottom)
-        WrapLastWord();
-    else
-        MoveTo(AreaRight, y);
+    if (y < AreaBottom) WrapLastWord();
 }
 
 void WrapLastWord() {
@@ -292,7 +222,8 @@ void CentreLine(int row) {
     // text (from 0, column `last` is that cell), so nothing is pushed off
     // the row.
     for (int i = 0; i < target - start; ++i, ++last) screen::InsertCell(AreaLeft - 1, row - 1, last, row - 1);
-    for (int i = 0; i < start - target; ++i) DeleteCellInRows(AreaLeft, row, row);
+    for (int i = 0; i < start - target; ++i)
+        screen::DeleteCell(AreaLeft - 1, row - 1, AreaRight - 1, row - 1);
 }
 
 void ToggleMode(EditorState& state, ColourMode mode) {
@@ -300,7 +231,7 @@ void ToggleMode(EditorState& state, ColourMode mode) {
         state.Mode = ColourMode::Normal;
         return;
     }
-    state.LinedrawStyle = 0;
+    state.Cells.LinedrawStyle = 0;
     state.Mode = mode;
 }
 
@@ -308,20 +239,12 @@ KeyResult HandleKey(EditorState& state, store::IndexEntry& entry, store::Bulleti
                     screen::Key key) {
     if (key.Char == 0) return ExtendedKey(state, entry, body, key.Scan);
     switch (key.Char) {
-        case screen::key::Enter:
-            if (Row() < AreaBottom) MoveTo(AreaLeft, Row() + 1);
-            return KeyResult::Editing;
-        case screen::key::Backspace:
-            if (Column() > AreaLeft) {
-                DeleteCellInRows(Column() - 1, Row(), Row());
-                MoveTo(Column() - 1, Row());
-            }
-            return KeyResult::Editing;
         case screen::key::CtrlC: CentreLine(Row()); return KeyResult::Editing;
         case screen::key::Esc: return AbortQuestion() ? KeyResult::Abandoned : KeyResult::Editing;
         case Backquote: PaletteDialog(state); return KeyResult::Editing;
         default: break;
     }
+    if (widgets::EditCellKey(state.Cells, key)) return KeyResult::Editing;
     if (key.Char == Bell || key.Char >= 0x20) TypeCharacter(state, key.Char);
     return KeyResult::Editing;
 }
