@@ -320,7 +320,10 @@ struct Frame {
         const int printEnd = std::max(index, std::min(changedEnd, lastPrinted));
         const int count = printEnd - index + 1;
         std::string print;
-        if (R.Caps.RepeatCharacter && count > 1) {
+        // Only a plain ASCII character is repeated: tmux repeats nothing
+        // else, whatever the TERM inside it says.
+        const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 0x80;
+        if (R.Caps.RepeatCharacter && ascii && count > 1) {
             std::string repeat = glyph + Csi(count - 1, 'b');
             if (repeat.size() < glyph.size() * static_cast<std::size_t>(count)) print = std::move(repeat);
         }

@@ -555,9 +555,11 @@ void BuildRestoreSequence(const TerminalCapabilities& caps) {
 TerminalCapabilities CapabilitiesOfThisTerminal() {
     const char* term = std::getenv("TERM");
     TerminalCapabilities caps = ReadTerminalCapabilities(term);
-    // tmux erases in colour whatever TERM says (screen's entry has no bce).
-    if (!caps.Known || std::getenv("TMUX") != nullptr)
-        caps.EraseInColour = ErasesInColour(term, std::getenv("TMUX") != nullptr);
+    // tmux erases in colour whatever TERM says (screen's entry has no bce);
+    // GNU screen (STY set) does not, unless told to, whatever TERM says.
+    const bool insideTmux = std::getenv("TMUX") != nullptr;
+    if (!caps.Known || insideTmux) caps.EraseInColour = ErasesInColour(term, insideTmux);
+    if (std::getenv("STY") != nullptr && !insideTmux) caps.EraseInColour = false;
     return caps;
 }
 

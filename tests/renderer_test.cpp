@@ -549,7 +549,12 @@ TEST(Renderer, RunsAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
     Screen text, window, closed;
     for (int y = 0; y < Rows; ++y) text.Text(0, y, std::string(Columns, 'a' + y % 26), 0x07);
     window = text;
-    for (int x = 5; x < 75; ++x) window.Put(x, 4, 0xCD, 0x1F);  // a row of double lines
+    // A row of dashes; a row of double lines, not repeated (tmux repeats
+    // only ASCII, whatever the TERM inside it says).
+    for (int x = 5; x < 75; ++x) window.Put(x, 4, '-', 0x1F);
+    for (int x = 5; x < 75; ++x) window.Put(x, 5, 0xCD, 0x1F);
+    std::string doubleLine;
+    for (int x = 5; x < 75; ++x) doubleLine += "\xE2\x95\x90";
     closed.Fill(' ', 0x17);
     closed.Text(0, 0, "Title", 0x1F);
     closed.Text(0, 1, "Status", 0x1F);
@@ -565,7 +570,8 @@ TEST(Renderer, RunsAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
         t.Follow(r.Caps);
         t.Feed(Render(r, text));
         const std::string framed = Render(r, window);
-        EXPECT_EQ(framed.find("\xE2\x95\x90\x1b[69b") != std::string::npos, c.Repeats) << framed;
+        EXPECT_EQ(framed.find("-\x1b[69b") != std::string::npos, c.Repeats) << framed;
+        EXPECT_NE(framed.find(doubleLine), std::string::npos) << framed;
         t.Feed(framed);
         ExpectShows(t, window, "framed");
         const std::string blank = Render(r, closed);
