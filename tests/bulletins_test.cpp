@@ -20,7 +20,6 @@
 #include "testing/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
-#include "vestran/news/compile.h"
 #include "vestran/state/state.h"
 
 namespace fs = std::filesystem;
@@ -323,10 +322,30 @@ TEST_F(DeleteTest, PurgingFromTheEndByAgeKeepsTheFilesInStep) {
     // again: every deletion must leave index and data consistent.
     Table.Entry(2).Date.set(Today() - 100);
     Table.Entry(3).Date.set(Today() - 100);
-    news::PurgeByAge(45, Today());
+    Table.PurgeByAge(45, Today());
     EXPECT_EQ(InMemory(), (Entries{{"C", 1}}));
     EXPECT_EQ(IndexFile(), InMemory());
     EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of C"}));
+}
+
+TEST_F(DeleteTest, ThePurgesTellWhatTheyTakeAndTakeNoMore) {
+    std::vector<std::string> told;
+    const PurgeListener tell = [&](const PurgedBulletin& b) {
+        told.push_back(b.Subject + (b.Reason == PurgeReason::TooMany ? " too many" : " too old"));
+    };
+    Table.PurgeByCount(0, tell);  // no limit
+    Table.PurgeByCount(3, tell);
+    EXPECT_EQ(Table.Count(), 3);
+    Table.PurgeByCount(1, tell);  // once a run, however many too many
+    EXPECT_EQ(InMemory(), (Entries{{"C", 1}, {"B", 2}}));
+    Table.Entry(1).Date.set(Today() - 46);
+    Table.Entry(2).Date.set(Today() - 45);
+    Table.PurgeByAge(0, Today(), tell);  // never
+    Table.PurgeByAge(45, Today(), tell);
+    EXPECT_EQ(told, (std::vector<std::string>{"A too many", "C too old"}));
+    EXPECT_EQ(InMemory(), (Entries{{"B", 1}}));
+    EXPECT_EQ(IndexFile(), InMemory());
+    EXPECT_EQ(DataFileFirstLines(), (std::vector<std::string>{"body of B"}));
 }
 
 }  // namespace

@@ -688,8 +688,8 @@ TEST_F(CompileTest, ThePurgesTellEachBulletinBeforeItGoes) {
     AddBulletin("Stale", Today() - 11, {"b"});
     AddBulletin("Surplus", Today(), {"c"});
     std::vector<std::string> told;
-    const UnattendedCompile result = CompileWithoutScreen([&](const PurgedBulletin& b) {
-        told.push_back(b.Subject + (b.Reason == PurgeReason::TooMany ? " count " : " age ") +
+    const UnattendedCompile result = CompileWithoutScreen([&](const store::PurgedBulletin& b) {
+        told.push_back(b.Subject + (b.Reason == store::PurgeReason::TooMany ? " count " : " age ") +
                        std::to_string(Today() - b.Date));
     });
     EXPECT_EQ(told, (std::vector<std::string>{"Surplus count 0", "Stale age 11"}));

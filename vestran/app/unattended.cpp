@@ -158,10 +158,10 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     ReadStyle(err);
     store::Table.LoadIndex();
 
-    const auto onPurge = [&](const news::PurgedBulletin& b) {
+    const auto onPurge = [&](const store::PurgedBulletin& b) {
         if (line.Quiet) return;
         out << "purged: \"" << Shown(b.Subject) << "\" of " << IsoDate(b.Date) << " (";
-        if (b.Reason == news::PurgeReason::TooMany)
+        if (b.Reason == store::PurgeReason::TooMany)
             out << "more than " << int{state::Config.MaximumBulletins} << " bulletins)\n";
         else
             out << "older than " << int{state::Config.DaysOld} << " days)\n";

@@ -76,7 +76,7 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
 
     const store::BulletinBody body = store::Table.ReadBody(i, bodies);
     // A damaged index cannot make us read past the body's 22 lines.
-    const int lines = std::min<int>(entry.LineCount, store::BodyLines);
+    const int lines = store::LinesInUse(entry);
     for (int k = 1; k <= lines; ++k) {
         std::string indent = "  ";
         if ((out.CurrentAttr >> 4) != 0) indent += Colour(out.CurrentAttr);
@@ -110,38 +110,15 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
 
 }  // namespace
 
-void PurgeByCount(int maximum, const PurgeListener& onPurge) {
-    if (maximum != 0 && store::Table.Count() > maximum) {
-        const store::IndexEntry& oldest = store::Table.Entry(store::Table.Count());
-        if (onPurge) onPurge({oldest.Date.get(), oldest.Subject.str(), PurgeReason::TooMany});
-        store::Table.DeleteBulletin(store::Table.Count());
-    }
-}
-
-void PurgeByAge(int daysOld, DayNumber today, const PurgeListener& onPurge) {
-    if (daysOld == 0) return;
-    int i = 1;
-    while (i <= store::Table.Count()) {
-        const store::IndexEntry& entry = store::Table.Entry(i);
-        if (static_cast<std::int64_t>(entry.Date.get()) + daysOld < today) {
-            if (onPurge) onPurge({entry.Date.get(), entry.Subject.str(), PurgeReason::TooOld});
-            // The next bulletin moves into this place: look at it again.
-            store::Table.DeleteBulletin(i);
-        } else {
-            ++i;
-        }
-    }
-}
-
 namespace {
 
 // Both purges, with today's date from the clock.
-void PurgeForToday(const PurgeListener& onPurge) {
+void PurgeForToday(const store::PurgeListener& onPurge) {
     const state::ConfigRecord& cfg = state::Config;
     state::Today = platform::GetDate();
-    PurgeByCount(cfg.MaximumBulletins, onPurge);
-    PurgeByAge(cfg.DaysOld, DateToDayNumber(state::Today.Year, state::Today.Month, state::Today.Day),
-               onPurge);
+    store::Table.PurgeByCount(cfg.MaximumBulletins, onPurge);
+    store::Table.PurgeByAge(
+        cfg.DaysOld, DateToDayNumber(state::Today.Year, state::Today.Month, state::Today.Day), onPurge);
     // A purge may have taken the newest entry itself (dates out of order, as
     // converted old data can be); the news must not announce a deleted date.
     store::Table.UpdateNewestDate();
@@ -284,7 +261,7 @@ CompileResult Compile(const CompileOptions& options) {
     return result;
 }
 
-UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge) {
+UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge) {
     CompileOptions options;
     options.CannotCreate = WhenCannotCreate::LeaveItOut;
     options.OnPurge = onPurge;

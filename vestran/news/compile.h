@@ -11,24 +11,9 @@
 #include <vector>
 
 #include "style/dates.h"
+#include "vestran/store/bulletins.h"
 
 namespace news {
-
-// A bulletin a purge deleted, as it was.
-enum class PurgeReason { TooMany, TooOld };
-struct PurgedBulletin {
-    style::DayNumber Date;
-    std::string Subject;
-    PurgeReason Reason;
-};
-// Told of each bulletin just before it is deleted.
-using PurgeListener = std::function<void(const PurgedBulletin&)>;
-
-// The purges, with today's day number. By count deletes the oldest bulletin
-// once when there are more than maximum (0 = no limit); by age deletes every
-// bulletin older than daysOld days (0 = never).
-void PurgeByCount(int maximum, const PurgeListener& onPurge = {});
-void PurgeByAge(int daysOld, style::DayNumber today, const PurgeListener& onPurge = {});
 
 // The three news files, in the order a run opens them.
 enum class NewsKind { Avatar, Ansi, Ascii };
@@ -60,7 +45,7 @@ struct CompileOptions {
     // Purge by count and by age before writing (with today's date from the
     // clock); told of each bulletin purged.
     bool Purge = true;
-    PurgeListener OnPurge;
+    store::PurgeListener OnPurge;
     // Told with done 0 once the outputs are open, then after each bulletin
     // with done 1 to count.
     std::function<void(int done, int count)> Progress;
@@ -106,6 +91,6 @@ struct UnattendedCompile {
 
 // The run with no screen and no keys, for scripts: the configured files, an
 // output that cannot be created leaving only itself out.
-UnattendedCompile CompileWithoutScreen(const PurgeListener& onPurge);
+UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge);
 
 }  // namespace news

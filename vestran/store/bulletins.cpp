@@ -2,6 +2,7 @@
 // table in memory is only ever a copy of VESTRAN.IDX.
 #include "vestran/store/bulletins.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -220,6 +221,29 @@ BulletinBody Bulletins::ReadBody(int k) const {
     BulletinBody body = ReadBody(k, reader);
     if (reader.Data.IsOpen()) CheckIo(dos::Close(reader.Data));
     return body;
+}
+
+void Bulletins::PurgeByCount(int maximum, const PurgeListener& onPurge) {
+    if (maximum != 0 && count_ > maximum) {
+        const IndexEntry& oldest = Entry(count_);
+        if (onPurge) onPurge({oldest.Date.get(), oldest.Subject.str(), PurgeReason::TooMany});
+        DeleteBulletin(count_);
+    }
+}
+
+void Bulletins::PurgeByAge(int daysOld, style::DayNumber today, const PurgeListener& onPurge) {
+    if (daysOld == 0) return;
+    int i = 1;
+    while (i <= count_) {
+        const IndexEntry& entry = Entry(i);
+        if (static_cast<std::int64_t>(entry.Date.get()) + daysOld < today) {
+            if (onPurge) onPurge({entry.Date.get(), entry.Subject.str(), PurgeReason::TooOld});
+            // The next bulletin moves into this place: look at it again.
+            DeleteBulletin(i);
+        } else {
+            ++i;
+        }
+    }
 }
 
 void Bulletins::DeleteBulletin(int k) {

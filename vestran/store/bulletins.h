@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,15 @@ static_assert(sizeof(BulletinBody) == 5038);
 inline int LinesInUse(const IndexEntry& entry) {
     return entry.LineCount < BodyLines ? entry.LineCount : BodyLines;
 }
+
+// A bulletin a purge deleted, as it was, told just before it goes.
+enum class PurgeReason { TooMany, TooOld };
+struct PurgedBulletin {
+    style::DayNumber Date;
+    std::string Subject;
+    PurgeReason Reason;
+};
+using PurgeListener = std::function<void(const PurgedBulletin&)>;
 
 // The compile run reads every body in turn: the data file stays open from
 // the first read until the reader goes.
@@ -108,6 +118,13 @@ class Bulletins {
     BulletinBody ReadBody(int k, BodyReader& reader) const;
     // Takes entry k out of the table and both files.
     void DeleteBulletin(int k);
+
+    // The purges. By count deletes the oldest bulletin once when there are
+    // more than maximum (0 = no limit); by age deletes every bulletin older
+    // than daysOld days before today (0 = never). NewestDate is left as it
+    // was: the caller updates it.
+    void PurgeByCount(int maximum, const PurgeListener& onPurge = {});
+    void PurgeByAge(int daysOld, style::DayNumber today, const PurgeListener& onPurge = {});
 
   private:
     std::string PathOf(const char* name) const;
