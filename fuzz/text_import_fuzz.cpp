@@ -5,7 +5,8 @@
 // colour, then the text file's bytes (the rest).
 //
 // Promises checked: the import waits for exactly the keys of its name and
-// Enter; at most 22 lines come in, as many as the line count says, each a
+// Enter, and one more for the notice when the file is too long to be read
+// whole; at most 22 lines come in, as many as the line count says, each a
 // colour change to the current colour and at most 76 characters with no
 // form feed, escape or 00h among them; the screen shows them in the
 // EditArea and captures back to no more lines; a file of plain ASCII text
@@ -27,11 +28,12 @@ namespace {
 
 namespace dos = platform::dos;
 
-std::vector<std::string> ReadLines(const std::string& path, bool utf8) {
+std::vector<std::string> ReadLines(const std::string& path, bool utf8, bool* cut = nullptr) {
     dos::TextFile file;
     FUZZ_CHECK(dos::OpenText(file, path) == 0);
     std::vector<std::string> lines;
     FUZZ_CHECK(editor::ReadTextLines(file, utf8, lines) == 0);
+    if (cut) *cut = dos::TextLimitMet(file);
     dos::CloseText(file);
     return lines;
 }
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteScratchFile("IN.TXT", text);
     state::HomeDirectory = dir;
 
-    const std::vector<std::string> lines = ReadLines(dir + "IN.TXT", utf8);
+    bool cut = false;
+    const std::vector<std::string> lines = ReadLines(dir + "IN.TXT", utf8, &cut);
     FUZZ_CHECK(lines.size() <= 22);
     for (const std::string& line : lines) FUZZ_CHECK(line.size() <= 255);
     if (PlainAscii(text)) FUZZ_CHECK(ReadLines(dir + "IN.TXT", !utf8) == lines);
@@ -64,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::InstallFrontEnd(&fe);
     for (char c : dir + "IN.TXT") fe.AddKey(static_cast<std::uint8_t>(c));
     fe.AddKey(13);
+    if (cut) fe.AddKey(' ');  // closes the notice that the rest was left out
     platform::SetVideoMode(3);
     editor::ClearEditArea(colour);
     platform::console::GotoXY(3, 2);
