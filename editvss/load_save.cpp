@@ -14,11 +14,11 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/runerror.h"
+#include "platform/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/lineinput.h"
 #include "screen/screen.h"
-#include "style/dates.h"
 
 namespace editvss {
 
@@ -40,35 +40,22 @@ struct StyleListEntry {
     std::string Title;     // padded to 15
 };
 
-// Whether anything of that name is in the way (a file that cannot be read
-// is still somebody's file).
-bool FileIsThere(const std::string& path) {
-    dos::SearchRec rec;
-    return dos::FindFirst(path,
-                          dos::attr::ReadOnly | dos::attr::Hidden | dos::attr::System | dos::attr::Archive,
-                          rec) == dos::error::None;
-}
-
 std::vector<StyleListEntry> ListStyles() {
     std::vector<StyleListEntry> list;
     dos::SearchRec rec;
     int rc = dos::FindFirst(CurrentStyle.Directory + "*.VSS",
                             dos::attr::ReadOnly | dos::attr::Archive | dos::attr::System, rec);
     while (rc == dos::error::None && list.size() < MaxEntries) {
-        dos::File f;
         style::StyleRecord record;
-        if (dos::Reset(f, CurrentStyle.Directory + rec.Name, sizeof record) == dos::error::None) {
-            bool read = dos::ReadRecords(f, &record, 1) == dos::error::None;
-            dos::Close(f);
-            if (read) list.push_back({rec.Name, style::PadRight(record.Title.str(), 15)});
-        }
+        if (style::ReadStyleFile(CurrentStyle.Directory + rec.Name, record))
+            list.push_back({rec.Name, platform::PadRight(record.Title.str(), 15)});
         rc = dos::FindNext(rec);
     }
     return list;
 }
 
 std::string SortKey(const std::string& name) {
-    std::string key = screen::UpperCase(name);
+    std::string key = platform::UpperCase(name);
     if (key.size() < 12) key.resize(12, ' ');
     return key;
 }
@@ -78,7 +65,8 @@ void ShowEntries(const std::vector<StyleListEntry>& list, int selected, int firs
          entry < firstVisible + VisibleEntries && entry <= static_cast<int>(list.size()); ++entry) {
         const StyleListEntry& e = list[static_cast<std::size_t>(entry - 1)];
         screen::WriteAt(ListColumn, entry - firstVisible + ListTop,
-                        style::PadRight(e.FileName, 12) + "   " + e.Title, entry == selected ? 0xE0 : 0x4F);
+                        platform::PadRight(e.FileName, 12) + "   " + e.Title,
+                        entry == selected ? 0xE0 : 0x4F);
     }
 }
 
@@ -86,10 +74,10 @@ void PreviewEntry(const StyleListEntry& entry) {
     style::StyleRecord record;
     int dosError = 0;
     if (LoadStyleOrDefaults(CurrentStyle.Directory + entry.FileName, record, &dosError) != StyleLoad::Read) {
-        screen::Beep();  // gone or locked since the list was made
+        screen::Beep(screen::EditvssBeepHertz);  // gone or locked since the list was made
         return;
     }
-    PreviewStyle(record, style::TrimRight(entry.Title), false);
+    PreviewStyle(record, platform::TrimRight(entry.Title), false);
     console::TextAttr = 0x07;
     screen::Show(pics::LoadBox);
 }
@@ -97,7 +85,7 @@ void PreviewEntry(const StyleListEntry& entry) {
 void NoFilesFound() {
     screen::SaveScreen();
     screen::Show(pics::NoFilesBox);
-    screen::Beep();
+    screen::Beep(screen::EditvssBeepHertz);
     screen::ReadFullKey();
     screen::RestoreScreen();
 }
@@ -124,14 +112,14 @@ bool SaveStyleDialog() {
     const bool accepted = screen::LineInput(name, SaveNameWidth, NameCharacters) == screen::key::Enter;
     if (accepted && name.empty()) {
         // No name is no file: nothing is written, and the user may try again.
-        screen::Beep();
+        screen::Beep(screen::EditvssBeepHertz);
     } else if (accepted) {
         screen::WriteAt(34, 14, "  Saving...  ", 0x71);
         const std::string path = SavePath(name, offered);
         // Only the file the style came from is replaced unasked.
         const bool loadedFile =
             !CurrentStyle.LoadedPath.empty() && dos::SameFile(path, CurrentStyle.LoadedPath);
-        if (loadedFile || !FileIsThere(path) || OverwriteWarning()) {
+        if (loadedFile || !dos::FileExists(path) || OverwriteWarning()) {
             platform::CheckIo(style::WriteStyleFile(path, CurrentStyle.Record));
             written = true;
         }
@@ -212,7 +200,7 @@ void LoadStyleDialog() {
         const std::string path = CurrentStyle.Directory + fileName;
         const StyleLoad loaded = LoadStyleOrDefaults(path, record);
         if (loaded == StyleLoad::Unreadable) {
-            screen::Beep();
+            screen::Beep(screen::EditvssBeepHertz);
         } else {
             CurrentStyle.Record = record;
             CurrentStyle.LoadedPath = loaded == StyleLoad::Read ? path : std::string();

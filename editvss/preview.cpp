@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
@@ -77,10 +76,7 @@ void PreviewStyle(const style::StyleRecord& record, std::string_view subject, bo
     console::GotoXY(1, 3);
 
     // No board and no bulletins here: fixed samples and today's date.
-    platform::DosDate today = platform::GetDate();
-    const style::TemplateValues values{&record, subject,
-                                       style::DateToDayNumber(today.Year, today.Month, today.Day), 0,
-                                       "BBS Name________________"};
+    const style::TemplateValues values{&record, subject, style::ClockToday(), 0, "BBS Name________________"};
     const int width = record.MaxSubjectLength;
     const int subjectLength = static_cast<int>(subject.size());
 

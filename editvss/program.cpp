@@ -8,7 +8,6 @@
 #include "platform/console.h"
 #include "platform/runerror.h"
 #include "platform/video.h"
-#include "screen/helpers.h"
 #include "screen/screen.h"
 
 namespace editvss {
@@ -37,7 +36,6 @@ int RunEditvss(const std::vector<std::string>& args) {
     platform::SetVideoMode(3);
     platform::console::Reset();
     screen::StartScreen();
-    screen::BeepHertz = 750;
     CurrentStyle = EditedStyle{};
 
     int exitCode = 0;

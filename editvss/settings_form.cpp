@@ -12,12 +12,12 @@
 #include "pictures/editvss/images.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/lineinput.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
-#include "style/dates.h"
 #include "style/markup.h"
 #include "widgets/palette.h"
 
@@ -72,7 +72,7 @@ std::string CutMarkup(std::string text, std::size_t length) {
 
 const Field& FieldOf(int number) { return FieldTable[static_cast<std::size_t>(number - 1)]; }
 
-void WriteHelpLine(std::string_view text) { screen::WriteAt(2, 25, style::PadRight(text, 78), 0x83); }
+void WriteHelpLine(std::string_view text) { screen::WriteAt(2, 25, platform::PadRight(text, 78), 0x83); }
 
 void Highlight(int number, std::uint8_t background) {
     const Field& f = FieldOf(number);
@@ -191,9 +191,9 @@ void HighlightLabel(int column, int row, int width, std::uint8_t background) {
 
 void ShowSettings() {
     const style::StyleRecord& record = CurrentStyle.Record;
-    screen::WriteAt(19, 15, style::PadRight(record.Title.str(), 15), 0x0A);
-    screen::WriteAt(19, 16, style::PadRight(record.Creator.str(), 15), 0x0A);
-    screen::WriteAt(19, 17, style::PadRight(record.DatePicture.str(), 14), 0x0A);
+    screen::WriteAt(19, 15, platform::PadRight(record.Title.str(), 15), 0x0A);
+    screen::WriteAt(19, 16, platform::PadRight(record.Creator.str(), 15), 0x0A);
+    screen::WriteAt(19, 17, platform::PadRight(record.DatePicture.str(), 14), 0x0A);
 
     screen::WriteAt(PauseFirst, PauseRow, Blanks(PauseLast - PauseFirst + 1), 0x00);
     console::GotoXY(PauseFirst, PauseRow);
@@ -215,7 +215,7 @@ void ShowSettings() {
     } else {
         screen::WriteAt(64, 17, "Normal", 0x0A);
     }
-    screen::WriteAt(64, 18, style::PadRight(std::to_string(record.MaxSubjectLength), 2), 0x0A);
+    screen::WriteAt(64, 18, platform::PadRight(std::to_string(record.MaxSubjectLength), 2), 0x0A);
 }
 
 void TextColourChooser(std::uint8_t& value) { RunChooser(pics::TextColourBox, value, 1, 15, 24); }

@@ -12,10 +12,10 @@
 #include "pictures/editvss/images.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
-#include "style/dates.h"
 #include "widgets/cell_editor.h"
 #include "widgets/chooser.h"
 
@@ -41,8 +41,8 @@ void ShowStatus(const EditorState& state) {
     int column = console::WhereX(), row = console::WhereY();
     screen::WriteAt(12, 9, widgets::ModeWord(state.Cells), console::TextAttr);
     widgets::ShowCursorShape(state.Cells);
-    screen::WriteAt(4, 9, style::PadLeft(std::to_string(row - 4), 2), 0x08);
-    screen::WriteAt(7, 9, style::PadLeft(std::to_string(column), 2), 0x08);
+    screen::WriteAt(4, 9, platform::PadLeft(std::to_string(row - 4), 2), 0x08);
+    screen::WriteAt(7, 9, platform::PadLeft(std::to_string(column), 2), 0x08);
 }
 
 void Settings(EditorState& state) {
@@ -99,7 +99,7 @@ void PlainKey(std::uint8_t ch, EditorState& state) {
 }  // namespace
 
 void ShowTemplate() {
-    screen::WriteAt(69, 1, style::PadLeft(CurrentStyle.Name + ".VSS", 12), 0x87);
+    screen::WriteAt(69, 1, platform::PadLeft(CurrentStyle.Name + ".VSS", 12), 0x87);
     console::ClearWindow(1, WindowTop, LastColumn, WindowBottom);
     // Every byte is a cell: the window shows control bytes as their glyphs,
     // as the cells they were typed into did, and a template longer than the

@@ -39,6 +39,7 @@
 #include "platform/dos.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
+#include "platform/text.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"
@@ -72,7 +73,7 @@ std::string RecordBytes(std::string piece, bool lastOnly, std::string& styleName
     state::ConfigRecord c;
     std::memcpy(&c, piece.data(), ConfigSize);
     ContainNames(c, lastOnly);
-    styleName = style::TrimRight(c.StyleFileName.str());
+    styleName = platform::TrimRight(c.StyleFileName.str());
     return std::string(reinterpret_cast<const char*>(&c), ConfigSize);
 }
 

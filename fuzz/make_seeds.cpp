@@ -18,6 +18,7 @@
 #include "fuzz/support.h"
 #include "pictures/vestran/images.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "style/style.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -249,7 +250,7 @@ void PreviewSeeds() {
     Seed(t, "wacky-narrow", Preview(wacky, "A subject longer than twenty"));
     for (const std::string& name : DemoStyles()) {
         const style::StyleRecord s = StyleFrom(Demo(name));
-        Seed(t, "demo-" + name, Preview(s, style::TrimRight(s.Title.str())));
+        Seed(t, "demo-" + name, Preview(s, platform::TrimRight(s.Title.str())));
     }
 }
 

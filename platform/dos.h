@@ -303,6 +303,14 @@ struct SearchRec {
 int FindFirst(std::string_view pattern, std::uint8_t attributes, SearchRec& rec);
 int FindNext(SearchRec& rec);
 
+// What a find-first says of a path, for a look without opening it (which
+// also works for a file that is open elsewhere):
+// whether a file of that name (hidden, system and read-only ones too, no
+// directory) is there; a file that cannot be read is still somebody's file.
+bool FileExists(std::string_view path);
+// The size of the first normal file the path matches; 0 when none does.
+std::uint32_t FileSize(std::string_view path);
+
 // Current directory as a host path, and changing it.
 int GetCurrentDirectory(std::string& hostPath);
 int ChangeDirectory(std::string_view path);

@@ -163,4 +163,15 @@ int FindNext(SearchRec& rec) {
     return error::NoMoreFiles;
 }
 
+bool FileExists(std::string_view path) {
+    SearchRec rec;
+    return FindFirst(path, attr::ReadOnly | attr::Hidden | attr::System | attr::Archive, rec) == error::None;
+}
+
+std::uint32_t FileSize(std::string_view path) {
+    SearchRec rec;
+    if (FindFirst(path, attr::Archive, rec) != error::None) return 0;
+    return rec.Size;
+}
+
 }  // namespace platform::dos

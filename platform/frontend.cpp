@@ -6,14 +6,14 @@
 
 namespace platform {
 
-namespace {
-
 DosDate HostToday() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }
+
+namespace {
 
 // Used until a real front end is installed (and by tools that never read a
 // key): there is nobody to type, so waiting for a key is an error.

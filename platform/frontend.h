@@ -38,6 +38,10 @@ class FrontEnd {
     virtual void Shutdown() = 0;
 };
 
+// Today by the host's clock and time zone: the date of every front end that
+// shows a real machine.
+DosDate HostToday();
+
 // The machine has one front end at a time. Until one is installed, a
 // headless fallback is used: no input (ReadKey is a run-time error), real
 // date, waits return at once.

@@ -375,12 +375,7 @@ class TerminalFrontEnd : public FrontEnd {
         if (Term.Active) WriteAll("\a");
     }
 
-    DosDate Today() override {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
-    }
+    DosDate Today() override { return HostToday(); }
 
     void ReleaseTerminal() override {
         if (!Term.Active) return;

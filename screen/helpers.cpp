@@ -1,7 +1,6 @@
 #include "screen/helpers.h"
 
 #include "platform/clock.h"
-#include "platform/dos.h"
 
 namespace screen {
 
@@ -13,30 +12,10 @@ void ExcludeFlag(std::uint8_t& flags, int bit) {
 }
 int TestFlag(std::uint8_t flags, int bit) { return (flags >> (bit & 7)) & 1; }
 
-unsigned BeepHertz = 700;
-
-void Beep() {
-    platform::Sound(BeepHertz);
+void Beep(unsigned hertz) {
+    platform::Sound(hertz);
     platform::Delay(70);
     platform::NoSound();
-}
-
-std::uint32_t FileSizeOf(std::string_view path) {
-    // A search, not an open: it also works for a file that is open elsewhere.
-    platform::dos::SearchRec rec;
-    if (platform::dos::FindFirst(path, platform::dos::attr::Archive, rec) != platform::dos::error::None)
-        return 0;
-    return rec.Size;
-}
-
-std::uint8_t UpperCaseChar(std::uint8_t ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 32) : ch;
-}
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(UpperCaseChar(static_cast<std::uint8_t>(c)));
-    return out;
 }
 
 }  // namespace screen

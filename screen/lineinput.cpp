@@ -5,7 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "screen/helpers.h"
+#include "platform/text.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 
@@ -103,7 +103,7 @@ int LineInput(std::string& text, int width, std::string_view filter) {
         }
 
         if (filtered && filter.find(static_cast<char>(key)) == std::string_view::npos)
-            key = UpperCaseChar(key);
+            key = platform::UpperCaseChar(key);
 
         if (key >= 0x20 && key <= 0xFE) {
             if (filtered && filter.find(static_cast<char>(key)) == std::string_view::npos) continue;

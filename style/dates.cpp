@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/dos.h"
+#include "platform/text.h"
 
 namespace style {
 
@@ -11,8 +11,6 @@ const char* const MonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "J
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 namespace {
-
-constexpr std::size_t MaxText = 255;
 
 // Division and remainder rounding towards minus infinity. For the
 // non-negative values of real dates they are plain integer division; a day
@@ -24,11 +22,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 std::int64_t FloorMod(std::int64_t a, std::int64_t b) { return a - FloorDiv(a, b) * b; }
-
-std::string Cut(std::string text) {
-    if (text.size() > MaxText) text.resize(MaxText);
-    return text;
-}
 
 std::string TwoDigits(int value) {
     std::string s = std::to_string(value);
@@ -63,6 +56,8 @@ DayNumber DateToDayNumber(int year, int month, int day) {
     return static_cast<DayNumber>(n);
 }
 
+DayNumber ClockToday() { return DateToDayNumber(platform::GetDate()); }
+
 CalendarDate DayNumberToDate(DayNumber n) {
     CalendarDate date{};
     int weekday = static_cast<int>(FloorMod(static_cast<std::int64_t>(n) + 2, 7)) + 6;
@@ -90,7 +85,7 @@ CalendarDate DayNumberToDate(DayNumber n) {
 
 std::string FormatDate(DayNumber n, std::string_view picture) {
     CalendarDate date = DayNumberToDate(n);
-    std::string text = Cut(std::string(picture));
+    std::string text = platform::LimitText(std::string(picture));
     std::string year = std::to_string(date.Year);
     // The order matters: "YYYY" before "YY", "Mmm" before "MM".
     ReplaceAll(text, "Ddd", WeekdayNames[date.DayOfWeek]);
@@ -99,58 +94,7 @@ std::string FormatDate(DayNumber n, std::string_view picture) {
     ReplaceAll(text, "DD", TwoDigits(date.Day));
     ReplaceAll(text, "YYYY", year);
     ReplaceAll(text, "YY", year.size() > 2 ? year.substr(2, 2) : std::string());
-    return Cut(std::move(text));
-}
-
-std::string PadRight(std::string_view text, int width) {
-    if (width < 0) width = 0;
-    if (width > static_cast<int>(MaxText)) width = MaxText;
-    std::string s(text.substr(0, static_cast<std::size_t>(width)));
-    if (s.size() < static_cast<std::size_t>(width)) s.append(width - s.size(), ' ');
-    return Cut(std::move(s));
-}
-
-std::string PadLeft(std::string_view text, int width) {
-    if (width < 0) width = 0;
-    // Narrowed first, so that the text stays right-justified.
-    if (width > static_cast<int>(MaxText)) width = MaxText;
-    std::string s(text.substr(0, static_cast<std::size_t>(width)));
-    if (s.size() < static_cast<std::size_t>(width)) s.insert(0, width - s.size(), ' ');
-    return Cut(std::move(s));
-}
-
-std::string TrimRight(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return Cut(std::string(text.substr(0, end)));
-}
-
-void ReplaceAt(std::string& text, int position, int count, std::string_view replacement) {
-    // Delete: nothing when the position lies outside the text; the count
-    // stops at the end of the text.
-    if (position >= 1 && static_cast<std::size_t>(position) <= text.size() && count > 0) {
-        text.erase(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(count));
-    }
-    // Insert: a position before the text inserts at its start, one beyond
-    // it appends.
-    std::size_t at = position < 1 ? 0 : static_cast<std::size_t>(position - 1);
-    if (at > text.size()) at = text.size();
-    text.insert(at, replacement);
-    if (text.size() > MaxText) text.resize(MaxText);
-}
-
-std::string RepeatChar(char ch, int count) {
-    if (count <= 0) return {};
-    if (count > static_cast<int>(MaxText)) count = MaxText;
-    return std::string(static_cast<std::size_t>(count), ch);
-}
-
-bool FileExists(std::string_view path) {
-    namespace dos = platform::dos;
-    dos::SearchRec rec;
-    return dos::FindFirst(path,
-                          dos::attr::ReadOnly | dos::attr::Hidden | dos::attr::System | dos::attr::Archive,
-                          rec) == dos::error::None;
+    return platform::LimitText(std::move(text));
 }
 
 }  // namespace style

@@ -1,5 +1,5 @@
-// Day numbers, date pictures and the small string helpers that the writers,
-// the compile run and the previews share. Both programs carry this code.
+// Day numbers and date pictures, which the writers, the compile run and the
+// previews share. Both programs carry this code.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +22,9 @@ extern const char* const MonthNames[13];   // [1] = "Jan" .. [12] = "Dec"
 DayNumber DateToDayNumber(int year, int month, int day);
 inline DayNumber DateToDayNumber(const CalendarDate& d) { return DateToDayNumber(d.Year, d.Month, d.Day); }
 CalendarDate DayNumberToDate(DayNumber n);
+// Today's day number, from the DOS clock.
+DayNumber ClockToday();
 // The picture with its tokens (Ddd, Mmm, MM, DD, YYYY, YY) replaced.
 std::string FormatDate(DayNumber n, std::string_view picture);
-
-std::string PadRight(std::string_view text, int width);
-std::string PadLeft(std::string_view text, int width);
-std::string TrimRight(std::string_view text);
-// Deletes count characters at 1-based position and inserts replacement there.
-void ReplaceAt(std::string& text, int position, int count, std::string_view replacement);
-std::string RepeatChar(char ch, int count);
-bool FileExists(std::string_view path);
 
 }  // namespace style

@@ -1,8 +1,8 @@
 #include "style/markup.h"
 
 #include "platform/console.h"
+#include "platform/text.h"
 #include "platform/version.h"
-#include "screen/helpers.h"
 
 namespace style {
 
@@ -49,12 +49,12 @@ MarkupElement ReadMarkupElement(std::string_view markup, std::size_t pos, bool t
 std::string PlaceholderText(std::uint8_t letter, const TemplateValues& values) {
     const int width = values.Style->MaxSubjectLength;
     const std::string picture = values.Style->DatePicture.str();
-    switch (screen::UpperCaseChar(letter)) {
+    switch (platform::UpperCaseChar(letter)) {
         case 'B': return std::string(values.BbsName);
         case 'D': return FormatDate(values.Date, picture);
-        case 'L': return PadRight(values.Subject, width);
+        case 'L': return platform::PadRight(values.Subject, width);
         case 'N': return FormatDate(values.Newest, picture);
-        case 'R': return PadLeft(values.Subject, width);
+        case 'R': return platform::PadLeft(values.Subject, width);
         case 'S': return std::string(values.Subject);
         case 'V': return platform::ProgramVersion;
         default: return {};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/text.h"
 #include "style/dates.h"
 #include "style/markup.h"
 
@@ -24,8 +25,8 @@ void PreviewTemplate(const StyleRecord& style, std::string_view subject, DayNumb
         switch (e.Kind) {
             case MarkupKind::Colour: con::TextAttr = e.Byte; break;
             case MarkupKind::Repeat:
-                con::Write(RepeatChar(static_cast<char>(e.Fill),
-                                      e.Byte == '!' ? subjectLength : width - subjectLength));
+                con::Write(platform::RepeatChar(static_cast<char>(e.Fill),
+                                                e.Byte == '!' ? subjectLength : width - subjectLength));
                 break;
             case MarkupKind::Code:
                 // The preview knows the placeholders by their upper-case

@@ -9,9 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "platform/text.h"
+
 namespace {
 
 using namespace style;
+using namespace platform;
 
 struct KnownDate {
     int Year, Month, Day;
@@ -152,21 +155,6 @@ TEST(TextHelpers, ReplaceAtAndRepeat) {
     EXPECT_EQ(RepeatChar('-', -3), "");
     EXPECT_EQ(RepeatChar('=', 4), "====");
     EXPECT_EQ(RepeatChar('=', 1000).size(), 255u);
-}
-
-TEST(TextHelpers, FileExists) {
-    char pattern[] = "/tmp/vestran-dates-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::filesystem::path dir = pattern;
-    std::ofstream(dir / "news.ans") << "x";
-    std::filesystem::create_directory(dir / "sub");
-
-    EXPECT_TRUE(FileExists((dir / "news.ans").string()));
-    EXPECT_TRUE(FileExists(dir.string() + "/NEWS.ANS"));  // DOS names ignore case
-    EXPECT_FALSE(FileExists(dir.string() + "/missing.ans"));
-    EXPECT_FALSE(FileExists(dir.string() + "/nodir/news.ans"));
-    EXPECT_FALSE(FileExists((dir / "sub").string()));  // a directory is no file
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

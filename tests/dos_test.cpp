@@ -517,10 +517,31 @@ TEST_F(FindTest, PatternsAndAttributes) {
     EXPECT_EQ(rc, 2);
 }
 
+// The looks that open nothing: a file that is there, whatever its case, and
+// its size.
+TEST_F(DosTest, FileQueriesFindWithoutOpening) {
+    Put("news.ans", std::string(1234, 'x'));
+    Put("empty.txt", "");
+    fs::create_directory(In("sub"));
+
+    EXPECT_TRUE(dos::FileExists(In("news.ans")));
+    EXPECT_TRUE(dos::FileExists(In("NEWS.ANS")));  // DOS names ignore case
+    EXPECT_FALSE(dos::FileExists(In("missing.ans")));
+    EXPECT_FALSE(dos::FileExists(In("nodir/news.ans")));
+    EXPECT_FALSE(dos::FileExists(In("sub")));  // a directory is no file
+
+    EXPECT_EQ(dos::FileSize(In("news.ans")), 1234u);
+    EXPECT_EQ(dos::FileSize(In("NEWS.ANS")), 1234u) << "DOS names are found whatever their case";
+    EXPECT_EQ(dos::FileSize(In("*.ANS")), 1234u);
+    EXPECT_EQ(dos::FileSize(In("empty.txt")), 0u);
+    EXPECT_EQ(dos::FileSize(In("missing.txt")), 0u);
+    EXPECT_EQ(dos::FileSize(In("nodir/missing.txt")), 0u);
+}
+
 TEST_F(FindTest, SizesAndAttributesOfWhatIsFound) {
     chmod(In("a.vss").c_str(), 0444);
     dos::SearchRec rec;
-    ASSERT_EQ(dos::FindFirst(dir_ + "/B.VSS", dos::attr::Archive, rec), 0);  // FileSizeOf's search
+    ASSERT_EQ(dos::FindFirst(dir_ + "/B.VSS", dos::attr::Archive, rec), 0);  // FileSize's search
     EXPECT_EQ(rec.Name, "b.VSS");
     EXPECT_EQ(rec.Size, 5u);
     EXPECT_EQ(rec.Attr, dos::attr::Archive);

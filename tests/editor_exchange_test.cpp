@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
+#include "platform/text.h"
 #include "platform/video.h"
 #include "screen/helpers.h"
 #include "screen/screen.h"
@@ -474,7 +475,7 @@ TEST_F(ExternalEditorTest, UpperCaseNamesFindTheProgramAndLongOutputIsCut) {
     for (int i = 1; i <= 25; ++i) lines += "echo line" + std::to_string(i) + std::string(90, 'x') + "\n";
     std::string script = Script("myedit", "{\n" + lines + "} > \"$1\"\n");
     // Written by an older version, the command line is in capitals.
-    Configure(screen::UpperCase(script));
+    Configure(platform::UpperCase(script));
     EXPECT_TRUE(Run());
     EXPECT_EQ(entry_.LineCount, 22);
     EXPECT_EQ(body_.Lines[21].str(), "line22" + std::string(70, 'x'));

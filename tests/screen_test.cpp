@@ -14,6 +14,7 @@
 
 #include "platform/console.h"
 #include "platform/random.h"
+#include "platform/text.h"
 #include "platform/video.h"
 #include "screen/helpers.h"
 #include "testing/scripted.h"
@@ -413,42 +414,23 @@ TEST(Helpers, Flags) {
 }
 
 TEST(Helpers, UpperCaseTouchesOnlyAsciiLetters) {
-    EXPECT_EQ(screen::UpperCase("c:\\ra\\news.asc"), "C:\\RA\\NEWS.ASC");
-    EXPECT_EQ(screen::UpperCase("\x84\x81{az}` @["), "\x84\x81{AZ}` @[");
-    EXPECT_EQ(screen::UpperCase(""), "");
+    EXPECT_EQ(platform::UpperCase("c:\\ra\\news.asc"), "C:\\RA\\NEWS.ASC");
+    EXPECT_EQ(platform::UpperCase("\x84\x81{az}` @["), "\x84\x81{AZ}` @[");
+    EXPECT_EQ(platform::UpperCase(""), "");
 }
 
 TEST(Helpers, BeepSoundsItsToneFor70Milliseconds) {
     testkit::ScriptedFrontEnd fe;
     for (unsigned hertz : {700u, 750u}) {
-        screen::BeepHertz = hertz;
         std::size_t first = fe.Tones().size();
         unsigned long start = fe.NowMs();
-        screen::Beep();
+        screen::Beep(hertz);
         ASSERT_EQ(fe.Tones().size(), first + 2);
         EXPECT_EQ(fe.Tones()[first].Hertz, hertz);
         EXPECT_EQ(fe.Tones()[first].AtMs, start);
         EXPECT_EQ(fe.Tones()[first + 1].Hertz, 0u);
         EXPECT_EQ(fe.Tones()[first + 1].AtMs, start + 70);
     }
-    screen::BeepHertz = 700;
-}
-
-TEST(Helpers, FileSizeOfFindsTheFileWithoutOpeningIt) {
-    auto dir = std::filesystem::temp_directory_path() / ("screen_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream(dir / "news.ans", std::ios::binary) << std::string(1234, 'x');
-        std::ofstream(dir / "empty.txt", std::ios::binary);
-    }
-    std::string base = dir.string();
-    EXPECT_EQ(screen::FileSizeOf(base + "/news.ans"), 1234u);
-    EXPECT_EQ(screen::FileSizeOf(base + "/NEWS.ANS"), 1234u) << "DOS names are found whatever their case";
-    EXPECT_EQ(screen::FileSizeOf(base + "/*.ANS"), 1234u);
-    EXPECT_EQ(screen::FileSizeOf(base + "/empty.txt"), 0u);
-    EXPECT_EQ(screen::FileSizeOf(base + "/missing.txt"), 0u);
-    EXPECT_EQ(screen::FileSizeOf(base + "/nodir/missing.txt"), 0u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

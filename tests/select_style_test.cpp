@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "platform/video.h"
 #include "style/preview.h"
 #include "style/style.h"
@@ -75,7 +76,7 @@ class StyleScreens : public ::testing::Test {
     }
     // The list row of an entry as drawn: name, three blanks, title.
     static std::string Row(const std::string& name, const std::string& title) {
-        return PadRight(name, 12) + "   " + PadRight(title, 15);
+        return platform::PadRight(name, 12) + "   " + platform::PadRight(title, 15);
     }
     // The entry shown at list row k (1-8) of a frame.
     static std::string Shown(const Frame& f, int k) { return f.Text(9 + k, 26, 30); }
@@ -224,7 +225,7 @@ TEST_F(StyleScreens, PreviewOfTheDefaultStyle) {
     // Today is the front end's date, read when the preview starts.
     const std::string top = Cp437({' ', 213}) + std::string(64, '\xCD') + Cp437({184, 213}) +
                             std::string(10, '\xCD') + Cp437({184});
-    const std::string middle = Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) +
+    const std::string middle = Cp437({' ', 179, ' '}) + platform::PadRight("Default Style", 62) +
                                Cp437({' ', 179, 179}) + " Feb29-96 " + Cp437({179});
     const std::string bottom = Cp437({' ', 192}) + std::string(64, '\xC4') + Cp437({217, 192}) +
                                std::string(10, '\xC4') + Cp437({217});
@@ -293,7 +294,8 @@ TEST_F(StyleScreens, ViewBulletinStyleShowsTheCurrentStyle) {
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(f.At(col, 1).Attr, 0x70) << col;
     EXPECT_EQ(f.Text(1), std::string(29, ' ') + "Preview Bulletin Style" + std::string(29, ' '));
     EXPECT_EQ(f.Text(2), std::string(80, ' '));
-    EXPECT_EQ(f.Text(4, 1, 67), Cp437({' ', 179, ' '}) + PadRight("Default Style", 62) + Cp437({' ', 179}));
+    EXPECT_EQ(f.Text(4, 1, 67),
+              Cp437({' ', 179, ' '}) + platform::PadRight("Default Style", 62) + Cp437({' ', 179}));
     EXPECT_EQ(f.Text(4, 68, 12), Cp437({179}) + " Jan01-00 " + Cp437({179}));  // state::Today
     EXPECT_EQ(f.Text(6), std::string(80, ' '));
     EXPECT_EQ(f.Text(7), std::string(80, ' '));

@@ -2,10 +2,10 @@
 
 #include "pictures/vestran/images.h"
 #include "platform/console.h"
+#include "platform/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "style/dates.h"
 #include "vestran/app/compile_window.h"
 #include "vestran/editor/editor.h"
 #include "vestran/state/state.h"
@@ -23,7 +23,7 @@ constexpr std::uint8_t Selected = 0xE0, Unselected = 0x4F;
 
 void ShowNotice(const screen::CrunchedImage& box) {
     screen::Show(box);
-    screen::Beep();
+    screen::Beep(screen::VestranBeepHertz);
     screen::ReadFullKey();
 }
 
@@ -49,7 +49,7 @@ void DrawList(const ListWindow& w) {
             screen::WriteAt(ListColumn, row, std::string(ListWidth, ' '), Unselected);
         else
             screen::WriteAt(ListColumn, row,
-                            style::PadRight(Table.Entry(i).Subject.str(), ListWidth).substr(0, ListWidth),
+                            platform::PadRight(Table.Entry(i).Subject.str(), ListWidth).substr(0, ListWidth),
                             i == w.Sel ? Selected : Unselected);
     }
 }

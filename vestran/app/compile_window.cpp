@@ -6,9 +6,9 @@
 
 #include "pictures/vestran/images.h"
 #include "platform/dos.h"
+#include "platform/text.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
-#include "style/dates.h"
 #include "vestran/app/error_report.h"
 #include "vestran/news/compile.h"
 #include "vestran/store/bulletins.h"
@@ -39,9 +39,10 @@ void ShowProgress(int done, int count) {
         screen::WriteAt(25, 13, "Compiling...   ", BlueOnGrey);
         return;
     }
-    screen::WriteAt(24, 15, style::RepeatChar(static_cast<char>(219), done * ProgressWidth / count),
+    screen::WriteAt(24, 15, platform::RepeatChar(static_cast<char>(219), done * ProgressWidth / count),
                     BrownOnGrey);
-    screen::WriteAt(39, 16, style::PadLeft(std::to_string(done * 100 / count), 3) + "%", BrightWhiteOnGrey);
+    screen::WriteAt(39, 16, platform::PadLeft(std::to_string(done * 100 / count), 3) + "%",
+                    BrightWhiteOnGrey);
 }
 
 // A text cut to the message width; a long path keeps its end, where the
@@ -79,7 +80,7 @@ void CompileBulletins() {
     }
 
     screen::WriteAt(25, 13, "Initializing...", BlueOnGrey);
-    screen::WriteAt(24, 15, style::RepeatChar(static_cast<char>(176), ProgressWidth), BrightWhiteOnGrey);
+    screen::WriteAt(24, 15, platform::RepeatChar(static_cast<char>(176), ProgressWidth), BrightWhiteOnGrey);
 
     news::CompileOptions options;
     options.CannotCreate = news::WhenCannotCreate::WriteNone;

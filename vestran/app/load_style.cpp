@@ -4,9 +4,8 @@
 
 #include "platform/dos.h"
 #include "platform/runerror.h"
-#include "screen/helpers.h"
+#include "platform/text.h"
 #include "screen/screen.h"
-#include "style/dates.h"
 #include "style/style.h"
 #include "vestran/state/state.h"
 #include "vestran/store/upgrade.h"
@@ -20,7 +19,7 @@ namespace {
 
 constexpr char DefaultStyleName[] = "DEFAULT.VSS";
 
-std::string StylePath(const std::string& name) { return state::HomeDirectory + TrimRight(name); }
+std::string StylePath(const std::string& name) { return state::HomeDirectory + platform::TrimRight(name); }
 
 // Reads a style file into the current style. False when it is not there or
 // holds no whole record, the cases a default may stand in for; any other
@@ -32,7 +31,8 @@ bool ReadStyle(const std::string& path) {
     if (rc == platform::dos::error::None) return true;
     if (!opened && (rc == platform::dos::error::FileNotFound || rc == platform::dos::error::PathNotFound))
         return false;
-    if (opened && rc == platform::dos::error::DiskReadError && screen::FileSizeOf(path) < sizeof(StyleRecord))
+    if (opened && rc == platform::dos::error::DiskReadError &&
+        platform::dos::FileSize(path) < sizeof(StyleRecord))
         return false;
     platform::RunError(rc);
 }
@@ -41,17 +41,17 @@ bool ReadStyle(const std::string& path) {
 
 void LoadStyle() {
     std::string name = state::Config.StyleFileName.str();
-    if (state::UpgradingFrom112 && screen::FileSizeOf(StylePath(name)) != sizeof(StyleRecord)) {
+    if (state::UpgradingFrom112 && platform::dos::FileSize(StylePath(name)) != sizeof(StyleRecord)) {
         // A missing old style file is no error: the fallbacks below apply.
         // One that is there but cannot be read is, or the upgrade would go
         // on without it.
-        const int rc = store::ConvertStyle112(state::HomeDirectory, TrimRight(name));
+        const int rc = store::ConvertStyle112(state::HomeDirectory, platform::TrimRight(name));
         if (rc != platform::dos::error::FileNotFound && rc != platform::dos::error::PathNotFound)
             platform::CheckIo(rc);
     }
     if (ReadStyle(StylePath(name))) return;
 
-    if (TrimRight(name) != DefaultStyleName) {
+    if (platform::TrimRight(name) != DefaultStyleName) {
         state::Config.StyleFileName = DefaultStyleName;
         name = state::Config.StyleFileName.str();
         if (ReadStyle(StylePath(name))) return;

@@ -6,8 +6,8 @@
 #include "pictures/vestran/images.h"
 #include "platform/console.h"
 #include "platform/runerror.h"
+#include "platform/text.h"
 #include "platform/video.h"
-#include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
@@ -108,7 +108,7 @@ void MainMenu() {
     DrawMenu(item);
     for (;;) {
         const screen::Key pressed = screen::ReadFullKey();
-        std::uint8_t key = screen::UpperCaseChar(pressed.Char);
+        std::uint8_t key = platform::UpperCaseChar(pressed.Char);
         if (int chosen = ItemForKey(key)) {
             // The action runs at once; the old highlight stays, the screen is
             // redrawn after the action anyway.

@@ -6,11 +6,11 @@
 #include "pictures/vestran/images.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/lineinput.h"
 #include "screen/screen.h"
-#include "style/dates.h"
 #include "vestran/app/style_menu.h"
 #include "vestran/news/bbs_codes.h"
 #include "vestran/state/state.h"
@@ -118,11 +118,11 @@ void DrawForm(int item) {
     screen::WriteAt(ToggleColumn, RowOf(15), YesNo(ClearScreen), ValueAttr);
     // Padded to the longest name, so that a shorter one wipes the one before.
     screen::WriteAt(ToggleColumn, RowOf(16),
-                    style::PadRight(news::CodesOf(news::ConfiguredPackage(Config)).Name, PackageNameWidth),
+                    platform::PadRight(news::CodesOf(news::ConfiguredPackage(Config)).Name, PackageNameWidth),
                     ValueAttr);
 
-    screen::WriteAt(HelpColumn, 23, style::PadRight(Help[item - 1].First, HelpWidth), HelpAttr);
-    screen::WriteAt(HelpColumn, 24, style::PadRight(Help[item - 1].Second, HelpWidth), HelpAttr);
+    screen::WriteAt(HelpColumn, 23, platform::PadRight(Help[item - 1].First, HelpWidth), HelpAttr);
+    screen::WriteAt(HelpColumn, 24, platform::PadRight(Help[item - 1].Second, HelpWidth), HelpAttr);
 }
 
 // The image's own label colours come back through WriteMessage.
@@ -143,7 +143,7 @@ void EditText(platform::StrN<N>& field, int width, bool upperCase) {
     std::string text = field.str();
     // Esc keeps the field exactly as stored, small letters included.
     if (screen::LineInput(text, width, screen::AnyCharacter) == screen::key::Esc) return;
-    if (upperCase) text = screen::UpperCase(text);
+    if (upperCase) text = platform::UpperCase(text);
     field = text;
 }
 
@@ -156,15 +156,15 @@ void EditPauseCode() {
         const char ch = static_cast<char>(code);
         const char caret[] = {'^', static_cast<char>(code + 64), '\0'};
         for (auto at = text.find(ch); at != std::string::npos; at = text.find(ch))
-            style::ReplaceAt(text, static_cast<int>(at) + 1, 1, caret);
+            platform::ReplaceAt(text, static_cast<int>(at) + 1, 1, caret);
     }
     if (text.size() > 7) text.resize(7);
     // Esc keeps the stored code as it is: the caret form of a long code
     // may not fit the field, and cutting it would change the code.
     if (screen::LineInput(text, 7, screen::AnyCharacter) == screen::key::Esc) return;
-    for (auto at = screen::UpperCase(text).find("^A"); at != std::string::npos;
-         at = screen::UpperCase(text).find("^A"))
-        style::ReplaceAt(text, static_cast<int>(at) + 1, 2, "\x01");
+    for (auto at = platform::UpperCase(text).find("^A"); at != std::string::npos;
+         at = platform::UpperCase(text).find("^A"))
+        platform::ReplaceAt(text, static_cast<int>(at) + 1, 2, "\x01");
     Config.PauseCode = text;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
+#include "platform/text.h"
 #include "screen/helpers.h"
 #include "screen/screen.h"
 #include "vestran/app/halt.h"
@@ -63,7 +64,7 @@ void ApplyOldConfigLine(int n, const std::string& line) {
         case 2: Config.BbsName = line; break;
         case 4: Config.Signature = line; break;
         case 5: {
-            std::string dir = screen::UpperCase(line);
+            std::string dir = platform::UpperCase(line);
             if (dir.empty() || dir.back() != '\\') dir += '\\';
             Config.AnsiFileName = dir;
             Config.AsciiFileName = dir;
@@ -71,7 +72,7 @@ void ApplyOldConfigLine(int n, const std::string& line) {
             break;
         }
         case 6: {
-            std::string base = screen::UpperCase(line);
+            std::string base = platform::UpperCase(line);
             Config.AnsiFileName = Config.AnsiFileName.str() + base + ".ANS";
             Config.AsciiFileName = Config.AsciiFileName.str() + base + ".ASC";
             Config.AvatarFileName = Config.AvatarFileName.str() + base + ".AVT";
@@ -83,7 +84,7 @@ void ApplyOldConfigLine(int n, const std::string& line) {
         case 9:
             if (line == "1") screen::IncludeFlag(Config.OptionFlags, PromptForEnter);
             break;
-        case 10: Config.ExternalEditor = screen::UpperCase(line); break;
+        case 10: Config.ExternalEditor = platform::UpperCase(line); break;
         default: break;  // lines 3 and 8 held nothing this version keeps
     }
 }
@@ -95,7 +96,7 @@ void UpgradeFrom112(platform::dos::File& f) {
     screen::CursorOn();
     std::uint8_t answer = 0;
     do {
-        answer = screen::UpperCaseChar(platform::keyboard::ReadKey());
+        answer = platform::UpperCaseChar(platform::keyboard::ReadKey());
     } while (answer != 'Y' && answer != 'N');
     platform::console::WriteLn(std::string(1, static_cast<char>(answer)));
 
@@ -138,7 +139,7 @@ void LoadConfiguration() {
     FreshConfig = false;
     UpgradingFrom112 = false;
     HomeDirectory = ChosenHomeDirectory();
-    HomeDirectoryShown = screen::UpperCase(HomeDirectory);
+    HomeDirectoryShown = platform::UpperCase(HomeDirectory);
     LockHomeOrHalt();
     RemoveLeftoversOfHome();
 

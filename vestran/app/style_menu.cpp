@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/runerror.h"
+#include "platform/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
@@ -42,8 +43,8 @@ void WaitForAnyKey() { screen::ReadFullKey(); }
 bool NameAfter(const std::string& a, const std::string& b) {
     std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = screen::UpperCaseChar(static_cast<std::uint8_t>(a[i]));
-        const auto cb = screen::UpperCaseChar(static_cast<std::uint8_t>(b[i]));
+        const auto ca = platform::UpperCaseChar(static_cast<std::uint8_t>(a[i]));
+        const auto cb = platform::UpperCaseChar(static_cast<std::uint8_t>(b[i]));
         if (ca != cb) return ca > cb;
     }
     return a.size() > b.size();
@@ -78,7 +79,8 @@ std::vector<StyleListEntry> ListStyles() {
         // A longer host name could not be stored as the configured style.
         StyleRecord style;
         if (rec.Name.size() <= NameWidth && ReadFoundStyle(rec.Name, style) == dos::error::None) {
-            list.push_back({PadRight(rec.Name, NameWidth), PadRight(style.Title.str(), 15)});
+            list.push_back(
+                {platform::PadRight(rec.Name, NameWidth), platform::PadRight(style.Title.str(), 15)});
         }
         rc = dos::FindNext(rec);
     }
@@ -100,7 +102,7 @@ void SelectStyle() {
     std::vector<StyleListEntry> list = ListStyles();
     if (list.empty()) {
         screen::Show(pictures::vestran::NoStylesBox);
-        screen::Beep();
+        screen::Beep(screen::VestranBeepHertz);
         WaitForAnyKey();
         return;
     }
@@ -116,7 +118,7 @@ void SelectStyle() {
         if (key.Char == screen::key::Enter) {
             screen::SaveScreen();
             StyleRecord style;
-            platform::CheckIo(ReadFoundStyle(TrimRight(list[selected - 1].FileName), style));
+            platform::CheckIo(ReadFoundStyle(platform::TrimRight(list[selected - 1].FileName), style));
             state::RefreshToday();
             PreviewStyle(style);
             screen::RestoreScreen();
@@ -136,7 +138,7 @@ void SelectStyle() {
     }
 
     if (key.Char == screen::key::Space) {
-        state::Config.StyleFileName = TrimRight(list[selected - 1].FileName);
+        state::Config.StyleFileName = platform::TrimRight(list[selected - 1].FileName);
         LoadStyle();
     }
     con::TextColor(7);
@@ -153,8 +155,8 @@ void PreviewStyle(const StyleRecord& style) {
     con::WriteLn();
 
     const platform::DosDate& today = state::Today;
-    PreviewTemplate(style, TrimRight(style.Title.str()), DateToDayNumber(today), Config.BbsName.str(),
-                    store::Table.NewestDate());
+    PreviewTemplate(style, platform::TrimRight(style.Title.str()), DateToDayNumber(today),
+                    Config.BbsName.str(), store::Table.NewestDate());
 
     if (screen::TestFlag(style.StyleFlags, WackyStart)) {
         screen::WriteMessage("  Sample Text For This Style.||");

@@ -10,7 +10,7 @@
 #include "platform/dos.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
-#include "screen/helpers.h"
+#include "platform/text.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "vestran/app/error_report.h"
@@ -74,7 +74,7 @@ std::string ReadConfiguration() {
 // The current style, as the menu program loads it; but the log says when
 // the configured one could not be read and the default stands in for it.
 void ReadStyle(std::ostream& err) {
-    const std::string name = style::TrimRight(state::Config.StyleFileName.str());
+    const std::string name = platform::TrimRight(state::Config.StyleFileName.str());
     style::StyleRecord probe;
     if (!style::ReadStyleFile(state::HomeDirectory + name, probe)) {
         err << "vestran: the style " << Shown(name) << " cannot be read; the default style is used\n";
@@ -122,7 +122,7 @@ std::string Outcome(int code) {
 int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // Where there is no configuration there are no bulletins either: leave
     // such a directory as it is (no lock file) and say where we looked.
-    if (!style::FileExists(state::ConfigPath())) {
+    if (!platform::dos::FileExists(state::ConfigPath())) {
         err << "vestran: no configuration: " << ShownPath(state::ConfigPath()) << " is missing; ";
         if (line.Home.empty() && platform::process::ProgramPath().find('/') != std::string::npos)
             err << "started by its path, vestran keeps its files beside itself: name the bulletins'"
@@ -133,7 +133,7 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return exit_code::Configuration;
     }
     // A run that finds nothing to do creates nothing, not even the lock.
-    if (!style::FileExists(state::IndexPath())) return NoBulletins(line, out);
+    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(line, out);
 
     // Nothing is read before the bulletins are ours: the menu program may be
     // in the middle of moving them.
@@ -154,7 +154,7 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     state::RemoveLeftoversOfNewsFiles(state::Config);
     // Made by nobody while it waited for the lock: there is still nothing
     // to do, and an empty index is not made for it.
-    if (!style::FileExists(state::IndexPath())) return NoBulletins(line, out);
+    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(line, out);
     ReadStyle(err);
     store::Table.LoadIndex();
 
@@ -197,7 +197,7 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
     state::FreshConfig = false;
     state::UpgradingFrom112 = false;
     state::HomeDirectory = state::ChosenHomeDirectory();
-    state::HomeDirectoryShown = screen::UpperCase(state::HomeDirectory);
+    state::HomeDirectoryShown = platform::UpperCase(state::HomeDirectory);
     // The log of many nights: each run says when it ran and on which home,
     // and how it ended.
     if (!line.Quiet) out << Now() << " vestran --compile in " << ShownHome() << "\n";

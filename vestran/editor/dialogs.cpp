@@ -61,7 +61,7 @@ bool SaveQuestion(int lineCount) {
     screen::Show(pics::SaveBox);
     if (lineCount == 0) {
         screen::WriteAt(31, 13, "No bulletin entered!", BoxTextAttr);
-        screen::Beep();
+        screen::Beep(screen::VestranBeepHertz);
         screen::ReadFullKey();
         screen::RestoreScreen(0);
         screen::CursorOn();

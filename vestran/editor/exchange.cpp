@@ -66,7 +66,7 @@ bool AskFileName(std::string& name) {
 void Notice(std::string_view text, std::string_view reason = {}) {
     screen::WriteAt(FieldColumn, FieldRow, text, NoticeColour);
     if (!reason.empty()) screen::WriteAt(FieldColumn, FieldRow + 1, reason, NoticeColour);
-    screen::Beep();
+    screen::Beep(screen::VestranBeepHertz);
     WaitForAnyKey();
 }
 
@@ -228,7 +228,7 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body) {
     screen::CursorOff();
     if (entry.LineCount == 0) {
         screen::Show(images::NothingToExportBox);
-        screen::Beep();
+        screen::Beep(screen::VestranBeepHertz);
         WaitForAnyKey();
         CloseBox(place);
         return;

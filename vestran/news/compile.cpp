@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
+#include "platform/text.h"
 #include "platform/version.h"
 #include "style/dates.h"
 #include "style/markup.h"
@@ -43,7 +44,7 @@ std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style,
         const auto bar = static_cast<std::uint8_t>(c * 16 + c + 8);
         t += Colour(text) + " VST Bulletin Generator v" + platform::ProgramVersion;
         t += Colour(bar) + " \xB3 " + Colour(text) + "By Orvelino Kastamir";
-        t += Colour(bar) + " \xB3 " + Colour(text) + PadRight(cfg.BbsName.str(), 25);
+        t += Colour(bar) + " \xB3 " + Colour(text) + platform::PadRight(cfg.BbsName.str(), 25);
     }
     if (cfg.TodaysDatePlacement == 1) t += TodaysDateLine(style, newest);
     t += CrLf;
@@ -115,10 +116,9 @@ namespace {
 // Both purges, with today's date from the clock.
 void PurgeForToday(const store::PurgeListener& onPurge) {
     const state::ConfigRecord& cfg = state::Config;
-    state::Today = platform::GetDate();
+    state::RefreshToday();
     store::Table.PurgeByCount(cfg.MaximumBulletins, onPurge);
-    store::Table.PurgeByAge(
-        cfg.DaysOld, DateToDayNumber(state::Today.Year, state::Today.Month, state::Today.Day), onPurge);
+    store::Table.PurgeByAge(cfg.DaysOld, state::TodayNumber(), onPurge);
     // A purge may have taken the newest entry itself (dates out of order, as
     // converted old data can be); the news must not announce a deleted date.
     store::Table.UpdateNewestDate();
@@ -171,7 +171,7 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
                const std::function<void(int done, int count)>& progress) {
     const state::ConfigRecord& cfg = state::Config;
     WriteMarkup(out, TitleBlock(cfg, state::CurrentStyle, out.Newest), false);
-    if (const std::string header = state::HeaderPath(); FileExists(header)) {
+    if (const std::string header = state::HeaderPath(); platform::dos::FileExists(header)) {
         IncludeHeaderFile(out, header);
     }
     if (cfg.TodaysDatePlacement == 2)

@@ -5,8 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/process.h"
-#include "screen/helpers.h"
-#include "style/dates.h"
+#include "platform/text.h"
 #include "vestran/state/config.h"
 #include "vestran/state/state.h"
 
@@ -69,7 +68,7 @@ OwnFiles::OwnFiles() : home_(dos::IdentityOf(HomeDirectory)) {
             absent_.push_back(HomePath(own));
         }
     }
-    files_.push_back(dos::IdentityOf(HomePath(style::TrimRight(Config.StyleFileName.str()))));
+    files_.push_back(dos::IdentityOf(HomePath(platform::TrimRight(Config.StyleFileName.str()))));
     files_.push_back(dos::IdentityOf(platform::process::ProgramPath()));
     if (const std::string program = platform::process::ExecutableFile(); !program.empty())
         files_.push_back(dos::IdentityOf(program));
@@ -111,6 +110,6 @@ void RemoveLeftoversOfNewsFiles(const ConfigRecord& config) {
     }
 }
 
-bool IsVersion112Config() { return screen::FileSizeOf(ConfigPath()) > sizeof(ConfigRecord); }
+bool IsVersion112Config() { return platform::dos::FileSize(ConfigPath()) > sizeof(ConfigRecord); }
 
 }  // namespace state

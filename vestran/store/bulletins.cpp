@@ -76,8 +76,7 @@ void Bulletins::UpdateNewestDate() {
     if (count_ > 0) {
         newest_ = Entry(1).Date.get();
     } else {
-        platform::DosDate today = platform::GetDate();
-        newest_ = style::DateToDayNumber(today);
+        newest_ = style::ClockToday();
     }
 }
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/runerror.h"
+#include "platform/text.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "vestran/state/home.h"
@@ -101,14 +101,9 @@ bool TwoDigits(std::string_view text, int& value) {
     return true;
 }
 
-style::DayNumber TodaysDayNumber() {
-    platform::DosDate today = platform::GetDate();
-    return style::DateToDayNumber(today);
-}
-
 // "MmmDD-YY" of the 1900s; anything else is today.
 style::DayNumber ParseOldDate(const std::string& text) {
-    if (text.size() != 8) return TodaysDayNumber();
+    if (text.size() != 8) return style::ClockToday();
     int month = 0;
     for (int m = 1; m <= 12; ++m) {
         if (text.compare(0, 3, style::MonthNames[m]) == 0) month = m;
@@ -117,7 +112,7 @@ style::DayNumber ParseOldDate(const std::string& text) {
     int year = 0;
     if (month == 0 || !TwoDigits(std::string_view(text).substr(3, 2), day) || day >= 32 ||
         !TwoDigits(std::string_view(text).substr(6, 2), year)) {
-        return TodaysDayNumber();
+        return style::ClockToday();
     }
     return style::DateToDayNumber(year + 1900, month, day);
 }
@@ -196,7 +191,7 @@ int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFi
 
     style.Title = "Default";
     style.Creator = "Unknown";
-    CheckIo(style::WriteStyleFile(homeDirectory + style::TrimRight(styleFileName), style));
+    CheckIo(style::WriteStyleFile(homeDirectory + platform::TrimRight(styleFileName), style));
     return 0;
 }
 
