@@ -51,7 +51,7 @@ std::string ResolveInHome(const std::string& name) {
 bool PresentNames(std::vector<std::string>& names) {
     dos::SearchRec rec;
     int rc = dos::FindFirst(HomePath("VESTRAN.*"), dos::attr::AnyFile, rec);
-    for (; rc == dos::error::None; rc = dos::FindNext(rec)) names.push_back(screen::UpperCase(rec.Name));
+    for (; rc == dos::error::None; rc = dos::FindNext(rec)) names.push_back(platform::UpperCase(rec.Name));
     return rc == dos::error::NoMoreFiles || rc == dos::error::FileNotFound;
 }
 
