@@ -195,6 +195,7 @@ void Restore(const fs::path& home, const Files& files) {
 struct Bulletins {
     bool Agree = true;
     std::map<std::string, std::string> BodyOf;
+    long Unused = 0;  // records of the data file that no entry names
 };
 
 Bulletins ReadBulletins(const Files& files) {
@@ -215,6 +216,7 @@ Bulletins ReadBulletins(const Files& files) {
         }
         b.BodyOf[e.Subject.str()] = body;
     }
+    for (std::size_t r = 1; r <= records; ++r) b.Unused += used[r] ? 0 : 1;
     return b;
 }
 
@@ -435,6 +437,7 @@ TEST_P(SweepTest, EveryFailedOrCutShortFileCallLeavesOldOrNewFiles) {
                 }
                 const Bulletins b = ReadBulletins(now);
                 EXPECT_TRUE(b.Agree) << where << ": index and data disagree";
+                EXPECT_EQ(b.Unused, 0) << where << ": the start left records that no entry names";
                 if (flow.RestartFinishes) {
                     EXPECT_EQ(b.BodyOf, fresh.BodyOf)
                         << where << ": the start after it did not finish the run";
@@ -462,6 +465,45 @@ INSTANTIATE_TEST_SUITE_P(Flows, SweepTest, ::testing::Combine(::testing::ValuesI
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name + (std::get<1>(info.param) ? "Killed" : "Failed");
                          });
+
+// A store killed between its two index replacements: B's new body is in
+// record 3 and the index names it, B's old record 2 is named by nobody.
+// Either start gives the record back, B keeping its new body.
+TEST_F(HomeTest, BothStartsGiveBackTheRecordACutShortStoreLeft) {
+    const std::pair<const char*, std::function<int()>> starts[] = {{"menu", QuitAtOnce},
+                                                                   {"--compile", RunUnattended}};
+    for (const auto& [what, start] : starts) {
+        for (const auto& e : fs::directory_iterator(home_)) fs::remove_all(e.path());
+        WriteConfig();
+        {
+            ScriptedFrontEnd fe;
+            testkit::ResetProgramState();
+            app::LoadConfiguration();
+            AddStored("A", style::DateToDayNumber(2026, 12, 22), "body of A");
+            AddStored("B", style::DateToDayNumber(2026, 12, 22), "old body of B");
+            store::BulletinBody body{};
+            body.Lines[0] = "new body of B";
+            std::string data = ReadAll(home_ / "VESTRAN.DAT");
+            WriteAll(home_ / "VESTRAN.DAT",
+                     data + std::string(reinterpret_cast<const char*>(&body), sizeof body));
+            store::Table.Entry(1).DataRecord = 3;
+            store::Table.WriteIndex();
+            state::UnlockHomeDirectory();
+        }
+        ASSERT_EQ(ReadBulletins(Snapshot(home_)).Unused, 1) << what;
+
+        testkit::ResetProgramState();
+        EXPECT_EQ(start(), 0) << what;
+        const Bulletins b = ReadBulletins(Snapshot(home_));
+        EXPECT_TRUE(b.Agree) << what;
+        EXPECT_EQ(b.Unused, 0) << what;
+        EXPECT_EQ(fs::file_size(home_ / "VESTRAN.DAT"), 2 * sizeof(store::BulletinBody)) << what;
+        ASSERT_EQ(b.BodyOf.count("B"), 1u) << what;
+        store::BulletinBody kept;
+        std::memcpy(&kept, b.BodyOf.at("B").data(), sizeof kept);
+        EXPECT_EQ(kept.Lines[0].str(), "new body of B") << what;
+    }
+}
 
 // ---- what the compile run may write, and what it reads ----
 

@@ -171,6 +171,7 @@ void LoadConfiguration() {
 
     RemoveLeftoversOfNewsFiles(Config);
     store::Table.LoadIndex();
+    store::Table.CompactData();
     if (UpgradingFrom112)
         platform::CheckIo(platform::dos::ReplaceWholeFile(ConfigPath(), &Upgraded, sizeof Upgraded));
     UpgradingFrom112 = false;

@@ -157,6 +157,7 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(line, out);
     ReadStyle(err);
     store::Table.LoadIndex();
+    store::Table.CompactData();
 
     const auto onPurge = [&](const store::PurgedBulletin& b) {
         if (line.Quiet) return;

@@ -132,6 +132,15 @@ void Bulletins::CompactData(dos::File& data) {
     }
 }
 
+void Bulletins::CompactData() {
+    dos::File data;
+    const int rc = dos::Reset(data, PathOf(state::DataFileName), BodySize);
+    if (rc == dos::error::FileNotFound) return;
+    CheckIo(rc);
+    if (data.Writable()) CompactData(data);
+    CheckIo(dos::Close(data));
+}
+
 void Bulletins::LoadIndex() {
     Clear();
 

@@ -126,6 +126,12 @@ class Bulletins {
     void PurgeByCount(int maximum, const PurgeListener& onPurge = {});
     void PurgeByAge(int daysOld, style::DayNumber today, const PurgeListener& onPurge = {});
 
+    // Gives back the records of the data file that no entry names, which a
+    // store or deletion cut short between its two index replacements
+    // leaves, in the same safe order as a deletion. Nothing is done when
+    // the index is damaged or the data file may only be read.
+    void CompactData();
+
   private:
     std::string PathOf(const char* name) const;
     struct DataUse {
