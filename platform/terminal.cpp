@@ -27,12 +27,25 @@ namespace platform {
 
 namespace {
 
+// What a child program (the external editor, a shell and whatever runs in
+// it) may switch on the terminal and leave so when it ends or crashes: the
+// character set (G0 as ASCII, shifted in), insert mode, autowrap, the scroll
+// region and origin mode, mouse and focus reporting, the keypad's and the
+// cursor keys' application modes, bracketed paste. Each goes back by its own
+// reset: a soft reset would also undo what the program itself has set.
+constexpr std::string_view ChildModesReset =
+    "\x1b(B\x0f"
+    "\x1b[4l\x1b[?7h\x1b[?6l\x1b[r"
+    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1004l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
+    "\x1b>\x1b[?1l"
+    "\x1b[?2004l";
+
 // What the signal handlers need, kept where they can reach it without
 // allocating: the terminal settings to put back and the bytes that undo our
 // screen modes.
 struct TerminalState {
     termios Saved{};
-    char Restore[256] = {};
+    char Restore[512] = {};
     std::size_t RestoreLength = 0;
     volatile sig_atomic_t Active = 0;    // raw mode and the alternate screen in force
     volatile sig_atomic_t Released = 0;  // a child program has the terminal
@@ -339,6 +352,8 @@ class TerminalFrontEnd : public FrontEnd {
         if (!RawMode()) return false;
         Term.Active = 1;
         WriteAll(renderer_.Caps.EnterAlternateScreen);
+        // Back from a child program or a stop, the terminal is as they left it.
+        WriteAll(ChildModesReset);
         DrainWakePipe();
         ForgetTerminal(renderer_);
         UpdateSize();
@@ -539,10 +554,13 @@ class TerminalFrontEnd : public FrontEnd {
 // the shell starts at the top.
 void BuildRestoreSequence(const TerminalCapabilities& caps) {
     std::string s = "\x1b[0m";
+    // Still on our screen: the scroll region's reset moves the cursor there.
+    s += ChildModesReset;
     s += caps.ResetCursorShape;
     s += caps.ShowCursor;
     s += caps.LeaveAlternateScreen.empty() ? std::string("\x1b[H\x1b[2J") : caps.LeaveAlternateScreen;
-    if (s.size() > sizeof Term.Restore) s = "\x1b[0m\x1b[?25h\x1b[?1049l";  // a freak entry
+    if (s.size() > sizeof Term.Restore)  // a freak entry
+        s = "\x1b[0m" + std::string(ChildModesReset) + "\x1b[?25h\x1b[?1049l";
     std::memcpy(Term.Restore, s.data(), s.size());
     Term.RestoreLength = s.size();
 }
