@@ -70,7 +70,7 @@ struct OutputResult {
 struct CompileResult {
     int Bulletins = 0;                  // compiled; 0: nothing to compile, no output touched
     bool GivenUp = false;               // WriteNone, and an output could not be created
-    std::vector<OutputResult> Outputs;  // one per target that is written or failed, in their order
+    std::vector<OutputResult> Outputs;  // one per target tried, in their order
 };
 
 // The run. I/O errors other than an output that cannot be created end it
