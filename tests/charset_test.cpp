@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 using platform::Charset;
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ChosenCharset, ::testing::Values(
     CharsetCase{"UnknownVariableIsPassedOver", {"", "latin1", "", "", "en_US.UTF-8", ""}, Charset::Utf8},
     CharsetCase{"OptionOverridesVariable", {"utf8", "cp437", "", "", "C", ""}, Charset::Utf8},
     CharsetCase{"OptionOverridesLocale", {"CP437", "", "en_US.UTF-8", "", "", "UTF-8"}, Charset::Cp437}),
-    [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST(CharsetNamed, TakesTheTwoNamesInAnyCaseAndNothingElse) {

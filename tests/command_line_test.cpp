@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 using app::Action;
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsedLine, ::testing::Values(
     LineCase{"CharsetCp437", {"--compile", "--ch=cp437"}, Action::Compile, false, 60, "", "", "cp437"},
     LineCase{"CharsetUnknown", {"--charset", "latin1"}, Action::Invalid, false, 60,
              "invalid character set 'latin1': cp437 or utf-8"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 // Every row of the table is in --help, with its short form where it has one.

@@ -20,6 +20,7 @@
 #include "style/style.h"
 #include "testing/home.h"
 #include "testing/scripted.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_files.h"
 #include "vestran/editor/body.h"
 #include "vestran/editor/dialogs.h"
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TypingColours, ::testing::Values(
     TypingCase{"Fading", Ext(scan::AltF), "Fading", {0x07, 0x0E, 0x0E, 0x0E, 0x0F, 0x0F}},
     TypingCase{"FadingStartsAgainAfterABlank", Ext(scan::AltF), "Fade it",
                {0x07, 0x0E, 0x0E, 0x0E, 0x0F, 0x07, 0x0E}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(EditorTest, RandomColoursStayInTheirRanges) {
@@ -389,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Wrapping, ::testing::Values(
              WordAt70.substr(0, 75) + "Q", "", 78, 23},
     WrapCase{"LastRowInsertStillReplaces", 23, WordAt70, true, 'Q',
              WordAt70.substr(0, 75) + "Q", "", 78, 23}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(EditorTest, TheWordKeepsItsColoursAndItsOldCellsGoBlankInTheCurrentColour) {

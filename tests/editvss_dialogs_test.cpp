@@ -12,6 +12,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
+#include "tests/support/case_name.h"
 #include "tests/support/editvss_session.h"
 
 namespace {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OverwriteAnswers, ::testing::Values(
     WarningCase{"N", {"N"}, false},
     WarningCase{"Esc", {"\x1b"}, false},
     WarningCase{"EnterOnNo", {Ext(scan::Right), "\r"}, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 // The save field holds eight characters of a name cut at its first dot:
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveNames, ::testing::Values(
     NamingCase{"AFileFoundInAnotherCaseIsTheOneSaved", {"night"}, {"night.vss"}, {}, "", "night.vss"},
     NamingCase{"ANewStyleAsksBeforeReplacingNoname", {}, {"NONAME.VSS"},
                {Ext(scan::AltO), "n", Ext(scan::Ins)}, "n", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(Save, EscInTheNameFieldWritesNothingAndTheEditorGoesOn) {

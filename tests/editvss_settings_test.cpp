@@ -10,6 +10,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
+#include "tests/support/case_name.h"
 #include "tests/support/editvss_session.h"
 
 namespace {
@@ -35,6 +36,7 @@ int HighlightedField(const testkit::Frame& f) {
 }
 
 struct MoveCase {
+    const char* Name;  // the keys pressed
     std::vector<std::uint8_t> Scans;
     int Field;
 };
@@ -54,15 +56,16 @@ TEST_P(FormMoves, GoToTheField) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, FormMoves, ::testing::Values(
-    MoveCase{{}, 1},
-    MoveCase{{scan::Up}, 8},
-    MoveCase{{scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Down}, 1},
-    MoveCase{{scan::Down, scan::Down, scan::Down, scan::Left}, 3},
-    MoveCase{{scan::Down, scan::Down, scan::Down, scan::Right}, 8},
-    MoveCase{{scan::Up, scan::Left}, 4},
-    MoveCase{{scan::Up, scan::Right}, 4},
-    MoveCase{{scan::Right}, 5},
-    MoveCase{{scan::Down, scan::Left}, 6}));
+    MoveCase{"NoKey", {}, 1},
+    MoveCase{"Up", {scan::Up}, 8},
+    MoveCase{"EightTimesDown", {scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Down}, 1},
+    MoveCase{"ThreeTimesDownThenLeft", {scan::Down, scan::Down, scan::Down, scan::Left}, 3},
+    MoveCase{"ThreeTimesDownThenRight", {scan::Down, scan::Down, scan::Down, scan::Right}, 8},
+    MoveCase{"UpThenLeft", {scan::Up, scan::Left}, 4},
+    MoveCase{"UpThenRight", {scan::Up, scan::Right}, 4},
+    MoveCase{"Right", {scan::Right}, 5},
+    MoveCase{"DownThenLeft", {scan::Down, scan::Left}, 6}),
+    testsupport::CaseName());
 // clang-format on
 
 using Form = EditvssSession;
@@ -79,6 +82,7 @@ TEST_F(Form, LeavingPutsTheLabelAndTheHelpLineBack) {
 }
 
 struct LengthCase {
+    const char* Name;
     std::string Typed;
     std::string Shown;
 };
@@ -95,10 +99,12 @@ TEST_P(SubjectLengths, AreTakenOnlyFromTwentyToSixtyTwo) {
     EXPECT_EQ(BeforeAbandon().Text(18, 64, 2), GetParam().Shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SubjectLengths,
-                         ::testing::Values(LengthCase{"19", "62"}, LengthCase{"63", "62"},
-                                           LengthCase{"20", "20"}, LengthCase{"45", "45"},
-                                           LengthCase{"4x", "62"}, LengthCase{"", "62"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SubjectLengths,
+    ::testing::Values(LengthCase{"Nineteen", "19", "62"}, LengthCase{"SixtyThree", "63", "62"},
+                      LengthCase{"Twenty", "20", "20"}, LengthCase{"FortyFive", "45", "45"},
+                      LengthCase{"NotANumber", "4x", "62"}, LengthCase{"Empty", "", "62"}),
+    testsupport::CaseName());
 
 TEST_F(Form, DefaultFontFlipsAndTheOtherFlagsStay) {
     style::StyleRecord s = style::DefaultStyle();

@@ -17,6 +17,7 @@ using editvss::ParseCommandLine;
 using editvss::StartAction;
 
 struct LineCase {
+    const char* Case;
     std::vector<std::string> Args;
     StartAction Action;
     std::string Path, Directory, Name;
@@ -42,34 +43,35 @@ TEST_P(CommandLines, NameTheStyleFile) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::Values(
-    LineCase{{}, StartAction::Edit, "DEFAULT.VSS", "", "DEFAULT"},
-    LineCase{{"mystyle"}, StartAction::Edit, "MYSTYLE.VSS", "", "MYSTYLE"},
-    LineCase{{"mystyle.vss"}, StartAction::Edit, "MYSTYLE.VSS", "", "MYSTYLE"},
-    LineCase{{"C:\\STYLES\\NEW"}, StartAction::Edit, "C:\\STYLES\\NEW.VSS", "C:\\STYLES\\", "NEW"},
-    LineCase{{"NEW.TXT"}, StartAction::Edit, "NEW.TXT.VSS", "", "NEW"},
-    LineCase{{"first", "second"}, StartAction::Edit, "SECOND.VSS", "", "SECOND"},
-    LineCase{{"/X", "one", "/Q"}, StartAction::Edit, "ONE.VSS", "", "ONE"},
-    LineCase{{"--", "-odd"}, StartAction::Edit, "-ODD.VSS", "", "-ODD"},
+    LineCase{"NoArguments", {}, StartAction::Edit, "DEFAULT.VSS", "", "DEFAULT"},
+    LineCase{"AName", {"mystyle"}, StartAction::Edit, "MYSTYLE.VSS", "", "MYSTYLE"},
+    LineCase{"ANameWithItsExtension", {"mystyle.vss"}, StartAction::Edit, "MYSTYLE.VSS", "", "MYSTYLE"},
+    LineCase{"ADosPath", {"C:\\STYLES\\NEW"}, StartAction::Edit, "C:\\STYLES\\NEW.VSS", "C:\\STYLES\\", "NEW"},
+    LineCase{"ANameWithAnotherExtension", {"NEW.TXT"}, StartAction::Edit, "NEW.TXT.VSS", "", "NEW"},
+    LineCase{"TheLastNameCounts", {"first", "second"}, StartAction::Edit, "SECOND.VSS", "", "SECOND"},
+    LineCase{"DosSwitchesArePassedOver", {"/X", "one", "/Q"}, StartAction::Edit, "ONE.VSS", "", "ONE"},
+    LineCase{"ANameAfterDoubleDash", {"--", "-odd"}, StartAction::Edit, "-ODD.VSS", "", "-ODD"},
     // A Linux path keeps its directory as typed; only the name is upper-cased.
-    LineCase{{"/home/bbs/Styles/new"}, StartAction::Edit, "/home/bbs/Styles/NEW.VSS", "/home/bbs/Styles/", "NEW"},
-    LineCase{{"styles/fancy.vss"}, StartAction::Edit, "styles/FANCY.VSS", "styles/", "FANCY"},
+    LineCase{"ALinuxPathKeepsItsDirectory", {"/home/bbs/Styles/new"}, StartAction::Edit, "/home/bbs/Styles/NEW.VSS", "/home/bbs/Styles/", "NEW"},
+    LineCase{"ARelativePath", {"styles/fancy.vss"}, StartAction::Edit, "styles/FANCY.VSS", "styles/", "FANCY"},
     // --home is the style directory: a name without a root of its own is there.
-    LineCase{{"--home", "/", "new"}, StartAction::Edit, "/NEW.VSS", "/", "NEW"},
-    LineCase{{"--home=/usr/", "styles/new"}, StartAction::Edit, "/usr/styles/NEW.VSS", "/usr/styles/", "NEW"},
-    LineCase{{"--home", "/usr", "/srv/x"}, StartAction::Edit, "/srv/X.VSS", "/srv/", "X"},
-    LineCase{{"--home", "/usr"}, StartAction::Edit, "/usr/DEFAULT.VSS", "/usr/", "DEFAULT"},
-    LineCase{{"--home", "/no/such/dir", "one"}, StartAction::Invalid, "", "", ""},
-    LineCase{{"--charset", "utf-8", "one"}, StartAction::Edit, "ONE.VSS", "", "ONE"},
-    LineCase{{"--charset", "latin1", "one"}, StartAction::Invalid, "", "", ""},
-    LineCase{{"one", "/?"}, StartAction::Usage, "", "", ""},
-    LineCase{{"-?", "one"}, StartAction::Usage, "", "", ""},
-    LineCase{{"--help"}, StartAction::Help, "", "", ""},
-    LineCase{{"one", "--he"}, StartAction::Help, "", "", ""},
-    LineCase{{"-V", "/?"}, StartAction::Version, "", "", ""},
-    LineCase{{"-q", "one"}, StartAction::Invalid, "", "", ""},
-    LineCase{{"--colour", "one"}, StartAction::Invalid, "", "", ""},
-    LineCase{{"*.VSS"}, StartAction::InvalidName, "*.VSS", "", ""},
-    LineCase{{"a?c"}, StartAction::InvalidName, "A?C.VSS", "", ""}));
+    LineCase{"HomeWithAName", {"--home", "/", "new"}, StartAction::Edit, "/NEW.VSS", "/", "NEW"},
+    LineCase{"HomeWithARelativePath", {"--home=/usr/", "styles/new"}, StartAction::Edit, "/usr/styles/NEW.VSS", "/usr/styles/", "NEW"},
+    LineCase{"HomeWithAnAbsolutePath", {"--home", "/usr", "/srv/x"}, StartAction::Edit, "/srv/X.VSS", "/srv/", "X"},
+    LineCase{"HomeAlone", {"--home", "/usr"}, StartAction::Edit, "/usr/DEFAULT.VSS", "/usr/", "DEFAULT"},
+    LineCase{"HomeThatIsNotThere", {"--home", "/no/such/dir", "one"}, StartAction::Invalid, "", "", ""},
+    LineCase{"CharsetUtf8", {"--charset", "utf-8", "one"}, StartAction::Edit, "ONE.VSS", "", "ONE"},
+    LineCase{"CharsetUnknown", {"--charset", "latin1", "one"}, StartAction::Invalid, "", "", ""},
+    LineCase{"DosQuestionMarkAfterAName", {"one", "/?"}, StartAction::Usage, "", "", ""},
+    LineCase{"DashQuestionMarkBeforeAName", {"-?", "one"}, StartAction::Usage, "", "", ""},
+    LineCase{"Help", {"--help"}, StartAction::Help, "", "", ""},
+    LineCase{"HelpPrefix", {"one", "--he"}, StartAction::Help, "", "", ""},
+    LineCase{"VersionWinsOverUsage", {"-V", "/?"}, StartAction::Version, "", "", ""},
+    LineCase{"QuietIsNotEditvss", {"-q", "one"}, StartAction::Invalid, "", "", ""},
+    LineCase{"UnknownLongOption", {"--colour", "one"}, StartAction::Invalid, "", "", ""},
+    LineCase{"Wildcards", {"*.VSS"}, StartAction::InvalidName, "*.VSS", "", ""},
+    LineCase{"QuestionMarkInAName", {"a?c"}, StartAction::InvalidName, "A?C.VSS", "", ""}),
+    [](const auto& info) { return std::string(info.param.Case); });
 // clang-format on
 
 using Start = EditvssSession;

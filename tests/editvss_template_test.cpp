@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
+#include "tests/support/case_name.h"
 #include "tests/support/editvss_session.h"
 
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Encoding, ::testing::Values(
     RowCase{"ColoursInsideTheTextAreKept",
             {{1, 6, "ab", 0x09}, {3, 6, "cd", 0x0B}},
             "\r" + Colour(0x09) + "ab" + Colour(0x0B) + "cd\r"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(Window, TheDefaultTemplateComesBackByteForByte) {

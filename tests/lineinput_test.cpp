@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "testing/scripted.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OtherControlAndExtendedKeysAreIgnored", "ab", 10, "",
                  std::vector<Key>{{9, 0}, {1, 0}, Ext(platform::scan::F1), Ext(platform::scan::Up)} + Enter,
                  13, "ab", 3},
-        EditCase{"WidthOneField", "", 1, "", Typed("ab") + Enter, 13, "b", 1}));
+        EditCase{"WidthOneField", "", 1, "", Typed("ab") + Enter, 13, "b", 1}),
+    testsupport::CaseName());
 
 TEST_F(LineInputTest, FieldIsWhiteOnBlueWithLightBlueShadesAndTheCursorOn) {
     std::string text = "ab";
@@ -251,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"LettersAreIgnored", 7, Typed("x3") + Enter, 73},
         NumberCase{"EscKeepsTheValue", 45, std::vector<Key>{{8, 0}} + Typed("9") + Esc, 45},
         NumberCase{"EnterOnAnEmptyZeroStaysZero", 0, Enter, 0},
-        NumberCase{"TheWidthLimitsTheDigits", 0, Typed("123") + Enter, 13}));
+        NumberCase{"TheWidthLimitsTheDigits", 0, Typed("123") + Enter, 13}),
+    testsupport::CaseName());
 
 TEST_F(LineInputTest, NumberInputShowsZeroAsAnEmptyField) {
     std::int32_t value = 0;

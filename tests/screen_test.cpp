@@ -18,6 +18,7 @@
 #include "platform/video.h"
 #include "screen/helpers.h"
 #include "testing/scripted.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       for (int i = 0; i < 256; ++i) cells.push_back({i % 80 + 1, i / 80 + 1, 'r', 0});
                       return cells;
                   }()}),
-    [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 
 TEST_F(ScreenTest, AnImageRunningOffTheEndOfVideoMemoryStopsThere) {
     const std::uint8_t bytes[] = {0x07, 0x1A, 0xFF, 'x'};

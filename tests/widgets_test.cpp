@@ -12,6 +12,7 @@
 #include "screen/image.h"
 #include "screen/screen.h"
 #include "testing/scripted.h"
+#include "tests/support/case_name.h"
 #include "widgets/cell_editor.h"
 #include "widgets/chooser.h"
 #include "widgets/linedraw.h"
@@ -274,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LinePieces, ::testing::Values(
     JoinCase{"CornerPointingHereJoins",        4, Left,  {0, 0, 0xD3, 0},       0xB7},
     JoinCase{"CornerPointingAwayDoesNot",      4, Left,  {0, 0, 0xD6, 0},       0xC4},
     JoinCase{"TextIsNoLine",                   2, Left,  {'|', '-', '|', 0},    0xCD}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(WidgetTest, NeighboursOutsideTheAreaAreNotLookedAt) {
@@ -347,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Answers, ::testing::Values(
     AnswerCase{"OtherKeysAreIgnored",        {'x', ' ', Ext(scan::F1), 9, Enter}, true, Answer::First},
     AnswerCase{"ButtonKeysInEitherCase",     {'n'},                        true,  Answer::Second},
     AnswerCase{"ButtonKeyUpperCase",         {'Y'},                        false, Answer::First}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(WidgetTest, ButtonsShowTheSelectionWithBlanksOnRed) {
@@ -448,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PaletteKeys, ::testing::Values(
     PaletteCase{"OtherKeysAreIgnored",            0x07, {'a', 9, Ext(scan::F1), Enter}, true, 0x07},
     PaletteCase{"BrightBackgroundCountsDown",     0xC4, {Right_, Up_, Enter},       true,  0xB4},
     PaletteCase{"BrightBackgroundWrapsToBlack",   0xC4, {Right_, Down_, Enter},     true,  0x04}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    testsupport::CaseName());
 // clang-format on
 
 TEST_F(PaletteTest, ABrightBackgroundHasNoMarkerUntilItIsInTheList) {
