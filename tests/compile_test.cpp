@@ -26,6 +26,7 @@
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/compile_window.h"
+#include "vestran/news/bbs_codes.h"
 #include "vestran/news/template.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"
@@ -181,6 +182,24 @@ class CompileTest : public ::testing::Test {
         CurrentStyle.TemplateLength.set(static_cast<std::uint16_t>(bytes.size()));
     }
 
+    // The input of the fixtures small.*.txt (and packages/*.txt): two
+    // bulletins, a title bar in blue, the date line above the header, a
+    // VESTRAN.HDR, a template line of exactly 80 columns on blue, a reading
+    // delay of 3, the pause prompt after each bulletin, aborting off and a
+    // clear screen at the end.
+    void SmallHome() {
+        state::Config.TodaysDatePlacement = 1;
+        state::Config.OptionFlags = 0x06;  // PromptForEnter and ClearScreen; abort not allowed
+        CurrentStyle.MaxSubjectLength = 20;
+        CurrentStyle.DefaultColour = 0x0F;
+        CurrentStyle.TitleBarColour = 1;
+        CurrentStyle.PauseString = "\0\x0D"s + "More";
+        SetTemplate("\0\x0B"s + "|L \0\x0D|D\r"s + "\0\x1E!=@-"s + std::string(60, '\xC4') + "\r" + "tail");
+        AddBulletin("Welcome", Day(2026, 12, 20), {"\0\x0E"s + "Hello |F03there", "\0\x4F"s + "Red bar"}, 3);
+        AddBulletin("Old news here", Day(2026, 12, 1), {"Plain"});
+        WriteAll(dir_ / "VESTRAN.HDR", Esc + "[2J" + Esc + "[1;33mHi" + Esc + "[3Cthere\r\n");
+    }
+
     // Files the run may have left beside the news files.
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
@@ -322,16 +341,7 @@ TEST_F(HeaderTest, A13AfterAZeroIsAColourNotALineEnd) {
 
 // The input of the fixtures small.*.txt; see their comments.
 TEST_F(CompileTest, ASmallCompileWritesExactlyTheExpectedFiles) {
-    state::Config.TodaysDatePlacement = 1;
-    state::Config.OptionFlags = 0x06;  // PromptForEnter and ClearScreen; abort not allowed
-    CurrentStyle.MaxSubjectLength = 20;
-    CurrentStyle.DefaultColour = 0x0F;
-    CurrentStyle.TitleBarColour = 1;
-    CurrentStyle.PauseString = "\0\x0D"s + "More";
-    SetTemplate("\0\x0B"s + "|L \0\x0D|D\r"s + "\0\x1E!=@-"s + std::string(60, '\xC4') + "\r" + "tail");
-    AddBulletin("Welcome", Day(2026, 12, 20), {"\0\x0E"s + "Hello |F03there", "\0\x4F"s + "Red bar"}, 3);
-    AddBulletin("Old news here", Day(2026, 12, 1), {"Plain"});
-    WriteAll(dir_ / "VESTRAN.HDR", Esc + "[2J" + Esc + "[1;33mHi" + Esc + "[3Cthere\r\n");
+    SmallHome();
 
     Compile();
 
@@ -623,22 +633,104 @@ TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.AVT", "VESTRAN.DAT"}));
 }
 
+// ---- The news for each BBS package ----
+
+struct PackageCase {
+    const char* name;
+    news::BbsPackage package;
+    const char* fixtures;  // the fixture names' start
+};
+
+void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.name; }
+
+class PackageCompileTest : public CompileTest, public ::testing::WithParamInterface<PackageCase> {
+  protected:
+    // The three news files against the fixtures whose names start so.
+    void ExpectFixtures(const std::string& prefix, const char* run) {
+        const std::pair<const char*, const char*> files[] = {
+            {"NEWS.ASC", ".asc.txt"}, {"NEWS.ANS", ".ans.txt"}, {"NEWS.AVT", ".avt.txt"}};
+        for (const auto& [file, fixture] : files) {
+            SCOPED_TRACE(std::string(run) + " " + file);
+            const std::string want = LoadFixture(prefix + fixture);
+            const std::string got = Read(file);
+            EXPECT_EQ(got, want) << FirstDifference(got, want);
+        }
+    }
+};
+
+// The small compile written for each package, the package chosen as the
+// setup menu chooses it (its pause code comes along). The classic row is
+// the small compile's own fixtures: files written before the setting keep
+// their bytes.
+TEST_P(PackageCompileTest, EachRoleIsWrittenInThePackagesCodeInEveryOutputAndEveryRun) {
+    const PackageCase& c = GetParam();
+    SmallHome();
+    news::ChangePackage(state::Config, c.package);
+    const std::string prefix = c.fixtures;
+
+    Compile();
+    ExpectFixtures(prefix, "");
+
+    // The run without a screen writes the same.
+    for (const char* file : {"NEWS.ASC", "NEWS.ANS", "NEWS.AVT"}) fs::remove(dir_ / file);
+    CompileWithoutScreen({});
+    ExpectFixtures(prefix, "without a screen");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, PackageCompileTest,
+    ::testing::Values(PackageCase{"Classic", news::BbsPackage::Classic, "small"},
+                      PackageCase{"Synchronet", news::BbsPackage::Synchronet, "packages/synchronet"},
+                      PackageCase{"Mystic", news::BbsPackage::Mystic, "packages/mystic"},
+                      PackageCase{"Enigma", news::BbsPackage::Enigma, "packages/enigma"},
+                      PackageCase{"Wwiv", news::BbsPackage::Wwiv, "packages/wwiv"},
+                      PackageCase{"Renegade", news::BbsPackage::Renegade, "packages/renegade"},
+                      PackageCase{"None", news::BbsPackage::None, "packages/none"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompileTest, TheFirstBulletinAllowsAbortingAgainInThePackagesCode) {
+    // Aborting off and no reading delay on the first bulletin: the abort
+    // code after it is the package's.
+    state::Config.OptionFlags = 0;
+    state::Config.Signature = "";
+    CurrentStyle.TitleBarColour = 0;
+    news::ChangePackage(state::Config, news::BbsPackage::Synchronet);
+    AddBulletin("One", Day(2026, 12, 20), {"x"});
+    Compile();
+    const std::string asc = Read("NEWS.ASC");
+    EXPECT_EQ(asc.substr(0, 9), "\f@QOFF@\r\n");
+    EXPECT_NE(asc.find("x\r\n\r\n@QON@"), std::string::npos) << asc;
+}
+
+TEST_F(CompileTest, ARunForAnotherPackageWritesItsCodesAndItsOwnPauseCode) {
+    // The board runs Synchronet, with a pause code of the sysop's own; a run
+    // for None (as for a web page) has no code at all, the typed pause code
+    // included. The configured run keeps that pause code.
+    SmallHome();
+    news::ChangePackage(state::Config, news::BbsPackage::Synchronet);
+    state::Config.PauseCode = "Hit!";
+    std::string none, synchronet;
+    CompileOptions options;
+    options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &none}};
+    options.Purge = false;
+    options.Package = news::BbsPackage::None;
+    news::Compile(options);
+    EXPECT_EQ(none, LoadFixture("packages/none.asc.txt"))
+        << FirstDifference(none, LoadFixture("packages/none.asc.txt"));
+
+    options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &synchronet}};
+    options.Package.reset();
+    news::Compile(options);
+    EXPECT_NE(synchronet.find("@DATE@"), std::string::npos);
+    EXPECT_NE(synchronet.find("MoreHit!\r\n"), std::string::npos);
+}
+
 }  // namespace
 
 // ---- The run without a screen (vestran --compile) ----
 
 TEST_F(CompileTest, WithoutAScreenTheRunWritesTheSameBytesAndAsksForNoKey) {
-    // The case of ASmallCompileWritesExactlyTheExpectedFiles.
-    state::Config.TodaysDatePlacement = 1;
-    state::Config.OptionFlags = 0x06;
-    CurrentStyle.MaxSubjectLength = 20;
-    CurrentStyle.DefaultColour = 0x0F;
-    CurrentStyle.TitleBarColour = 1;
-    CurrentStyle.PauseString = "\0\x0D"s + "More";
-    SetTemplate("\0\x0B"s + "|L \0\x0D|D\r"s + "\0\x1E!=@-"s + std::string(60, '\xC4') + "\r" + "tail");
-    AddBulletin("Welcome", Day(2026, 12, 20), {"\0\x0E"s + "Hello |F03there", "\0\x4F"s + "Red bar"}, 3);
-    AddBulletin("Old news here", Day(2026, 12, 1), {"Plain"});
-    WriteAll(dir_ / "VESTRAN.HDR", Esc + "[2J" + Esc + "[1;33mHi" + Esc + "[3Cthere\r\n");
+    SmallHome();
     const testkit::Frame before = fe_.CurrentFrame();
 
     // No key is scripted: a wait for one would end the test.

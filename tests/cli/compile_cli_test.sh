@@ -103,8 +103,8 @@ for name in NEWS.ANS NEWS.ASC NEWS.AVT; do
         grep -qxF "$h/$name: $size bytes, $BULLETINS bulletins" "$WORK/out"
 done
 check "news written: one line per file" test "$(file_lines)" = 3
-check "news written: the first line has date, time and home" \
-    grep -qxE "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} vestran --compile in $h" <(head -1 "$WORK/out")
+check "news written: the first line has date, time, home and BBS package" \
+    grep -qxE "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} vestran --compile in $h for Classic" <(head -1 "$WORK/out")
 check "news written: the last line has outcome and exit code" \
     grep -qx "news written: exit code 0" <(tail -1 "$WORK/out")
 check "news written: five lines in all" test "$(wc -l <"$WORK/out")" = 5
@@ -148,6 +148,45 @@ check "all three closed: the lock file holds no log" not_grep 'bytes\|vestran' "
 for name in NEWS.ANS NEWS.ASC NEWS.AVT VESTRAN.IDX VESTRAN.DAT; do
     check "all three closed: $name as a normal run makes it" cmp -s "$h/$name" "$WORK/closed-reference/$name"
 done
+
+# ---- the BBS package ----
+
+# Each package's name in the first line, and its codes in the news: the
+# demo's date line (above the header) and reading delays, each role in the
+# package's code, or left out where it has none.
+BBS_SOFTWARE=244
+names=(Classic Synchronet Mystic 'ENiGMA½' WWIV Renegade None)
+dates=($'\x0bJ' '@DATE@' '|DA' '%DT' '|@/' '%DA')
+waits=($'\x17' $'\x01;\x01;' '|DE|DE' '' '|{sleep 1000}' '%DE' '')
+for n in 0 1 2 3 4 5 6; do
+    name=${names[n]}
+    h=$(home "package-$n")
+    put_byte "$h/VESTRAN.CFG" $BBS_SOFTWARE $n
+    compile "$h" --compile
+    expect_rc "$name" 0
+    check "$name: the first line names it" grep -q " vestran --compile in $h for $name\$" <(head -1 "$WORK/out")
+    for file in NEWS.ANS NEWS.ASC NEWS.AVT; do
+        if [ $n = 6 ]; then
+            check "$name: $file has the date written out" grep -qaE "Today's date is [A-Z][a-z]{2}[0-9]{2}-[0-9]{2}\." "$h/$file"
+        else
+            check "$name: $file has the date code" grep -qaF "Today's date is ${dates[n]}." "$h/$file"
+        fi
+        if [ -n "${waits[n]}" ]; then
+            check "$name: $file counts down with its wait" grep -qaF "1${waits[n]}"$'\x08\x08 \x08' "$h/$file"
+        else
+            check "$name: $file has no countdown" not_grep -qa 'Reading delay' "$h/$file"
+        fi
+        # (AVATAR's colour changes hold such bytes as attributes.)
+        [ $n = 0 ] || [ $file = NEWS.AVT ] ||
+            check "$name: $file has no classic code" not_grep -qaP '[\x02\x03\x0b\x17]' "$h/$file"
+    done
+done
+# A number from a later version reads as the classic codes.
+h=$(home package-unknown)
+put_byte "$h/VESTRAN.CFG" $BBS_SOFTWARE 99
+compile "$h" --compile
+check "an unknown package: named Classic" grep -q " vestran --compile in $h for Classic\$" <(head -1 "$WORK/out")
+check "an unknown package: the classic date code" grep -qaF "Today's date is "$'\x0bJ.' "$h/NEWS.ASC"
 
 # ---- purges ----
 
@@ -225,7 +264,7 @@ where() {
     expect_rc "$what" 0
     check "$what: the news in the home directory" test -s "$h/NEWS.ANS" -a -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
     check "$what: nothing in the current directory" test -z "$(ls -A "$elsewhere")"
-    check "$what: the log names the home" grep -q " vestran --compile in $h\$" "$WORK/out"
+    check "$what: the log names the home" grep -q " vestran --compile in $h for Classic\$" "$WORK/out"
     rm -f "$h"/NEWS.*
 }
 h=$(home home-dir)

@@ -15,6 +15,7 @@
 #include "style/style.h"
 #include "vestran/app/error_report.h"
 #include "vestran/app/load_style.h"
+#include "vestran/news/bbs_codes.h"
 #include "vestran/news/compile.h"
 #include "vestran/state/home.h"
 #include "vestran/state/lock.h"
@@ -119,7 +120,25 @@ std::string Outcome(int code) {
     }
 }
 
-int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
+// The log's first line: when the run started and on which home, and, once
+// the configuration is read, which BBS package the news is written for.
+// Written before anything else goes to standard output.
+struct FirstLine {
+    const CommandLine& Line;
+    std::ostream& Out;
+    std::string Started;  // "2027-01-01 04:30:00 vestran --compile in /home/bbs/news"
+    bool Written = false;
+    void Write(const std::string& package = {}) {
+        if (Written) return;
+        Written = true;
+        if (Line.Quiet) return;
+        Out << Started;
+        if (!package.empty()) Out << " for " << package;
+        Out << "\n";
+    }
+};
+
+int Compile(const CommandLine& line, FirstLine& first, std::ostream& out, std::ostream& err) {
     // Where there is no configuration there are no bulletins either: leave
     // such a directory as it is (no lock file) and say where we looked.
     if (!platform::dos::FileExists(state::ConfigPath())) {
@@ -133,7 +152,10 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return exit_code::Configuration;
     }
     // A run that finds nothing to do creates nothing, not even the lock.
-    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(line, out);
+    if (!platform::dos::FileExists(state::IndexPath())) {
+        first.Write();
+        return NoBulletins(line, out);
+    }
 
     // Nothing is read before the bulletins are ours: the menu program may be
     // in the middle of moving them.
@@ -149,6 +171,7 @@ int Compile(const CommandLine& line, std::ostream& out, std::ostream& err) {
         err << "vestran: " << problem << "\n";
         return exit_code::Configuration;
     }
+    first.Write(Shown(std::string(news::CodesOf(news::ConfiguredPackage(state::Config)).Name)));
     // What a run killed midway may have left beside the files it replaces.
     state::RemoveLeftoversOfHome();
     state::RemoveLeftoversOfNewsFiles(state::Config);
@@ -201,7 +224,8 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
     state::HomeDirectoryShown = platform::UpperCase(state::HomeDirectory);
     // The log of many nights: each run says when it ran and on which home,
     // and how it ended.
-    if (!line.Quiet) out << Now() << " vestran --compile in " << ShownHome() << "\n";
+    // The time is the start's, even when the line waits for the package.
+    FirstLine first{line, out, Now() + " vestran --compile in " + ShownHome()};
     int code = 0;
     {
         // However the run ends, the bulletins are free again for the next one.
@@ -209,7 +233,7 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
             ~Unlock() { state::UnlockHomeDirectory(); }
         } unlock;
         try {
-            code = Compile(line, out, err);
+            code = Compile(line, first, out, err);
         } catch (const platform::RunTimeError& error) {
             // As the menu program reports it, in words, and with its number as
             // the exit code; every news file is as it was before the run.
@@ -220,6 +244,7 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
             code = error.Code;
         }
     }
+    first.Write();
     if (!line.Quiet) out << Outcome(code) << ": exit code " << code << "\n";
     return code;
 }

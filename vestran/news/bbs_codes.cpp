@@ -1,7 +1,5 @@
 #include "vestran/news/bbs_codes.h"
 
-#include "style/markup.h"
-
 namespace news {
 
 namespace {
@@ -57,26 +55,5 @@ RunCodes CodesForRun(BbsPackage package, const state::ConfigRecord& cfg) {
 }
 
 RunCodes ConfiguredCodes(const state::ConfigRecord& cfg) { return CodesForRun(ConfiguredPackage(cfg), cfg); }
-
-std::string TodaysDateText(const RunCodes& codes, style::DayNumber today, std::string_view datePicture) {
-    if (!codes.Codes->TodaysDate.empty()) return std::string(codes.Codes->TodaysDate);
-    return style::FormatDate(today, datePicture);
-}
-
-bool CanCountDown(const RunCodes& codes) { return !codes.Codes->Wait.empty(); }
-
-std::string CountdownMarkup(const RunCodes& codes, int delay, std::uint8_t colour) {
-    if (!CanCountDown(codes) || delay <= 0) return {};
-    std::string m = std::string(codes.Codes->NoAbort) + style::Colour(colour) + "Reading delay...";
-    for (int n = delay; n >= 1; --n) {
-        m += static_cast<char>('0' + n);
-        m += codes.Codes->Wait;
-        m += '\x08';
-    }
-    // Erases the 16 characters of "Reading delay...".
-    m += "|H16";
-    m += codes.Codes->AbortAgain;
-    return m;
-}
 
 }  // namespace news

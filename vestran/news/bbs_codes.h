@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "style/dates.h"
 #include "vestran/state/config.h"
 
 namespace news {
@@ -67,19 +66,5 @@ struct RunCodes {
 RunCodes CodesForRun(BbsPackage package, const state::ConfigRecord& cfg);
 // The run of the configured package.
 RunCodes ConfiguredCodes(const state::ConfigRecord& cfg);
-
-// What stands for today's date in the date line: the package's code, or,
-// where it has none, the day itself through the date picture.
-std::string TodaysDateText(const RunCodes& codes, style::DayNumber today, std::string_view datePicture);
-
-// True when the package can count a reading delay down: without a wait
-// code the digits would fly past, so the countdown is left out.
-bool CanCountDown(const RunCodes& codes);
-
-// The markup of a reading-delay countdown from delay down to 1 in the
-// colour given: "Reading delay..." with aborting off, each digit followed
-// by the package's wait and a backspace, then the line erased and aborting
-// allowed again. Empty when the package cannot count down.
-std::string CountdownMarkup(const RunCodes& codes, int delay, std::uint8_t colour);
 
 }  // namespace news

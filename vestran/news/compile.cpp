@@ -35,9 +35,17 @@ const std::string CrLf = "\r\n";
 
 bool OptionOn(const state::ConfigRecord& cfg, int bit) { return ((cfg.OptionFlags >> bit) & 1) != 0; }
 
-std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style, DayNumber newest) {
+// What a run writes for: the BBS package's codes and today, the day of the
+// run, for a date line written out.
+struct RunFor {
+    RunCodes Codes;
+    DayNumber Today;
+};
+
+std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style, DayNumber newest,
+                       const RunFor& run) {
     std::string t;
-    if (!OptionOn(cfg, state::AllowAbort)) t += NoAbortCode();
+    if (!OptionOn(cfg, state::AllowAbort)) t += NoAbortCode(run.Codes);
     if (const int c = style.TitleBarColour; c != 0) {
         // Exactly 80 columns and no line end: the caller's terminal wraps.
         const auto text = static_cast<std::uint8_t>(c * 16 + 15);
@@ -46,7 +54,7 @@ std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style,
         t += Colour(bar) + " \xB3 " + Colour(text) + "By Orvelino Kastamir";
         t += Colour(bar) + " \xB3 " + Colour(text) + platform::PadRight(cfg.BbsName.str(), 25);
     }
-    if (cfg.TodaysDatePlacement == 1) t += TodaysDateLine(style, newest);
+    if (cfg.TodaysDatePlacement == 1) t += TodaysDateLine(run.Codes, style, run.Today, newest);
     t += CrLf;
     return t;
 }
@@ -66,7 +74,7 @@ struct SideFilesGuard {
     ~SideFilesGuard() { AbandonAll(Out); }
 };
 
-void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
+void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const RunCodes& codes) {
     const state::ConfigRecord& cfg = state::Config;
     const StyleRecord& style = StyleOf(out);
     const store::IndexEntry& entry = store::Table.Entry(i);
@@ -97,14 +105,17 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies) {
     }
     // A damaged index must not count down through control bytes: past 7
     // the "digits" would be abort codes, the date code, ESC and 00h.
+    bool countedDown = false;
     if (const int delay = std::min<int>(entry.ReadingDelay, store::MaxReadingDelay); delay != 0) {
-        WriteReadingDelay(out, delay, style.DefaultColour);
+        countedDown = WriteReadingDelay(out, codes, delay, style.DefaultColour);
     }
     if (OptionOn(cfg, state::PromptForEnter)) {
-        WriteMarkup(out, style.PauseString.str() + PauseCode(cfg) + CrLf + CrLf, false);
+        WriteMarkup(out, style.PauseString.str() + PauseCode(codes) + CrLf + CrLf, false);
     }
-    if (i == 1 && !OptionOn(cfg, state::AllowAbort) && entry.ReadingDelay == 0) {
-        WriteMarkup(out, AbortAgainCode(), false);
+    // A countdown allows aborting again at its end; without one the first
+    // bulletin does it here.
+    if (i == 1 && !OptionOn(cfg, state::AllowAbort) && !countedDown) {
+        WriteMarkup(out, AbortAgainCode(codes), false);
     }
     out.Bulletin = nullptr;
 }
@@ -168,21 +179,21 @@ std::uint64_t Position(const NewsOutput& o) { return o.BytesWritten + o.Unwritte
 // Everything after the first bytes: the title block, the header file, every
 // bulletin (with where each lies in each output), the trailer.
 void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
-               const std::function<void(int done, int count)>& progress) {
+               const std::function<void(int done, int count)>& progress, const RunFor& run) {
     const state::ConfigRecord& cfg = state::Config;
-    WriteMarkup(out, TitleBlock(cfg, state::CurrentStyle, out.Newest), false);
+    WriteMarkup(out, TitleBlock(cfg, state::CurrentStyle, out.Newest, run), false);
     if (const std::string header = state::HeaderPath(); platform::dos::FileExists(header)) {
         IncludeHeaderFile(out, header);
     }
     if (cfg.TodaysDatePlacement == 2)
-        WriteMarkup(out, TodaysDateLine(state::CurrentStyle, out.Newest) + CrLf, false);
+        WriteMarkup(out, TodaysDateLine(run.Codes, state::CurrentStyle, run.Today, out.Newest) + CrLf, false);
 
     const int count = store::Table.Count();
     if (progress) progress(0, count);
     store::BodyReader bodies;
     for (int i = 1; i <= count; ++i) {
         for (const OpenOutput& o : open) o.Result->Bulletins.push_back({Position(*o.Output), 0});
-        WriteBulletin(out, i, bodies);
+        WriteBulletin(out, i, bodies, run.Codes);
         for (const OpenOutput& o : open) o.Result->Bulletins.back().End = Position(*o.Output);
         if (progress) progress(i, count);
     }
@@ -190,7 +201,7 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     if (OptionOn(cfg, state::PromptForEnter)) {
         WriteMarkup(out, Colour(7), false);
     } else {
-        WriteMarkup(out, state::CurrentStyle.PauseString.str() + Colour(7) + PauseCode(cfg), false);
+        WriteMarkup(out, state::CurrentStyle.PauseString.str() + Colour(7) + PauseCode(run.Codes), false);
     }
     if (OptionOn(cfg, state::ClearScreen)) {
         WriteRaw(out, out.Avatar, "\x0C");
@@ -213,8 +224,13 @@ std::vector<OutputTarget> ConfiguredOutputs() {
 
 CompileResult Compile(const CompileOptions& options) {
     CompileResult result;
-    if (options.Purge) PurgeForToday(options.OnPurge);
+    if (options.Purge)
+        PurgeForToday(options.OnPurge);
+    else
+        state::RefreshToday();
     if (store::Table.Count() == 0) return result;
+    const RunFor run{CodesForRun(options.Package.value_or(ConfiguredPackage(state::Config)), state::Config),
+                     state::TodayNumber()};
     result.Bulletins = store::Table.Count();
 
     NewsOutputs out;
@@ -249,7 +265,7 @@ CompileResult Compile(const CompileOptions& options) {
         open.push_back({&o, &r, inMemory});
     }
 
-    WriteNews(out, open, options.Progress);
+    WriteNews(out, open, options.Progress, run);
 
     // Only now do the new news files take the place of the old ones.
     FlushOutputs(out);

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "style/dates.h"
+#include "vestran/news/bbs_codes.h"
 #include "vestran/store/bulletins.h"
 
 namespace news {
@@ -49,6 +51,9 @@ struct CompileOptions {
     // Told with done 0 once the outputs are open, then after each bulletin
     // with done 1 to count.
     std::function<void(int done, int count)> Progress;
+    // The BBS package whose codes the run writes; unset, the configured one
+    // with the configured pause code (a web page is written for None).
+    std::optional<BbsPackage> Package;
 };
 
 // Where one bulletin lies in an output: bytes Begin up to End, from its

@@ -6,35 +6,33 @@ namespace news {
 
 using namespace style;
 
-namespace {
+std::string NoAbortCode(const RunCodes& codes) { return std::string(codes.Codes->NoAbort); }
 
-// What the BBS acts on inside a displayed text file.
-constexpr char AbortOff = 2;
-constexpr char AbortOn = 3;
-constexpr char TodaysDate = 11;  // followed by "J"
-constexpr char ShortWait = 23;
+std::string AbortAgainCode(const RunCodes& codes) { return std::string(codes.Codes->AbortAgain); }
 
-}  // namespace
+std::string PauseCode(const RunCodes& codes) { return codes.PauseCode; }
 
-std::string NoAbortCode() { return std::string(1, AbortOff); }
-
-std::string AbortAgainCode() { return std::string(1, AbortOn); }
-
-std::string PauseCode(const state::ConfigRecord& cfg) { return cfg.PauseCode.str(); }
-
-std::string TodaysDateLine(const StyleRecord& style, DayNumber newest) {
+std::string TodaysDateLine(const RunCodes& codes, const StyleRecord& style, DayNumber today,
+                           DayNumber newest) {
     const std::uint8_t dateColour = style.TitleBarColour != 0 ? style.TitleBarColour + 8 : 12;
-    return Colour(dateColour) + " Today's date is " + TodaysDate + "J.  The newest entry is on " +
-           FormatDate(newest, style.DatePicture.str()) + "." + "\r\n";
+    const std::string picture = style.DatePicture.str();
+    // Written out, today's date looks as the newest one beside it does.
+    const std::string todaysDate =
+        codes.Codes->TodaysDate.empty() ? FormatDate(today, picture) : std::string(codes.Codes->TodaysDate);
+    return Colour(dateColour) + " Today's date is " + todaysDate + ".  The newest entry is on " +
+           FormatDate(newest, picture) + "." + "\r\n";
 }
 
-void WriteReadingDelay(NewsOutputs& out, int seconds, std::uint8_t colour) {
-    WriteMarkup(out, NoAbortCode() + Colour(colour) + "Reading delay...", false);
+bool WriteReadingDelay(NewsOutputs& out, const RunCodes& codes, int seconds, std::uint8_t colour) {
+    const std::string_view wait = codes.Codes->Wait;
+    if (wait.empty()) return false;
+    WriteMarkup(out, NoAbortCode(codes) + Colour(colour) + "Reading delay...", false);
     for (int n = seconds; n >= 1; --n) {
-        WriteMarkup(out, std::string{static_cast<char>('0' + n), ShortWait, '\x08'}, false);
+        WriteMarkup(out, static_cast<char>('0' + n) + std::string(wait) + '\x08', false);
     }
     // Sixteen erase units take back the 16 characters of "Reading delay...".
-    WriteMarkup(out, "|H16" + AbortAgainCode(), false);
+    WriteMarkup(out, "|H16" + AbortAgainCode(codes), false);
+    return true;
 }
 
 }  // namespace news

@@ -1,31 +1,36 @@
 // The BBS's control codes in the news files, by role. The BBS acts on them
 // while it shows a news file to a caller; each role is written here and
-// nowhere else, as markup for WriteMarkup (template mode off).
+// nowhere else, as markup for WriteMarkup (template mode off), in the codes
+// of the package the run writes for (bbs_codes.h). Where the package has no
+// code for a role, nothing is written for it.
 #pragma once
 
 #include <string>
 
 #include "style/dates.h"
 #include "style/style.h"
+#include "vestran/news/bbs_codes.h"
 #include "vestran/news/writers.h"
-#include "vestran/state/config.h"
 
 namespace news {
 
 // The caller can no longer stop the display.
-std::string NoAbortCode();
+std::string NoAbortCode(const RunCodes& codes);
 // The caller may stop the display again.
-std::string AbortAgainCode();
-// The BBS waits for the caller to press a key: the configured pause code.
-std::string PauseCode(const state::ConfigRecord& cfg);
+std::string AbortAgainCode(const RunCodes& codes);
+// The BBS waits for the caller to press a key.
+std::string PauseCode(const RunCodes& codes);
 
-// The date line, ending in CR LF: today's date as the BBS fills it in, and
-// the date of the newest bulletin, in the style's date colour.
-std::string TodaysDateLine(const style::StyleRecord& style, style::DayNumber newest);
+// The date line, ending in CR LF: today's date as the BBS fills it in (or,
+// for a package without a date code, today through the style's date
+// picture), and the date of the newest bulletin, in the style's date colour.
+std::string TodaysDateLine(const RunCodes& codes, const style::StyleRecord& style, style::DayNumber today,
+                           style::DayNumber newest);
 
 // The reading delay after a bulletin: "Reading delay..." counting down from
 // seconds to 1, a wait of the BBS after each digit, then erased; the caller
-// cannot stop the display meanwhile.
-void WriteReadingDelay(NewsOutputs& out, int seconds, std::uint8_t colour);
+// cannot stop the display meanwhile. A package without a wait code could
+// not count: nothing is written, and the result is false.
+bool WriteReadingDelay(NewsOutputs& out, const RunCodes& codes, int seconds, std::uint8_t colour);
 
 }  // namespace news
