@@ -24,6 +24,7 @@
 #include "style/style.h"
 #include "testing/home.h"
 #include "testing/scripted.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/compile_window.h"
 #include "vestran/news/bbs_codes.h"
@@ -636,12 +637,12 @@ TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
 // ---- The news for each BBS package ----
 
 struct PackageCase {
-    const char* name;
+    const char* Name;
     news::BbsPackage package;
     const char* fixtures;  // the fixture names' start
 };
 
-void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.Name; }
 
 class PackageCompileTest : public CompileTest, public ::testing::WithParamInterface<PackageCase> {
   protected:
@@ -686,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PackageCase{"Wwiv", news::BbsPackage::Wwiv, "packages/wwiv"},
                       PackageCase{"Renegade", news::BbsPackage::Renegade, "packages/renegade"},
                       PackageCase{"None", news::BbsPackage::None, "packages/none"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST_F(CompileTest, TheFirstBulletinAllowsAbortingAgainInThePackagesCode) {
     // Aborting off and no reading delay on the first bulletin: the abort
