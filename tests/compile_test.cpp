@@ -24,7 +24,6 @@
 #include "style/style.h"
 #include "testing/home.h"
 #include "testing/scripted.h"
-#include "tests/support/case_name.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/compile_window.h"
 #include "vestran/news/bbs_codes.h"
@@ -637,12 +636,12 @@ TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
 // ---- The news for each BBS package ----
 
 struct PackageCase {
-    const char* Name;
+    const char* name;
     news::BbsPackage package;
     const char* fixtures;  // the fixture names' start
 };
 
-void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.name; }
 
 class PackageCompileTest : public CompileTest, public ::testing::WithParamInterface<PackageCase> {
   protected:
@@ -687,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PackageCase{"Wwiv", news::BbsPackage::Wwiv, "packages/wwiv"},
                       PackageCase{"Renegade", news::BbsPackage::Renegade, "packages/renegade"},
                       PackageCase{"None", news::BbsPackage::None, "packages/none"}),
-    testsupport::CaseName());
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompileTest, TheFirstBulletinAllowsAbortingAgainInThePackagesCode) {
     // Aborting off and no reading delay on the first bulletin: the abort

@@ -7,6 +7,7 @@
 #include "platform/charset.h"
 #include "platform/options.h"
 #include "platform/version.h"
+#include "vestran/news/png_picture.h"
 
 namespace app {
 
@@ -91,6 +92,24 @@ const std::vector<OptionRow>& OptionRows() {
              line.Charset = value;
              return std::string();
          }},
+        {"html", 0, "FILE", true,
+         "with --compile: write the news as a web page to\n"
+         "FILE too (HTML5, the colours of the ANSI news)",
+         [](CommandLine& line, const std::string& value) {
+             if (value.empty()) return std::string("the file name for '--html' is empty");
+             line.HtmlFile = value;
+             return std::string();
+         }},
+        {"png", 0, "FILE", true,
+         "with --compile: write the news as a PNG picture\n"
+         "in the PC font to FILE too",
+         [](CommandLine& line, const std::string& value) {
+             if (!news::PngSupported())
+                 return std::string("this build has no PNG support (--png needs libansilove)");
+             if (value.empty()) return std::string("the file name for '--png' is empty");
+             line.PngFile = value;
+             return std::string();
+         }},
         {"help", 'h', nullptr, false, "display this help and exit",
          [](CommandLine& line, const std::string&) {
              Want(line, Action::Help);
@@ -154,10 +173,11 @@ std::string HelpText() {
            "Long options may be cut to any unique beginning (--comp for --compile).\n"
            "\n"
            "Exit status of --compile:\n"
-           "   0  the news files were written\n"
+           "   0  the news files (and the web page and picture asked for) were written\n"
            "  66  nothing to compile: no bulletins, or none left after the purges\n"
-           "  73  a news file could not be created (the others were written, and the\n"
-           "      file that could not be replaced stays as it was)\n"
+           "  73  a news file, the web page or the picture could not be created (the\n"
+           "      others were written, and the file that could not be replaced stays as\n"
+           "      it was)\n"
            "  74  the report could not be written to standard output or error (the\n"
            "      compile itself went through)\n"
            "  75  the bulletins are in use by another vestran\n"

@@ -37,6 +37,8 @@ struct CommandLine {
     int WaitSeconds = 60;  // --wait: for another vestran to let go of the bulletins
     std::string Home;      // --home: the home directory as typed; empty: the program's own
     std::string Charset;   // --charset: "cp437" or "utf-8" as typed; empty: the locale's
+    std::string HtmlFile;  // --html: the news as a web page too
+    std::string PngFile;   // --png: the news as a picture too
     std::string Problem;   // for Invalid: one line, without the program name
 };
 

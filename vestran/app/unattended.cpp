@@ -17,6 +17,7 @@
 #include "vestran/app/load_style.h"
 #include "vestran/news/bbs_codes.h"
 #include "vestran/news/compile.h"
+#include "vestran/news/web_outputs.h"
 #include "vestran/state/home.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
@@ -191,7 +192,10 @@ int Compile(const CommandLine& line, FirstLine& first, std::ostream& out, std::o
             out << "older than " << int{state::Config.DaysOld} << " days)\n";
     };
     const bool hadBulletins = store::Table.Count() > 0;
-    const news::UnattendedCompile result = news::CompileWithoutScreen(onPurge);
+    const news::WebTargets web{line.HtmlFile, line.PngFile};
+    for (const std::string& name : {web.HtmlFile, web.PngFile})
+        if (!name.empty()) dos::RemoveLeftoverReplacement(name);
+    const news::UnattendedCompile result = news::CompileWithoutScreen(onPurge, web);
     if (result.Bulletins == 0) {
         if (!line.Quiet)
             out << (hadBulletins ? "nothing to compile: every bulletin was purged\n"

@@ -164,13 +164,14 @@ struct OpenOutput {
 
 // Puts every news file in its place: each is checked first, so that a run
 // replaces all of them or, when one cannot be, none.
-void CommitAll(const std::vector<OpenOutput>& open) {
+void CommitAll(const std::vector<OpenOutput>& open, const std::vector<dos::File*>& with) {
+    std::vector<dos::File*> files;
     for (const OpenOutput& o : open) {
-        if (!o.InMemory) platform::CheckIo(dos::ReadyToCommit(o.Output->File));
+        if (!o.InMemory) files.push_back(&o.Output->File);
     }
-    for (const OpenOutput& o : open) {
-        if (!o.InMemory) platform::CheckIo(dos::CommitReplace(o.Output->File));
-    }
+    files.insert(files.end(), with.begin(), with.end());
+    for (dos::File* f : files) platform::CheckIo(dos::ReadyToCommit(*f));
+    for (dos::File* f : files) platform::CheckIo(dos::CommitReplace(*f));
 }
 
 // How far an output has come: where its next byte goes.
@@ -269,7 +270,7 @@ CompileResult Compile(const CompileOptions& options) {
 
     // Only now do the new news files take the place of the old ones.
     FlushOutputs(out);
-    CommitAll(open);
+    CommitAll(open, options.CommitWith);
     for (const OpenOutput& o : open) {
         o.Result->Written = true;
         o.Result->Bytes = o.Output->BytesWritten;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "style/dates.h"
 #include "vestran/news/bbs_codes.h"
 #include "vestran/store/bulletins.h"
@@ -54,6 +55,10 @@ struct CompileOptions {
     // The BBS package whose codes the run writes; unset, the configured one
     // with the configured pause code (a web page is written for None).
     std::optional<BbsPackage> Package;
+    // Replacements the caller has written (the web page and the picture):
+    // put in place with the news files, all of them checked before the
+    // first takes its place.
+    std::vector<platform::dos::File*> CommitWith;
 };
 
 // Where one bulletin lies in an output: bytes Begin up to End, from its
