@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsedLine, ::testing::Values(
              "the home directory '/no/such/dir' does not exist"},
     LineCase{"HomeEmpty", {"--home="}, Action::Invalid, false, 60, "the home directory '' does not exist"},
     LineCase{"PrefixOfTwo", {"--h"}, Action::Invalid, false, 60,
-             "option '--h' is ambiguous; possibilities: '--home' '--help'"},
+             "option '--h' is ambiguous; possibilities: '--home' '--html' '--help'"},
     LineCase{"CharsetUtf8", {"--charset", "UTF-8"}, Action::Menu, false, 60, "", "", "UTF-8"},
     LineCase{"CharsetCp437", {"--compile", "--ch=cp437"}, Action::Compile, false, 60, "", "", "cp437"},
     LineCase{"CharsetUnknown", {"--charset", "latin1"}, Action::Invalid, false, 60,
