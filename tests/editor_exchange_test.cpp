@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/frontend.h"
+#include "platform/keyboard.h"
 #include "platform/text.h"
 #include "platform/video.h"
 #include "screen/helpers.h"
@@ -342,25 +343,43 @@ TEST_F(ExchangeTest, ExportWritesTheBareCharactersInCodePage437) {
 }
 
 TEST_F(ExchangeTest, TheOfferedNameAlwaysFitsItsFieldWhole) {
-    // A name cut at the field's 46 characters would name another file.
+    // A name cut at the field's 46 characters would name another file; the
+    // bare name is the home's, wherever the program was started from.
     const std::string deep = dir_.string() + "/news-and-bulletins/";
     ASSERT_GT(deep.size() + 12, 46u);
     struct Case {
         std::string home;
-        fs::path current;
         std::string offered;
     };
     const Case cases[] = {
-        {dir_.string() + "/", dir_, dir_.string() + "/BULLETIN.ASC"},
-        {"", dir_, "BULLETIN.ASC"},  // a home of "the current directory"
-        {deep, dir_, "news-and-bulletins/BULLETIN.ASC"},
-        {deep, "/", ""},
+        {dir_.string() + "/", dir_.string() + "/BULLETIN.ASC"},
+        {"", "BULLETIN.ASC"},  // a home of "the current directory"
+        {deep, "BULLETIN.ASC"},
     };
     for (const Case& c : cases) {
         state::HomeDirectory = c.home;
-        fs::current_path(c.current);
-        EXPECT_EQ(editor::OfferedExportName(), c.offered) << c.home << " from " << c.current;
+        EXPECT_EQ(editor::OfferedExportName(), c.offered) << c.home;
     }
+}
+
+TEST_F(ExchangeTest, ABareNameIsExportedToAndImportedFromTheHomeDirectory) {
+    fs::create_directory(dir_ / "elsewhere");
+    fs::current_path(dir_ / "elsewhere");
+    screen::WriteAt(3, 2, "home text", 0x07);
+    fe_.AddExtended(platform::scan::Home);  // the offered name out of the field
+    for (int i = 0; i < 46; ++i) fe_.AddExtended(platform::scan::Del);
+    fe_.AddKeys("MINE.TXT");
+    fe_.AddKey(Enter);
+    editor::ExportText(entry_, body_);
+    EXPECT_EQ(ReadAll(dir_ / "MINE.TXT"), "home text\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere" / "MINE.TXT"));
+
+    WriteAll(dir_ / "IN.TXT", "from home\r\n");
+    WriteAll(dir_ / "elsewhere" / "IN.TXT", "from elsewhere\r\n");
+    fe_.AddKeys("IN.TXT");
+    fe_.AddKey(Enter);
+    editor::ImportText(entry_, body_);
+    EXPECT_EQ(Text(3, 2, 9), "from home");
 }
 
 TEST_F(ExchangeTest, ExportWithNothingOrNowhereToWriteTellsSo) {

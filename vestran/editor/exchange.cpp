@@ -103,14 +103,8 @@ std::string OfferedExportName() {
     const std::string full = state::HomeDirectory + "BULLETIN.ASC";
     if (full.size() <= static_cast<std::size_t>(FieldWidth)) return full;
     // The field holds 46 characters: a longer name would be cut there and
-    // name another file. The same file from the current directory may fit.
-    std::string current;
-    if (dos::GetCurrentDirectory(current) == dos::error::None) {
-        if (!current.ends_with('/')) current += '/';
-        if (full.starts_with(current) && full.size() - current.size() <= static_cast<std::size_t>(FieldWidth))
-            return full.substr(current.size());
-    }
-    return {};
+    // name another file. A name without a directory is the home's own.
+    return "BULLETIN.ASC";
 }
 
 std::string PlainText(std::string_view markup) {
@@ -193,6 +187,9 @@ void ImportText(store::IndexEntry& entry, store::BulletinBody& body) {
         CloseBox(place);
         return;
     }
+    // A name without a directory is looked for in the home directory, where
+    // the news and the export go, not wherever vestran was started from.
+    name = state::ResolveInHome(name);
     screen::WriteAt(FieldColumn, FieldRow, "                  Loading...                  ", NoticeColour);
     dos::TextFile file;
     std::vector<std::string> lines;
@@ -240,6 +237,7 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body) {
         CloseBox(place);
         return;
     }
+    name = state::ResolveInHome(name);
     screen::WriteAt(FieldColumn, FieldRow, "                  Saving...                   ", NoticeColour);
     std::string text;
     for (int n = 1; n <= entry.LineCount; ++n) text += PlainText(body.Lines[n - 1].str()) + "\r\n";
