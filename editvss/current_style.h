@@ -15,7 +15,7 @@ struct EditedStyle {
     std::string Directory;
     // The file name without ".VSS"; the extension is added whenever the file
     // is opened or written.
-    std::string Name = "DEFAULT.VSS";
+    std::string Name = "DEFAULT";
     // The file the record was read from, as it was opened; empty for a style
     // that came from no file (the defaults, "Create New"). The save field
     // holds only eight characters of a name cut at its first dot, so a save

@@ -123,116 +123,141 @@ bool ParseParameters(std::string_view text, std::vector<int>& numbers) {
     return true;
 }
 
-// The key numbers of "CSI n ~" (and rxvt's "CSI n ^", "$", "@").
-std::uint8_t TildeKey(int number) {
-    switch (number) {
-        case 1:
-        case 7: return scan::Home;  // 1: tmux, screen, Linux console; 7: rxvt
-        case 2: return scan::Ins;
-        case 3: return scan::Del;
-        case 4:
-        case 8: return scan::End;
-        case 5: return scan::PgUp;
-        case 6: return scan::PgDn;
-        case 11: return scan::F1;
-        case 12: return scan::F2;
-        case 13: return scan::F3;
-        case 14: return scan::F4;
-        case 15: return scan::F5;
-        case 17: return scan::F6;
-        case 18: return scan::F7;
-        case 19: return scan::F8;
-        case 20: return scan::F9;
-        case 21: return scan::F10;
-        case 23: return scan::F11;
-        case 24: return scan::F12;
-        default: return 0;
-    }
-}
+// Every key sequence, as terminals send them after ESC and an introducer:
+// "[" for CSI, "O" for SS3 ("[[" for the Linux console's F1-F5), then a
+// number, a final byte. A key whose row
+// has Modifiable takes Shift, Ctrl and Alt from the parameters: the second
+// one after a key number ("CSI 5 ; 5 ~"), the second or the only one where
+// the number is no key number ("CSI 1 ; 5 C", "CSI 5 C", "SS3 5 P").
+constexpr int AnyNumber = -1;  // any parameters, or none
+constexpr int NoNumber = -2;   // no parameter at all
 
-// Final letters shared by CSI and SS3 forms.
-std::uint8_t LetterKey(char final) {
+struct KeySequence {
+    std::string_view Introducer;
+    int Number;
+    char Final;
+    std::uint8_t Scan;  // the extended key; 0 for the plain key in Plain
+    bool Modifiable;
+    char Plain = 0;
+};
+
+// clang-format off
+constexpr KeySequence KeySequences[] = {
+    // CSI n ~: xterm, VTE, the Linux console, tmux and screen, rxvt.
+    {"[", 1, '~', scan::Home, true},  // tmux, screen, the Linux console
+    {"[", 7, '~', scan::Home, true},  // rxvt
+    {"[", 2, '~', scan::Ins, true},
+    {"[", 3, '~', scan::Del, true},
+    {"[", 4, '~', scan::End, true},
+    {"[", 8, '~', scan::End, true},   // rxvt
+    {"[", 5, '~', scan::PgUp, true},
+    {"[", 6, '~', scan::PgDn, true},
+    {"[", 11, '~', scan::F1, true},
+    {"[", 12, '~', scan::F2, true},
+    {"[", 13, '~', scan::F3, true},
+    {"[", 14, '~', scan::F4, true},
+    {"[", 15, '~', scan::F5, true},
+    {"[", 17, '~', scan::F6, true},
+    {"[", 18, '~', scan::F7, true},
+    {"[", 19, '~', scan::F8, true},
+    {"[", 20, '~', scan::F9, true},
+    {"[", 21, '~', scan::F10, true},
+    {"[", 23, '~', scan::F11, true},
+    {"[", 24, '~', scan::F12, true},
+    // The Linux console's F1-F5.
+    {"[[", NoNumber, 'A', scan::F1, false},
+    {"[[", NoNumber, 'B', scan::F2, false},
+    {"[[", NoNumber, 'C', scan::F3, false},
+    {"[[", NoNumber, 'D', scan::F4, false},
+    {"[[", NoNumber, 'E', scan::F5, false},
+    // Letters, in both CSI and SS3 forms.
+    {"[", AnyNumber, 'A', scan::Up, true},
+    {"[", AnyNumber, 'B', scan::Down, true},
+    {"[", AnyNumber, 'C', scan::Right, true},
+    {"[", AnyNumber, 'D', scan::Left, true},
+    {"[", AnyNumber, 'H', scan::Home, true},
+    {"[", AnyNumber, 'F', scan::End, true},
+    {"[", AnyNumber, 'P', scan::F1, true},
+    {"[", AnyNumber, 'Q', scan::F2, true},
+    {"[", AnyNumber, 'R', scan::F3, true},
+    {"[", AnyNumber, 'S', scan::F4, true},
+    {"O", AnyNumber, 'A', scan::Up, true},
+    {"O", AnyNumber, 'B', scan::Down, true},
+    {"O", AnyNumber, 'C', scan::Right, true},
+    {"O", AnyNumber, 'D', scan::Left, true},
+    {"O", AnyNumber, 'H', scan::Home, true},
+    {"O", AnyNumber, 'F', scan::End, true},
+    {"O", AnyNumber, 'P', scan::F1, true},
+    {"O", AnyNumber, 'Q', scan::F2, true},
+    {"O", AnyNumber, 'R', scan::F3, true},
+    {"O", AnyNumber, 'S', scan::F4, true},
+    {"[", AnyNumber, 'Z', scan::ShiftTab, false},
+    // SyncTERM and other ANSI-BBS terminals.
+    {"[", NoNumber, '@', scan::Ins, false},
+    {"[", AnyNumber, 'K', scan::End, false},
+    {"[", AnyNumber, 'V', scan::PgUp, false},
+    {"[", AnyNumber, 'U', scan::PgDn, false},
+    {"O", AnyNumber, 't', scan::F5, false},
+    {"O", AnyNumber, 'u', scan::F6, false},
+    {"O", AnyNumber, 'v', scan::F7, false},
+    {"O", AnyNumber, 'l', scan::F8, false},
+    {"O", AnyNumber, 'w', scan::F9, false},
+    {"O", AnyNumber, 'x', scan::F10, false},
+    // rxvt: Shift+arrows (the PC's own arrows), Ctrl+arrows.
+    {"[", AnyNumber, 'a', scan::Up, false},
+    {"[", AnyNumber, 'b', scan::Down, false},
+    {"[", AnyNumber, 'c', scan::Right, false},
+    {"[", AnyNumber, 'd', scan::Left, false},
+    {"O", AnyNumber, 'a', 0x8D, false},
+    {"O", AnyNumber, 'b', 0x91, false},
+    {"O", AnyNumber, 'c', scan::CtrlRight, false},
+    {"O", AnyNumber, 'd', scan::CtrlLeft, false},
+    // The keypad's Enter in application mode.
+    {"O", AnyNumber, 'M', 0, false, '\r'},
+};
+// clang-format on
+
+// rxvt's modified forms of the "CSI n ~" keys end in another final byte
+// instead: "^" Ctrl, "$" Shift, "@" Ctrl+Shift.
+int RxvtModifiers(char final) {
     switch (final) {
-        case 'A': return scan::Up;
-        case 'B': return scan::Down;
-        case 'C': return scan::Right;
-        case 'D': return scan::Left;
-        case 'H': return scan::Home;
-        case 'F': return scan::End;
-        case 'P': return scan::F1;
-        case 'Q': return scan::F2;
-        case 'R': return scan::F3;
-        case 'S': return scan::F4;
-        default: return 0;
+        case '^': return ModCtrl;
+        case '$': return ModShift;
+        case '@': return ModCtrl | ModShift;
+        default: return -1;
     }
 }
 
-// xterm puts the modifiers in the second parameter ("CSI 1 ; 5 C"); old
-// forms put them in the only one ("CSI 5 C", "SS3 5 P").
-int LetterModifiers(const std::vector<int>& numbers) {
+const KeySequence* FindSequence(std::string_view introducer, const std::vector<int>& numbers, char final) {
+    const int first = numbers.empty() ? 0 : numbers[0];
+    for (const KeySequence& k : KeySequences) {
+        if (k.Introducer != introducer || k.Final != final) continue;
+        if (k.Number == AnyNumber || (k.Number == NoNumber && numbers.empty()) ||
+            (k.Number >= 0 && k.Number == first))
+            return &k;
+    }
+    return nullptr;
+}
+
+// The modifiers a sequence's parameters give its key.
+int SentModifiers(const KeySequence& k, const std::vector<int>& numbers) {
     int m = 1;
     if (numbers.size() >= 2)
         m = numbers[1];
-    else if (numbers.size() == 1 && numbers[0] > 1)
+    else if (k.Number == AnyNumber && numbers.size() == 1 && numbers[0] > 1)
         m = numbers[0];
     return m > 1 ? m - 1 : 0;
 }
 
-std::string CsiKey(const std::vector<int>& numbers, char final) {
-    int first = numbers.empty() ? 0 : numbers[0];
-    switch (final) {
-        case '~': {
-            int mods = numbers.size() >= 2 && numbers[1] > 1 ? numbers[1] - 1 : 0;
-            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, mods);
-            return {};
-        }
-        // rxvt: "^" Ctrl, "$" Shift, "@" Ctrl+Shift after the key number.
-        case '^':
-            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, ModCtrl);
-            return {};
-        case '$':
-            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, ModShift);
-            return {};
-        case '@':
-            if (numbers.empty()) return Extended(scan::Ins);  // ANSI-BBS terminals
-            if (std::uint8_t k = TildeKey(first)) return KeyWithModifiers(k, ModCtrl | ModShift);
-            return {};
-        case 'Z': return Extended(scan::ShiftTab);
-        // SyncTERM and other ANSI-BBS terminals.
-        case 'K': return Extended(scan::End);
-        case 'V': return Extended(scan::PgUp);
-        case 'U': return Extended(scan::PgDn);
-        // rxvt: Shift+arrows.
-        case 'a': return Extended(scan::Up);
-        case 'b': return Extended(scan::Down);
-        case 'c': return Extended(scan::Right);
-        case 'd': return Extended(scan::Left);
-        default:
-            if (std::uint8_t k = LetterKey(final)) return KeyWithModifiers(k, LetterModifiers(numbers));
-            return {};
+std::string SequenceKey(std::string_view introducer, const std::vector<int>& numbers, char final) {
+    if (const KeySequence* k = FindSequence(introducer, numbers, final)) {
+        if (k->Plain) return std::string(1, k->Plain);
+        if (!k->Modifiable) return Extended(k->Scan);
+        return KeyWithModifiers(k->Scan, SentModifiers(*k, numbers));
     }
-}
-
-std::string Ss3Key(const std::vector<int>& numbers, char final) {
-    switch (final) {
-        // rxvt: Ctrl+arrows.
-        case 'a': return Extended(0x8D);
-        case 'b': return Extended(0x91);
-        case 'c': return Extended(scan::CtrlRight);
-        case 'd': return Extended(scan::CtrlLeft);
-        case 'M':
-            return "\r";  // keypad Enter in application mode
-        // F5-F10 as SyncTERM sends them.
-        case 't': return Extended(scan::F5);
-        case 'u': return Extended(scan::F6);
-        case 'v': return Extended(scan::F7);
-        case 'l': return Extended(scan::F8);
-        case 'w': return Extended(scan::F9);
-        case 'x': return Extended(scan::F10);
-        default:
-            if (std::uint8_t k = LetterKey(final)) return KeyWithModifiers(k, LetterModifiers(numbers));
-            return {};
-    }
+    if (const int mods = RxvtModifiers(final); introducer == "[" && mods >= 0 && !numbers.empty())
+        if (const KeySequence* k = FindSequence("[", numbers, '~')) return KeyWithModifiers(k->Scan, mods);
+    return {};
 }
 
 bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
@@ -251,9 +276,9 @@ Decoded ControlSequence(KeyDecoder& d, std::string_view buf, bool timedOut) {
     // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
     if (csi && buf[2] == '[') {
         if (buf.size() == 3) return timedOut ? Done(3) : NeedMore();
-        char c = buf[3];
-        if (c >= 'A' && c <= 'E') return Done(4, Extended(static_cast<std::uint8_t>(scan::F1 + (c - 'A'))));
-        return Done(IsFinalByte(static_cast<unsigned char>(c)) ? 4 : 3);
+        const char c = buf[3];
+        if (!IsFinalByte(static_cast<unsigned char>(c))) return Done(3);
+        return Done(4, SequenceKey("[[", {}, c));
     }
     std::size_t i = 2;
     while (i < buf.size() && IsParameterByte(static_cast<unsigned char>(buf[i]))) ++i;
@@ -277,7 +302,7 @@ Decoded ControlSequence(KeyDecoder& d, std::string_view buf, bool timedOut) {
     std::vector<int> numbers;
     if (!ParseParameters(buf.substr(2, parametersEnd - 2), numbers)) return Done(length);
     const char final = static_cast<char>(c);
-    return Done(length, csi ? CsiKey(numbers, final) : Ss3Key(numbers, final));
+    return Done(length, SequenceKey(csi ? "[" : "O", numbers, final));
 }
 
 Decoded DecodeOne(KeyDecoder& d, std::string_view buf, bool timedOut);

@@ -1,7 +1,10 @@
-// Terminal input bytes to PC keys. One table covers what xterm, VTE, the
-// Linux console, rxvt, tmux/screen and BBS terminals (SyncTERM) send. The
-// decoder keeps no clock of its own: it is fed the bytes and the time, so it
-// can be driven by a test without a terminal or sleeps.
+// Terminal input bytes to PC keys. The key sequences that xterm, VTE, the
+// Linux console, rxvt, tmux/screen and BBS terminals (SyncTERM) send are one
+// table, {introducer, number, final byte -> key} (key_decoder.cpp); the
+// parser around it takes sequences apart and drops whole what no key sends
+// (terminal replies and strings, broken or overlong sequences). The decoder
+// keeps no clock of its own: it is fed the bytes and the time, so it can be
+// driven by a test without a terminal or sleeps.
 //
 // What it hands back is PC key bytes as the BIOS queue holds them: a plain
 // key is its character code, an extended key is 00h followed by its scan
