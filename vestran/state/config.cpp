@@ -4,7 +4,6 @@
 #include "platform/dos.h"
 #include "platform/process.h"
 #include "platform/runerror.h"
-#include "screen/helpers.h"
 #include "style/dates.h"
 #include "vestran/state/home.h"
 #include "vestran/state/state.h"
