@@ -27,10 +27,7 @@ cat >"$home/ed.sh" <<'SCRIPT'
 printf 'quick brown fox\r\n' > "$1"
 SCRIPT
 chmod +x "$home/ed.sh"
-# ExternalEditor: StrN 20 at offset 219 of VESTRAN.CFG.
-command="./ed.sh"
-{ printf "$(printf '\\x%02x' ${#command})"; printf '%s' "$command"; } |
-    dd of="$home/VESTRAN.CFG" bs=1 seek=219 conv=notrunc status=none
+set_external_editor "$home/VESTRAN.CFG" ./ed.sh
 cp "$home/VESTRAN.IDX" "$home/VESTRAN.DAT" "$TMUX_TEST_DIR/"
 
 # The modes as tmux has them: mouse (any kind, SGR, UTF-8), keypad, cursor

@@ -24,10 +24,7 @@ while [ ! -e go ]; do sleep 0.05; done
 printf 'Gr\303\274\303\237e \342\224\200\342\224\200 from nano\n\n\n' > "$2"
 SCRIPT
 chmod +x "$home/ed.sh"
-# ExternalEditor: StrN 20 at offset 219 of VESTRAN.CFG.
-command="./ed.sh -w"
-{ printf "$(printf '\\x%02x' ${#command})"; printf '%s' "$command"; } |
-    dd of="$home/VESTRAN.CFG" bs=1 seek=219 conv=notrunc status=none
+set_external_editor "$home/VESTRAN.CFG" "./ed.sh -w"
 
 tmux_start -c "$home" -e TERM=xterm-256color -- ./vestran
 tmux_wait_for "Add A New Bulletin" || tmux_fail "no main menu"

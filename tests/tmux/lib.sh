@@ -363,6 +363,14 @@ bbs_view() {
         LC_ALL=C tr -d '\002\003\027' | iconv -f CP437 -t UTF-8
 }
 
+# set_external_editor CFG COMMAND: the configuration's external editor
+# (ExternalEditor: StrN 20 at offset 219) set to COMMAND.
+set_external_editor() {
+    local cfg=$1 command=$2
+    { printf "$(printf '\\x%02x' ${#command})"; printf '%s' "$command"; } |
+        dd of="$cfg" bs=1 seek=219 conv=notrunc status=none
+}
+
 # pause_code CFG: the pause code of a configuration file (StrN 7 at offset 90).
 pause_code() {
     local length
