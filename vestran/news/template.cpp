@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text.h"
 #include "style/markup.h"
 #include "vestran/state/state.h"
 
@@ -14,11 +15,6 @@ using namespace style;
 namespace {
 
 const std::string CrLf = "\r\n";
-
-// Letters a-z only, as the placeholders are told apart.
-std::uint8_t UpperCaseLetter(std::uint8_t ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 32) : ch;
-}
 
 }  // namespace
 
@@ -43,7 +39,7 @@ int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::st
                 if (e.Byte == '@') width += subjectWidth;
                 break;
             case MarkupKind::Code:
-                switch (UpperCaseLetter(e.Byte)) {
+                switch (platform::UpperCaseChar(e.Byte)) {  // letters a-z only
                     case 'D':
                     case 'N': width += dateWidth; break;
                     case 'L':
