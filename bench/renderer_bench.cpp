@@ -34,7 +34,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "vestran/app/main_menu.h"
 #include "vestran/editor/editor.h"

@@ -46,7 +46,7 @@ std::string EncodedFromWindow() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::EmptyScratchDirectory();
     fuzz::Input in{data, size};
     const std::string file = in.Bytes(sizeof(style::StyleRecord));

@@ -35,7 +35,7 @@ std::string TrimRight(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::Input in{data, size};
     const std::uint8_t flags = in.Byte();
     const bool utf8 = flags & 1;

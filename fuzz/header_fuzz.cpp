@@ -25,7 +25,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::Input in{data, size};
     const std::uint8_t flags = in.Byte();
     const std::string dir = fuzz::ScratchDirectory();

@@ -127,7 +127,7 @@ void AddKeys(testkit::ScriptedFrontEnd& fe, const std::string& keys) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::EmptyScratchDirectory();
     fuzz::Input in{data, size};
     const std::uint8_t flags = in.Byte();

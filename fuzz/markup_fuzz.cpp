@@ -38,7 +38,7 @@ struct Output {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::Input in{data, size};
     const std::uint8_t flags = in.Byte();
     const bool templateMode = flags & 0x01;

@@ -18,7 +18,7 @@
 #include "vestran/store/bulletins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::Input in{data, size};
     const style::StyleRecord style = in.Record<style::StyleRecord>();
     const auto date = static_cast<style::DayNumber>(in.Long());

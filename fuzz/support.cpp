@@ -1,7 +1,5 @@
 #include "fuzz/support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,33 +7,11 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/video.h"
-#include "screen/screen.h"
-#include "style/style.h"
-#include "testing/home.h"
-#include "vestran/state/state.h"
-#include "vestran/store/bulletins.h"
-#include "vestran/store/upgrade.h"
+#include "testing/machine.h"
 
 namespace fuzz {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string scratch;
-
-void RemoveScratch() {
-    if (scratch.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-}
-
-}  // namespace
 
 void Fail(const char* what, const char* file, int line) {
     std::fprintf(stderr, "%s:%d: broken promise: %s\n", file, line, what);
@@ -44,11 +20,9 @@ void Fail(const char* what, const char* file, int line) {
 }
 
 const std::string& ScratchDirectory() {
-    if (!scratch.empty()) return scratch;
-    std::string pattern = (fs::temp_directory_path() / "vestran-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Fail("a scratch directory can be made", __FILE__, __LINE__);
-    scratch = pattern + "/";
-    std::atexit(RemoveScratch);
+    // Made on first use; it goes at exit, with the statics.
+    static const testkit::TempDir dir("vestran-fuzz-");
+    static const std::string scratch = dir.Dir().string() + "/";
     return scratch;
 }
 
@@ -92,19 +66,6 @@ bool ReadScratchFile(const std::string& name, std::string& bytes) {
     in.seekg(0);
     in.read(bytes.data(), size);
     return static_cast<bool>(in);
-}
-
-void ResetProgramState() {
-    platform::InstallFrontEnd(nullptr);
-    platform::keyboard::Clear();
-
-    testkit::ResetProgramState();
-    platform::process::SetProgramPath("");
-
-    screen::RestoreScreen();  // empties the save slot a run may have left full
-    std::memset(platform::VideoMemory, 0, sizeof platform::VideoMemory);
-    platform::SetVideoMode(3);
-    platform::console::Reset();
 }
 
 std::string ContainedName(std::string_view name, bool lastOnly) {

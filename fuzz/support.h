@@ -1,7 +1,8 @@
 // What the fuzz targets share: a reader that takes an input apart (and the
 // writer the seed generator builds inputs with), a scratch directory for the
-// files a target feeds the program, the reset of the program-wide state
-// between runs, and the check that stops a run on a broken promise.
+// files a target feeds the program, and the check that stops a run on a
+// broken promise. Between runs a target resets all program-wide state with
+// the test kit's one reset, testkit::ResetProgramState (testing/machine.h).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/strn.h"
+#include "testing/machine.h"
 
 // The entry point libFuzzer calls; the replay main of the normal build calls
 // it once for every file of a corpus.
@@ -126,11 +128,6 @@ void WriteScratchFile(const std::string& name, std::string_view bytes);
 bool TryWriteScratchFile(const std::string& name, std::string_view bytes);
 // The file's bytes; false when it is not there.
 bool ReadScratchFile(const std::string& name, std::string& bytes);
-
-// Back to the state of a program just started: configuration, home
-// directory, current style, bulletin table and body, the 1.12 conversion
-// colour, screen and console, keyboard queue, no front end.
-void ResetProgramState();
 
 // A configured file name made to stay inside the scratch directory: drive
 // prefix and leading separators dropped and ".." components defused, or

@@ -47,7 +47,7 @@ bool PlainAscii(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::Input in{data, size};
     const bool utf8 = in.Byte() & 1;
     const std::uint8_t colour = in.Byte();

@@ -77,7 +77,7 @@ void CheckData(const std::string& index, const std::string& data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::ResetProgramState();
+    testkit::ResetProgramState();
     fuzz::EmptyScratchDirectory();
     fuzz::Input in{data, size};
     const std::uint8_t flags = in.Byte();

@@ -1,6 +1,7 @@
 #include "testing/scripted.h"
 
 #include <chrono>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -9,6 +10,14 @@ namespace testkit {
 
 using namespace platform;
 
+namespace {
+// Those that live, oldest first.
+std::vector<ScriptedFrontEnd*>& Living() {
+    static std::vector<ScriptedFrontEnd*> living;
+    return living;
+}
+}  // namespace
+
 std::string Frame::Text(int row, int column, int count) const {
     std::string out;
     for (int x = column; x < column + count && x <= 80; ++x) out += static_cast<char>(At(x, row).Char);
@@ -16,14 +25,18 @@ std::string Frame::Text(int row, int column, int count) const {
 }
 
 ScriptedFrontEnd::ScriptedFrontEnd() {
+    Living().push_back(this);
     keyboard::Clear();
     InstallFrontEnd(this);
 }
 
 ScriptedFrontEnd::~ScriptedFrontEnd() {
+    std::erase(Living(), this);
     if (&ActiveFrontEnd() == this) InstallFrontEnd(nullptr);
     keyboard::Clear();
 }
+
+ScriptedFrontEnd* ScriptedFrontEnd::Live() { return Living().empty() ? nullptr : Living().back(); }
 
 void ScriptedFrontEnd::AddKeys(const std::string& bytes) { steps_.push_back(bytes); }
 void ScriptedFrontEnd::AddKey(std::uint8_t ch) { steps_.push_back(std::string(1, static_cast<char>(ch))); }

@@ -48,6 +48,12 @@ class ScriptedFrontEnd : public platform::FrontEnd {
   public:
     ScriptedFrontEnd();
     ~ScriptedFrontEnd() override;
+    ScriptedFrontEnd(const ScriptedFrontEnd&) = delete;
+    ScriptedFrontEnd& operator=(const ScriptedFrontEnd&) = delete;
+
+    // The one made last that still lives: the front end a reset of the
+    // machine keeps installed. Null when there is none.
+    static ScriptedFrontEnd* Live();
 
     // Keys delivered one step per wait for a key: each step's bytes are
     // queued together (an extended key is "\0" and its scan code).

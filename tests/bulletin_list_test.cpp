@@ -14,7 +14,7 @@
 #include "screen/screen.h"
 #include "style/dates.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"

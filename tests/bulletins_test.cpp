@@ -17,7 +17,7 @@
 #include "platform/frontend.h"
 #include "platform/runerror.h"
 #include "style/dates.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"

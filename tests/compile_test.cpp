@@ -22,7 +22,7 @@
 #include "platform/runerror.h"
 #include "style/dates.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/compile_window.h"

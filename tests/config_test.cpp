@@ -17,7 +17,7 @@
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/halt.h"

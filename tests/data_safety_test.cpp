@@ -24,7 +24,7 @@
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "style/dates.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/load_style.h"

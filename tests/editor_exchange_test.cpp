@@ -20,7 +20,7 @@
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/editor/body.h"

@@ -18,7 +18,7 @@
 #include "screen/shell_to_dos.h"
 #include "style/markup.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_files.h"

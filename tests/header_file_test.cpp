@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"

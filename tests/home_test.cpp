@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"
 

@@ -19,7 +19,7 @@
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "vestran/app/error_report.h"
 #include "vestran/state/state.h"

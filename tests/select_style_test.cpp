@@ -13,7 +13,7 @@
 #include "platform/video.h"
 #include "style/preview.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "vestran/app/style_menu.h"
 #include "vestran/state/state.h"

@@ -16,7 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "style/style.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"

@@ -14,7 +14,7 @@
 #include "platform/dos.h"
 #include "platform/runerror.h"
 #include "platform/video.h"
-#include "testing/home.h"
+#include "testing/vestran/home.h"
 #include "testing/scripted.h"
 #include "vestran/app/load_style.h"
 #include "vestran/state/state.h"

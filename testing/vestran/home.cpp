@@ -1,11 +1,7 @@
-#include "testing/home.h"
-
-#include <stdlib.h>
-
-#include <cerrno>
-#include <system_error>
+#include "testing/vestran/home.h"
 
 #include "platform/process.h"
+#include "vestran/state/config.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -13,12 +9,17 @@
 
 namespace testkit {
 
-void ResetProgramState() {
+namespace {
+
+// Everything vestran keeps for the whole run, as a program that has not
+// started yet finds it: no configuration, home, style, bulletins or lock.
+void ResetVestran() {
     state::Config = {};
     state::UnlockHomeDirectory();
     state::LockWaitSeconds = 0;
     state::HomeDirectory.clear();
     state::HomeDirectoryShown.clear();
+    state::HomeDirectoryOption.clear();
     state::FreshConfig = false;
     state::UpgradingFrom112 = false;
     state::Today = {};
@@ -28,20 +29,16 @@ void ResetProgramState() {
     store::ConversionColour = 0x00;
 }
 
-TempHome::TempHome(const std::string& tag) {
-    std::string pattern = "/tmp/" + tag + "XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    dir_ = pattern;
+[[maybe_unused]] const bool added = AddProgramReset(ResetVestran);
+
+}  // namespace
+
+TempHome::TempHome(const std::string& tag) : dir_(tag) {
     ResetProgramState();
-    state::HomeDirectory = dir_.string() + "/";
+    state::HomeDirectory = dir_.Dir().string() + "/";
     platform::process::SetProgramPath(File("VESTRAN"));
 }
 
-TempHome::~TempHome() {
-    ResetProgramState();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
+TempHome::~TempHome() { ResetProgramState(); }
 
 }  // namespace testkit
