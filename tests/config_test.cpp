@@ -17,8 +17,8 @@
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/halt.h"
 #include "vestran/app/startup.h"
@@ -119,7 +119,8 @@ class ConfigTest : public ::testing::Test {
 
 TEST(HomeDirectoryFor, TheRealDirectoryOfTheProgram) {
     // news/ beside an empty NEWS/: an upper-cased home would pick the twin.
-    const fs::path dir = testsupport::MakeTempDir("vhome");
+    const testkit::TempDir temp("vhome");
+    const fs::path& dir = temp.Dir();
     fs::create_directories(dir / "news" / "sub");
     fs::create_directory(dir / "NEWS");
     fs::create_directory_symlink(dir / "news", dir / "linked");
@@ -142,7 +143,6 @@ TEST(HomeDirectoryFor, TheRealDirectoryOfTheProgram) {
     fs::current_path(dir);
     EXPECT_EQ(state::HomeDirectoryFor("news/vestran"), d + "/news/");
     fs::current_path(before);
-    fs::remove_all(dir);
 }
 
 // ---- Which road a file size takes ----

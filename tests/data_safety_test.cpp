@@ -24,8 +24,8 @@
 #include "platform/process.h"
 #include "platform/runerror.h"
 #include "style/dates.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/load_style.h"
 #include "vestran/app/main_menu.h"
@@ -53,14 +53,10 @@ bool ScreenHas(const testkit::Frame& f, const std::string& text) {
 class HomeTest : public ::testing::Test {
   public:
     void SetUp() override {
-        dir_ = testsupport::MakeTempDir("vsafe");
+        testkit::ResetProgramState();
         SetHome(dir_);
     }
-    void TearDown() override {
-        faults::Disarm();
-        store::Table.Clear();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { testkit::ResetProgramState(); }
     void SetHome(const fs::path& home) {
         home_ = home;
         platform::process::SetProgramPath((home / "vestran").string());
@@ -75,7 +71,9 @@ class HomeTest : public ::testing::Test {
         if (change) change(c);
         WriteAll(home_ / "VESTRAN.CFG", std::string(reinterpret_cast<const char*>(&c), sizeof c));
     }
-    fs::path dir_, home_;
+    testkit::TempDir temp_{"vsafe"};
+    const fs::path dir_ = temp_.Dir();
+    fs::path home_;
 };
 
 // A process that holds the home directory's lock until told to let go.

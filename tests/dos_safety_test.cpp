@@ -20,6 +20,7 @@
 #include "platform/faults.h"
 #include "platform/lock.h"
 #include "support/test_files.h"
+#include "testing/machine.h"
 
 namespace dos = platform::dos;
 namespace faults = platform::dos::faults;
@@ -32,14 +33,10 @@ namespace {
 class DosSafetyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = testsupport::MakeTempDir("dossafety");
+        testkit::ResetProgramState();
         chmod(dir_.c_str(), 0755);
     }
-    void TearDown() override {
-        faults::Disarm();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { faults::Disarm(); }
     std::string In(const std::string& name) const { return (dir_ / name).string(); }
     bool Exists(const std::string& name) const {
         struct stat st;
@@ -53,7 +50,8 @@ class DosSafetyTest : public ::testing::Test {
     // The side file of a replacement of name, or nothing left of one.
     bool SideFileLeft(const std::string& name) const { return Exists("." + name + ".new"); }
 
-    fs::path dir_;
+    testkit::TempDir temp_{"dossafety"};
+    const fs::path& dir_ = temp_.Dir();
 };
 
 // Runs body in a child process and gives its exit code; 200 + the signal

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/machine.h"
+
 namespace dos = platform::dos;
 namespace fs = std::filesystem;
 
@@ -24,18 +26,7 @@ namespace {
 
 class DosTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/dostestXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        oldCwd_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { testkit::ResetProgramState(); }
 
     std::string In(const std::string& name) const { return dir_ + "/" + name; }
     // The temp directory as a DOS path on drive C.
@@ -63,8 +54,9 @@ class DosTest : public ::testing::Test {
         return st.st_mode & 07777;
     }
 
-    std::string dir_;
-    fs::path oldCwd_;
+    // The current directory while the test runs.
+    testkit::TempDir temp_{"dostest", testkit::TempDir::Enter::Yes};
+    const std::string dir_ = temp_.Dir().string();
 };
 
 // Runs body in a child process as an unprivileged user (tests here run as

@@ -20,8 +20,8 @@
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/editor/body.h"
 #include "vestran/editor/exchange.h"
@@ -61,8 +61,7 @@ TEST(ExchangeText, ImportedLinesLoseFormFeedsBeforeTheyAreCut) {
 
 class ReadTextLinesTest : public ::testing::Test {
   protected:
-    void SetUp() override { dir_ = testsupport::MakeTempDir("vreadlines"); }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { testkit::ResetProgramState(); }
 
     std::vector<std::string> Read(const std::string& bytes, bool utf8) {
         WriteAll(dir_ / "t.txt", bytes);
@@ -74,7 +73,8 @@ class ReadTextLinesTest : public ::testing::Test {
         return lines;
     }
 
-    fs::path dir_;
+    testkit::TempDir temp_{"vreadlines"};
+    const fs::path& dir_ = temp_.Dir();
 };
 
 TEST_F(ReadTextLinesTest, Utf8TextBecomesCodePage437AndAnythingElseStaysBytes) {

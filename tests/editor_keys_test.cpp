@@ -18,8 +18,8 @@
 #include "screen/shell_to_dos.h"
 #include "style/markup.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_files.h"
 #include "vestran/editor/body.h"
@@ -62,11 +62,8 @@ class RecordingFrontEnd : public testkit::ScriptedFrontEnd {
 class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::SetVideoMode(3);
-        console::Reset();
-        screen::StartScreen();
-        screen::SetBlink(false);
         testkit::ResetProgramState();
+        screen::SetBlink(false);
         state::CurrentStyle = style::DefaultStyle();
         state::CurrentStyle.DefaultColour = Default;
         state::CurrentStyle.MaxSubjectLength = 40;
@@ -869,22 +866,14 @@ TEST_F(EditorTest, AnyKeysKeepTheCursorInTheAreaAndTheFrameWhole) {
 
 class ExternalEditorRun : public EditorTest {
   protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        dir = testsupport::MakeTempDir("veditrun");
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);  // the exchange file lies in the current directory
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
-    }
     void Editor(const std::string& script) {
         testsupport::WriteAll(dir / "ed.sh", "#!/bin/sh\n" + script);
         std::filesystem::permissions(dir / "ed.sh", std::filesystem::perms::owner_all);
         state::Config.ExternalEditor = "./ed.sh";
     }
-    std::filesystem::path dir, old;
+    // The current directory: the exchange file lies there.
+    testkit::TempDir temp{"veditrun", testkit::TempDir::Enter::Yes};
+    const std::filesystem::path& dir = temp.Dir();
 };
 
 TEST_F(ExternalEditorRun, TheTextComesBackAndTheSaveQuestionDecides) {

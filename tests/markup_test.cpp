@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -16,6 +17,7 @@
 #include "platform/video.h"
 #include "style/dates.h"
 #include "style/style.h"
+#include "testing/machine.h"
 #include "tests/support/test_files.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"
@@ -41,9 +43,9 @@ std::string Avatar(std::uint8_t attr) { return Bytes({22, 1, attr}); }
 class WriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vestran-markup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        testkit::ResetProgramState();
+        temp_.emplace("vmarkup");
+        dir_ = temp_->Dir();
         out_ = NewsOutputs{};
         style_ = DefaultStyle();
         bulletin_ = store::IndexEntry{};
@@ -61,7 +63,7 @@ class WriterTest : public ::testing::Test {
         for (NewsOutput* o : {&out_.Ascii, &out_.Ansi, &out_.Avatar}) {
             if (o->File.IsOpen()) platform::dos::Close(o->File);
         }
-        fs::remove_all(dir_);
+        temp_.reset();
     }
 
     void Open(NewsOutput& o, const char* name) {
@@ -84,6 +86,7 @@ class WriterTest : public ::testing::Test {
         SetUp();
     }
 
+    std::optional<testkit::TempDir> temp_;  // a new one for each case of a table
     fs::path dir_;
     StyleRecord style_{};
     store::IndexEntry bulletin_{};

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/frontend.h"
+#include "testing/machine.h"
 #include "testing/scripted.h"
 
 namespace process = platform::process;
@@ -28,20 +29,7 @@ volatile sig_atomic_t interruptsSeen = 0;
 
 class ProcessTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/proctestXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        oldCwd_ = fs::current_path();
-        fs::current_path(dir_);
-        platform::InstallFrontEnd(&fe_);
-    }
-    void TearDown() override {
-        platform::InstallFrontEnd(nullptr);
-        fs::current_path(oldCwd_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { testkit::ResetProgramState(); }
 
     std::string In(const std::string& name) const { return dir_ + "/" + name; }
     void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
@@ -62,8 +50,9 @@ class ProcessTest : public ::testing::Test {
         return process::Exec("/bin/sh", In("script.sh") + " " + args);
     }
 
-    std::string dir_;
-    fs::path oldCwd_;
+    // The current directory while the test runs.
+    testkit::TempDir temp_{"proctest", testkit::TempDir::Enter::Yes};
+    const std::string dir_ = temp_.Dir().string();
     testkit::ScriptedFrontEnd fe_;
 };
 

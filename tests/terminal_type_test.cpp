@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/test_files.h"
+#include "testing/machine.h"
 
 namespace {
 
@@ -74,18 +75,16 @@ std::string EntryWith(const std::string& names, const std::map<int, std::string>
 class TerminalTypeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = testsupport::MakeTempDir("vestran-terminfo");
+        testkit::ResetProgramState();
         std::filesystem::create_directories(dir_ / "v");
         setenv("TERMINFO", dir_.c_str(), 1);
     }
-    void TearDown() override {
-        unsetenv("TERMINFO");
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { unsetenv("TERMINFO"); }
     void Install(const std::string& name, const std::string& bytes) {
         testsupport::WriteAll(dir_ / name.substr(0, 1) / name, bytes);
     }
-    std::filesystem::path dir_;
+    testkit::TempDir temp_{"vterminfo"};
+    const std::filesystem::path& dir_ = temp_.Dir();
 };
 
 TEST_F(TerminalTypeTest, DumbAndEntriesWithoutCursorAddressingCannot) {

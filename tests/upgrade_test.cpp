@@ -17,6 +17,7 @@
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -39,24 +40,7 @@ std::string Colour(int attr) { return std::string{'\0', static_cast<char>(attr)}
 
 class UpgradeTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vestran-upgrade-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        home_ = dir_.string() + "/";
-        state::HomeDirectory = home_;
-        state::UpgradingFrom112 = false;
-        fe_.SetToday({2026, 12, 22, 2});
-        platform::InstallFrontEnd(&fe_);
-        Table.Clear();
-        ConversionColour = 0x00;
-    }
-    void TearDown() override {
-        Table.Clear();
-        state::UpgradingFrom112 = false;
-        platform::InstallFrontEnd(nullptr);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { fe_.SetToday({2026, 12, 22, 2}); }
 
     fs::path File(const char* name) const { return dir_ / name; }
 
@@ -81,8 +65,9 @@ class UpgradeTest : public ::testing::Test {
 
     static style::DayNumber Today() { return style::DateToDayNumber(2026, 12, 22); }
 
-    fs::path dir_;
-    std::string home_;
+    testkit::TempHome homeDir_{"vupgrade"};
+    const fs::path dir_ = homeDir_.Dir();
+    const std::string home_ = state::HomeDirectory;
     testkit::ScriptedFrontEnd fe_;
 };
 

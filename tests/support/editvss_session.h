@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "style/style.h"
+#include "testing/machine.h"
 #include "testing/scripted.h"
 #include "tests/support/test_files.h"
 
@@ -36,14 +37,8 @@ inline style::StyleRecord StyleTitled(const std::string& title) {
 class EditvssSession : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = testsupport::MakeTempDir("editvss");
-        ASSERT_EQ(platform::dos::GetCurrentDirectory(previous_), 0);
-        ASSERT_EQ(platform::dos::ChangeDirectory(dir_.string()), 0);
+        testkit::ResetProgramState();
         fe_.SetToday(platform::DosDate{1996, 8, 31, 6});
-    }
-    void TearDown() override {
-        platform::dos::ChangeDirectory(previous_);
-        std::filesystem::remove_all(dir_);
     }
 
     // One key step each: a plain key by its byte, an extended one as Ext().
@@ -94,8 +89,9 @@ class EditvssSession : public ::testing::Test {
         return s;
     }
 
-    std::filesystem::path dir_;
-    std::string previous_;
+    // The current directory while the test runs.
+    testkit::TempDir temp_{"editvss", testkit::TempDir::Enter::Yes};
+    const std::filesystem::path& dir_ = temp_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
 
