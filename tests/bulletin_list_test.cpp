@@ -14,8 +14,8 @@
 #include "screen/screen.h"
 #include "style/dates.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -34,7 +34,6 @@ class BulletinListTest : public ::testing::Test {
     void SetUp() override {
         dir_ = home_.Dir();
         fe_.SetToday({2026, 12, 22, 2});
-        platform::InstallFrontEnd(&fe_);
         state::RefreshToday();
         store::Table.LoadIndex();
         state::Config = state::DefaultConfig();

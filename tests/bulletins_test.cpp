@@ -17,8 +17,8 @@
 #include "platform/frontend.h"
 #include "platform/runerror.h"
 #include "style/dates.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"
 
@@ -32,11 +32,7 @@ using testsupport::WriteAll;
 
 class StoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fe_.SetToday({2026, 12, 22, 2});
-        platform::InstallFrontEnd(&fe_);
-    }
-    void TearDown() override { platform::InstallFrontEnd(nullptr); }
+    void SetUp() override { fe_.SetToday({2026, 12, 22, 2}); }
 
     fs::path File(const char* name) const { return dir_ / name; }
 

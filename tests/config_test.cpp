@@ -87,7 +87,6 @@ class ConfigTest : public ::testing::Test {
         // Lower-case on disk: the home directory is upper-cased and must
         // still find it.
         fe_.SetToday({2000, 1, 1, 6});
-        platform::console::Reset();
         platform::console::ClrScr();
     }
 

@@ -15,8 +15,8 @@
 #include "platform/frontend.h"
 #include "style/dates.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/compile_window.h"
 #include "vestran/news/template.h"
@@ -45,9 +45,7 @@ class DemoDataTest : public ::testing::Test {
         // A copy, as run-demo makes one: the template itself stays untouched.
         fs::copy(Template(), dir_, fs::copy_options::recursive);
         fe_.SetToday({2026, 12, 22, 2});
-        platform::InstallFrontEnd(&fe_);
     }
-    void TearDown() override { platform::InstallFrontEnd(nullptr); }
 
     static fs::path Template() { return fs::path(VESTRAN_BINARY_DIR) / "demo-data"; }
 

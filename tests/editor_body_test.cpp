@@ -10,6 +10,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
+#include "testing/machine.h"
 #include "vestran/editor/body.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -22,8 +23,7 @@ namespace console = platform::console;
 class BodyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::SetVideoMode(3);
-        console::Reset();
+        testkit::ResetProgramState();
         entry_ = {};
         body_ = {};
         // The frame around the area, so that a test can see it is untouched.

@@ -187,9 +187,6 @@ class ExchangeTest : public ::testing::Test {
         dir_ = home_.Dir();
         oldCwd_ = fs::current_path();
         fs::current_path(dir_);  // VESTRAN.TMP lives in the current directory
-        platform::InstallFrontEnd(&fe_);
-        platform::SetVideoMode(3);
-        console::Reset();
         state::Config = state::DefaultConfig();
         state::CurrentStyle = style::DefaultStyle();
         state::CurrentStyle.DefaultColour = 0x0B;

@@ -10,6 +10,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
+#include "testing/machine.h"
 #include "tests/support/case_name.h"
 #include "tests/support/editvss_session.h"
 
@@ -177,10 +178,7 @@ TEST_F(Form, AltSInTheFormSavesTheTemplateOnScreen) {
 
 class PauseCells : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::SetVideoMode(3);
-        platform::console::Reset();
-    }
+    void SetUp() override { testkit::ResetProgramState(); }
 };
 
 TEST_F(PauseCells, BlanksAndColourCodesAtTheEndAreDropped) {

@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
+#include "testing/machine.h"
 #include "tests/support/case_name.h"
 #include "tests/support/editvss_session.h"
 
@@ -33,10 +34,8 @@ void SetTemplate(style::StyleRecord& s, const std::string& bytes) {
 class Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::SetVideoMode(3);
-        console::Reset();
+        testkit::ResetProgramState();
         screen::SetBlink(false);
-        editvss::CurrentStyle = editvss::EditedStyle{};
         editvss::SetDefaultStyle(editvss::CurrentStyle.Record);
         console::TextAttr = 0x07;
         console::ClearWindow(1, 5, 80, 8);

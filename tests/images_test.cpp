@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "testing/machine.h"
 #include "tests/support/pictures.h"
 #include "tools/crunch/crunch.h"
 #include "tools/crunch/picture.h"
@@ -119,10 +120,7 @@ TEST(Crunch, FaultyPicturesAreRefused) {
 
 class Pictures : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::SetVideoMode(3);
-        console::Reset();
-    }
+    void SetUp() override { testkit::ResetProgramState(); }
     static void Draw(const pictures::vestran::CrunchedImage& image) {
         platform::SetVideoMode(3);
         screen::Show(image);

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "testing/machine.h"
 #include "testing/scripted.h"
 #include "tests/support/case_name.h"
 
@@ -46,9 +47,7 @@ const std::vector<Key> Esc{{27, 0}};
 class LineInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::SetVideoMode(3);
-        console::Reset();
-        screen::StartScreen();
+        testkit::ResetProgramState();
         screen::CursorOff();
         console::TextAttr = 0x0E;
         console::GotoXY(FieldColumn, FieldRow);

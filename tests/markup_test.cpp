@@ -290,7 +290,7 @@ TEST_F(WriterTest, AColourChangeCutOffByTheEndWritesNothingForIt) {
 class DrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::console::Reset();
+        testkit::ResetProgramState();
         platform::console::ClrScr();
         platform::console::GotoXY(1, 5);
         platform::console::TextAttr = 0x07;

@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/video.h"
 #include "screen/helpers.h"
+#include "testing/machine.h"
 #include "testing/scripted.h"
 #include "tests/support/case_name.h"
 
@@ -37,15 +38,8 @@ struct ExpectedCell {
 
 class ScreenTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::SetVideoMode(3);
-        console::Reset();
-        screen::StartScreen();
-    }
-    void TearDown() override {
-        platform::SetVideoMode(3);
-        screen::StartScreen();
-    }
+    void SetUp() override { testkit::ResetProgramState(); }
+    void TearDown() override { testkit::ResetProgramState(); }
 
     static void FillScreen(std::uint8_t value) { std::memset(VideoMemory, value, sizeof VideoMemory); }
     // Every cell holds its own number, so any shift shows.

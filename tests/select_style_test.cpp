@@ -13,8 +13,8 @@
 #include "platform/video.h"
 #include "style/preview.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "vestran/app/style_menu.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -62,8 +62,6 @@ class StyleScreens : public ::testing::Test {
         state::Today = platform::DosDate{2000, 1, 1, 6};
         fe_.SetToday(platform::DosDate{1996, 2, 29, 4});
         store::Table.SetNewestDate(DateToDayNumber(1995, 12, 31));
-        platform::SetVideoMode(3);
-        con::Reset();
         CurrentStyle = DefaultStyle();
     }
     void WriteStyle(const std::string& name, const StyleRecord& s) {

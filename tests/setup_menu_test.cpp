@@ -16,8 +16,8 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"
 
@@ -53,7 +53,6 @@ class SetupMenuTest : public ::testing::Test {
         state::HomeDirectory = state::HomeDirectoryFor(platform::process::ProgramPath());
         fe_.SetToday({2000, 1, 1, 6});
         state::RefreshToday();
-        platform::console::Reset();
         state::Config = state::DefaultConfig();
         state::CurrentStyle = style::DefaultStyle();
     }

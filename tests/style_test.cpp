@@ -14,8 +14,8 @@
 #include "platform/dos.h"
 #include "platform/runerror.h"
 #include "platform/video.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "vestran/app/load_style.h"
 #include "vestran/state/state.h"
 
@@ -110,11 +110,6 @@ TEST(DefaultStyle, RecordBytes) {
 
 class StyleFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::SetVideoMode(3);
-        platform::console::Reset();
-    }
-
     void WriteStyle(const char* name, const StyleRecord& s) { WriteBytes(dir_ / name, &s, sizeof s); }
     std::string ScreenRow(int row) { return fe_.CurrentFrame().Text(row); }
 

@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "screen/image.h"
 #include "screen/screen.h"
+#include "testing/machine.h"
 #include "testing/scripted.h"
 #include "tests/support/case_name.h"
 #include "widgets/cell_editor.h"
@@ -52,9 +53,7 @@ struct TestBox {
 class WidgetTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::SetVideoMode(3);
-        console::Reset();
-        screen::StartScreen();
+        testkit::ResetProgramState();
         screen::SetBlink(false);
         // Something recognisable under every box, to see it come back.
         for (int row = 1; row <= 25; ++row)
