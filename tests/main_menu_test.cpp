@@ -19,8 +19,8 @@
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "style/style.h"
-#include "testing/vestran/home.h"
 #include "testing/scripted.h"
+#include "testing/vestran/home.h"
 #include "vestran/app/error_report.h"
 #include "vestran/state/state.h"
 
