@@ -197,10 +197,16 @@ TEST(Layers, TheLinkListsKeepTheProgramsApart) {
     EXPECT_TRUE(rule.Allowed.at("platform/").empty());
     EXPECT_FALSE(sees("editvss/", "vestran/"));
     EXPECT_FALSE(sees("editvss/", "pictures/vestran/"));
+    // The machine kit is both programs'; editvss's part of the kit sees
+    // nothing of vestran.
+    EXPECT_FALSE(sees("testing/", "vestran/"));
+    EXPECT_FALSE(sees("testing/", "editvss/"));
+    EXPECT_FALSE(sees("testing/editvss/", "vestran/"));
+    EXPECT_FALSE(sees("testing/editvss/", "testing/vestran/"));
     EXPECT_TRUE(sees("vestran/app/", "vestran/editor/"));
     EXPECT_FALSE(sees("vestran/editor/", "vestran/app/"));
     for (const auto& [layer, allowed] : rule.Allowed) {
-        if (!Unrestricted.count(layer) && layer != "testing/" && layer.rfind("tests/", 0) != 0) {
+        if (!Unrestricted.count(layer) && layer.rfind("testing/", 0) != 0 && layer.rfind("tests/", 0) != 0) {
             EXPECT_FALSE(allowed.count("testing/")) << layer << " sees the test kit";
         }
     }
