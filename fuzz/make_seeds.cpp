@@ -320,6 +320,32 @@ void HeaderSeeds() {
     Seed(t, "ascii-only", std::string("\x01", 1) + "only the ASCII output " + esc + "[31mred\r\n");
 }
 
+// ---- web_page_fuzz ----
+
+void WebPageSeeds() {
+    const std::string t = "web_page_fuzz";
+    const std::string esc = "\x1b";
+    const std::string title = esc + "[2J" + esc + "[1;37;44m Title " + esc + "[0m\r\n";
+    const std::string bulletin =
+        esc + "[1;33m\xda\xc4\xbf Subject\r\n  body " + esc + "[44mblue" + esc + "[0m\r\n";
+    fuzz::Layout two;
+    two.Byte(2).Chunk8("First <b> & Co").Word(static_cast<std::uint16_t>(title.size()));
+    two.Word(static_cast<std::uint16_t>(bulletin.size())).Chunk8("Second");
+    two.Word(static_cast<std::uint16_t>(title.size() + bulletin.size()))
+        .Word(static_cast<std::uint16_t>(bulletin.size()));
+    Seed(t, "two-bulletins", two.Raw(title + bulletin + bulletin + "Press Enter" + esc + "[2J").Bytes);
+    std::string art = esc + "[1;1H\xc9\xcd\xbb" + esc + "[2;1H\xba" + esc + "[1C\xba" + esc + "[s" + esc +
+                      "[10;78Hwrap" + esc + "[u" + esc + "[A" + esc + "[99B" + esc + "[5;41m" + esc + "[K" +
+                      esc + "7" + esc + "8";
+    Seed(t, "header-art", fuzz::Layout{}.Byte(0).Raw(art).Bytes);
+    Seed(t, "eighty-columns",
+         fuzz::Layout{}.Byte(0).Raw(std::string(80, '\xcd') + " " + esc + "[A\r\nnext").Bytes);
+    std::string scroll;
+    for (int k = 0; k < 40; ++k) scroll += "line " + std::to_string(k) + "\r\n";
+    Seed(t, "scrolled",
+         fuzz::Layout{}.Byte(0).Raw(scroll + esc + "[99A" + esc + "[1;" + std::string(50, '9') + "m").Bytes);
+}
+
 // ---- loaders_fuzz ----
 
 struct LoaderFiles {
@@ -523,6 +549,7 @@ int main(int argc, char** argv) {
     PreviewSeeds();
     EditvssSeeds();
     HeaderSeeds();
+    WebPageSeeds();
     LoaderSeeds();
     UpgradeSeeds();
     ExpandSeeds();

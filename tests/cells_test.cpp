@@ -144,6 +144,17 @@ TEST(Cells, ScrollingAndClearScreen) {
     EXPECT_EQ(DrawAnsi("x\x1b[41m\x1b[2J").size(), 26u);
 }
 
+// However much a stream draws, the page keeps its first rows only.
+TEST(Cells, ThePageKeepsItsFirstRowsOnly) {
+    std::string lines;
+    for (int i = 0; i < MaxPageRows + 100; ++i) lines += std::to_string(i) + "\r\n";
+    const auto rows = DrawAnsi(lines);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(MaxPageRows));
+    EXPECT_EQ(Text(rows.back()), std::to_string(MaxPageRows - 1));
+    // Clear screens in colour each paint a screen of their own.
+    EXPECT_EQ(DrawAnsi("\x1b[44m" + std::string(1000, '\x0c')).size(), static_cast<std::size_t>(MaxPageRows));
+}
+
 // Sequences split between calls, unfinished or overlong ones never show.
 TEST(Cells, BrokenSequencesDrawNothingOfThemselves) {
     AnsiTerminal t;

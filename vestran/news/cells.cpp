@@ -28,6 +28,7 @@ CellRow BlankRow(std::uint8_t attr) {
 }
 
 CellRow& RowAt(AnsiTerminal& t, int row) {
+    if (row >= MaxPageRows) return t.Discarded;
     while (static_cast<int>(t.Rows.size()) <= row) t.Rows.push_back(BlankRow(0x07));
     return t.Rows[row];
 }
@@ -36,7 +37,7 @@ CellRow& RowAt(AnsiTerminal& t, int row) {
 // drawn yet are made only when the colour shows.
 void Erase(AnsiTerminal& t, int row, int from, int to) {
     const std::uint8_t attr = DrawingAttr(t);
-    if (row >= static_cast<int>(t.Rows.size()) && (attr & 0xF0) == 0) return;
+    if (row >= MaxPageRows || (row >= static_cast<int>(t.Rows.size()) && (attr & 0xF0) == 0)) return;
     CellRow& cells = RowAt(t, row);
     for (int c = std::max(from, 0); c < std::min(to, PageColumns); ++c) cells[c] = Cell{' ', attr};
 }

@@ -25,6 +25,10 @@ struct Cell {
 
 constexpr int PageColumns = 80;
 constexpr int ScreenRows = 25;
+// The page keeps its first rows only: 50 bulletins and a large header take
+// some 2,000; a stream of clear screens in colour or of cursor moves could
+// ask for millions. What is drawn below them is not kept.
+constexpr int MaxPageRows = 4000;
 using CellRow = std::array<Cell, PageColumns>;
 
 // An ANSI terminal as BBS callers have it (ANSI.SYS and its heirs): the
@@ -40,6 +44,7 @@ struct AnsiTerminal {
     int Foreground = 7, Background = 0;  // 0-15 each, as the SGR codes set them
     bool Bold = false, Blink = false, Reverse = false;
     std::string Sequence;  // an escape sequence not finished yet
+    CellRow Discarded;     // what is drawn below the last row kept
 };
 
 // Draws bytes of an ANSI stream; a sequence may be split across calls.
