@@ -4,7 +4,11 @@
 # terminal), each outcome with its exit code and its lines, and the command
 # line's --help, --version and usage errors.
 #
-# Usage: compile_cli_test.sh BUILD_DIR
+# Usage: compile_cli_test.sh BUILD_DIR [PART]
+# Parts: rest in-use
+# PART "in-use" runs only the checks of bulletins in use, which wait on the
+# clock; "rest" all the others; none, everything. CTest runs the parts side
+# by side.
 set -uo pipefail
 
 BUILD_DIR=$(cd "$1" && pwd)
@@ -13,6 +17,8 @@ DEMO_DATA=$BUILD_DIR/demo-data
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-cli.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
+PART=${2:-all}
+part() { [ "$PART" = all ] || [ "$PART" = "$1" ]; }
 
 fail() {
     echo "FAILED: $*"
@@ -89,6 +95,8 @@ news_files() { (cd "$1" && ls NEWS.* 2>/dev/null | tr '\n' ' '); }
 file_lines() { grep -c 'NEWS\.A[NSV][SCT]: [0-9]* bytes, [0-9]* bulletins*$' "$WORK/out"; }
 no_escapes() { ! grep -q $'\x1b' "$WORK/out" "$WORK/err"; }
 not_grep() { ! grep -q "$@"; }
+
+if part rest; then
 
 # ---- news written ----
 
@@ -330,6 +338,10 @@ esac
 check "I/O error: reported in words" grep -q "^vestran: run-time error $RC: [A-Z]" "$WORK/err"
 check "I/O error: yesterday's news stays" cmp -s "$h/NEWS.ANS" "$WORK/yesterday.ans"
 
+fi
+
+if part in-use; then
+
 # ---- the bulletins in use ----
 
 # The lock is held on this shell's descriptor 9, as the menu program holds
@@ -355,6 +367,10 @@ wait
 expect_rc "in use until the other lets go" 0
 check "in use until the other lets go: news written" test -n "$(news_files "$h")"
 exec 9>&-
+
+fi
+
+if part rest; then
 
 # ---- the command line ----
 
@@ -400,6 +416,8 @@ check "--version: the licence" grep -qx 'License MIT: <https://opensource.org/li
 compile "$h" --compile --help
 expect_rc "--help wins over --compile" 0
 check "--help with --compile compiles nothing" test -z "$(news_files "$h")"
+
+fi
 
 if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed"
