@@ -45,6 +45,12 @@ void ScriptedFrontEnd::AddExtended(std::uint8_t scanCode) {
 }
 void ScriptedFrontEnd::AddTypeAhead(const std::string& bytes) { typeAhead_ += bytes; }
 
+bool Frame::Shows(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row)
+        if (Text(row).find(text) != std::string::npos) return true;
+    return false;
+}
+
 Frame ScriptedFrontEnd::CurrentFrame() const {
     Frame f{};
     for (int i = 0; i < 80 * 25; ++i) f.Cells[i] = Cell{VideoMemory[i * 2], VideoMemory[i * 2 + 1]};

@@ -30,6 +30,8 @@ struct Frame {
     Cell At(int column, int row) const { return Cells[(row - 1) * 80 + (column - 1)]; }
     // The characters of one row from a column, as bytes (CP437).
     std::string Text(int row, int column = 1, int count = 80) const;
+    // Whether any row holds the text (bytes, CP437).
+    bool Shows(const std::string& text) const;
     bool CursorVisible() const { return CursorStart <= CursorEnd; }
 };
 

@@ -75,12 +75,6 @@ constexpr std::int32_t Jan1st2000 = 2451545;
 // A whole screen row holding this text and blanks after it.
 std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-bool ScreenHas(const testkit::Frame& f, const std::string& text) {
-    for (int row = 1; row <= 25; ++row)
-        if (f.Text(row).find(text) != std::string::npos) return true;
-    return false;
-}
-
 class ConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -199,7 +193,7 @@ TEST_F(ConfigTest, LongerFilesAskAboutTheOldVersion) {
             EXPECT_EQ(h.ExitCode, 1);
         }
         ASSERT_EQ(fe.Frames().size(), 1u);
-        EXPECT_TRUE(ScreenHas(fe.Frames()[0], "version 1.12 (Y/N)? "));
+        EXPECT_TRUE(fe.Frames()[0].Shows("version 1.12 (Y/N)? "));
         const Bytes after = ReadFileBytes(Cfg());
         EXPECT_EQ(std::string(after.begin(), after.end()), content);
     }

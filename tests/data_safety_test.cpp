@@ -44,12 +44,6 @@ using testkit::ScriptedFrontEnd;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 
-bool ScreenHas(const testkit::Frame& f, const std::string& text) {
-    for (int row = 1; row <= 25; ++row)
-        if (f.Text(row).find(text) != std::string::npos) return true;
-    return false;
-}
-
 class HomeTest : public ::testing::Test {
   public:
     void SetUp() override {
@@ -122,9 +116,9 @@ TEST_F(HomeTest, ASecondVestranSaysTheBulletinsAreInUseAndTouchesNothing) {
         fe.AddKey('Q');
         EXPECT_EQ(app::RunVestran(), state::InUseExitCode);
         const testkit::Frame now = fe.CurrentFrame();
-        EXPECT_TRUE(ScreenHas(
-            now, "The bulletins are in use by another Vestran (process " + std::to_string(other.Pid) + ")."));
-        EXPECT_TRUE(ScreenHas(now, "Try again when it has finished."));
+        EXPECT_TRUE(now.Shows("The bulletins are in use by another Vestran (process " +
+                              std::to_string(other.Pid) + ")."));
+        EXPECT_TRUE(now.Shows("Try again when it has finished."));
         EXPECT_EQ(fe.KeysLeft(), 1u) << "no key was read";
     }
     EXPECT_FALSE(fs::exists(home_ / "VESTRAN.CFG"));
@@ -247,10 +241,10 @@ int RunWithKeys(const std::vector<std::string>& keys) {
     for (const std::string& k : keys) fe.AddKeys(k);
     const int rc = app::RunVestran();
     // A failure must be told on the screen, not only in the exit code.
-    if (rc != 0 && !ScreenHas(fe.CurrentFrame(), "Runtime Error (" + std::to_string(rc) + ")")) return 251;
+    if (rc != 0 && !fe.CurrentFrame().Shows("Runtime Error (" + std::to_string(rc) + ")")) return 251;
     // A news file that cannot be created is told in the compile window.
     for (const testkit::Frame& f : fe.Frames())
-        if (rc == 0 && ScreenHas(f, "Unable to create ")) return ToldInTheWindow;
+        if (rc == 0 && f.Shows("Unable to create ")) return ToldInTheWindow;
     return rc;
 }
 

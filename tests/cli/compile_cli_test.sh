@@ -16,43 +16,9 @@ VESTRAN=$BUILD_DIR/vestran
 DEMO_DATA=$BUILD_DIR/demo-data
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-cli.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-FAILURES=0
 PART=${2:-all}
 part() { [ "$PART" = all ] || [ "$PART" = "$1" ]; }
-
-fail() {
-    echo "FAILED: $*"
-    FAILURES=$((FAILURES + 1))
-}
-ok() { echo "ok: $*"; }
-check() {
-    local what=$1
-    shift
-    if "$@"; then ok "$what"; else fail "$what"; fi
-}
-
-# ---- homes and their bytes ----
-
-# home NAME: a fresh copy of the demo data with vestran linked into it.
-home() {
-    local dir=$WORK/$1
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    cp -r "$DEMO_DATA"/. "$dir"/
-    ln -s "$VESTRAN" "$dir/vestran"
-    echo "$dir"
-}
-
-put_byte() { printf "\\$(printf %03o "$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-put_le32() {
-    local k
-    for k in 0 1 2 3; do put_byte "$1" $(($2 + k)) $((($3 >> (8 * k)) & 255)); done
-}
-# put_strn FILE OFFSET TEXT: a length byte and the text.
-put_strn() {
-    put_byte "$1" "$2" "${#3}"
-    printf '%s' "$3" | dd of="$1" bs=1 seek=$(($2 + 1)) conv=notrunc status=none
-}
+. "$(dirname "$0")/lib.sh"
 
 # Offsets in VESTRAN.CFG and VESTRAN.IDX (76 bytes an entry, the date first).
 AVATAR_NAME=170

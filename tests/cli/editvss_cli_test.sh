@@ -9,12 +9,7 @@ set -uo pipefail
 EDITVSS=$(cd "$1" && pwd)/editvss
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/editvss-cli.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-FAILURES=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; FAILURES=$((FAILURES + 1)); fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # run ARGS...: in an empty directory, no terminal; sets RC and the files out, err.
 run() {

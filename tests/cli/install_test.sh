@@ -15,12 +15,7 @@ ROOT=$WORK/root
 INSTALLED_PREFIX=/usr/local
 PREFIX=$ROOT$INSTALLED_PREFIX
 DOC=$PREFIX/share/doc/vestran
-FAILURES=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; FAILURES=$((FAILURES + 1)); fi
-}
+. "$(dirname "$0")/lib.sh"
 
 if ! DESTDIR=$ROOT cmake --install "$BUILD_DIR" --prefix "$INSTALLED_PREFIX" >"$WORK/install.log" 2>&1; then
     cat "$WORK/install.log"

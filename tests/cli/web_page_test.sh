@@ -24,33 +24,8 @@ for p in python3 /usr/bin/python3; do
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-web.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-FAILURES=0
-
-fail() {
-    echo "FAILED: $*"
-    FAILURES=$((FAILURES + 1))
-}
-ok() { echo "ok: $*"; }
-check() {
-    local what=$1
-    shift
-    if "$@"; then ok "$what"; else fail "$what"; fi
-}
+. "$(dirname "$0")/lib.sh"
 skip() { echo "skipped: $*"; }
-
-home() {
-    local dir=$WORK/$1
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    cp -r "$DEMO_DATA"/. "$dir"/
-    ln -s "$VESTRAN" "$dir/vestran"
-    echo "$dir"
-}
-put_byte() { printf "\\$(printf %03o "$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-put_strn() {
-    put_byte "$1" "$2" "${#3}"
-    printf '%s' "$3" | dd of="$1" bs=1 seek=$(($2 + 1)) conv=notrunc status=none
-}
 BBS_SOFTWARE=244 # in VESTRAN.CFG
 NO_PACKAGE=6
 PAUSE_CODE=90
