@@ -47,8 +47,15 @@ void AppendChar(std::string& out, std::uint8_t ch) {
 std::string Classes(std::uint8_t attr) {
     const int fg = attr & 0x0F, bg = attr >> 4;
     std::string classes;
-    if (fg != 7) classes += "f" + std::to_string(fg);
-    if (bg != 0) classes += (classes.empty() ? "b" : " b") + std::to_string(bg);
+    if (fg != 7) {
+        classes += 'f';
+        classes += std::to_string(fg);
+    }
+    if (bg != 0) {
+        if (!classes.empty()) classes += ' ';
+        classes += 'b';
+        classes += std::to_string(bg);
+    }
     return classes;
 }
 
