@@ -184,9 +184,6 @@ TEST_F(ReadTextLinesTest, AHugeFileWithoutLineEndsIsNotReadThrough) {
 class ExchangeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = home_.Dir();
-        oldCwd_ = fs::current_path();
-        fs::current_path(dir_);  // VESTRAN.TMP lives in the current directory
         state::Config = state::DefaultConfig();
         state::CurrentStyle = style::DefaultStyle();
         state::CurrentStyle.DefaultColour = 0x0B;
@@ -196,11 +193,6 @@ class ExchangeTest : public ::testing::Test {
         console::GotoXY(10, 5);
         console::TextAttr = 0x1E;
     }
-    void TearDown() override {
-        platform::InstallFrontEnd(nullptr);
-        fs::current_path(oldCwd_);
-    }
-
     void Type(const std::string& text) {
         for (char c : text) fe_.AddKey(static_cast<std::uint8_t>(c));
     }
@@ -226,8 +218,9 @@ class ExchangeTest : public ::testing::Test {
         return "./" + name;
     }
 
-    testkit::TempHome home_{"vexchange"};  // the home and the current directory
-    fs::path dir_, oldCwd_;
+    // The home and the current directory: VESTRAN.TMP lives there.
+    testkit::TempHome home_{"vexchange", testkit::TempDir::Enter::Yes};
+    const fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
     store::IndexEntry entry_{};
     store::BulletinBody body_{};

@@ -33,7 +33,7 @@ void ResetVestran() {
 
 }  // namespace
 
-TempHome::TempHome(const std::string& tag) : dir_(tag) {
+TempHome::TempHome(const std::string& tag, TempDir::Enter enter) : dir_(tag, enter) {
     ResetProgramState();
     state::HomeDirectory = dir_.Dir().string() + "/";
     platform::process::SetProgramPath(File("VESTRAN"));

@@ -11,11 +11,12 @@ namespace testkit {
 
 // A new, empty temporary directory that vestran takes for its home: all
 // program state is reset, HomeDirectory names it and the program's own path
-// lies in it. At the end of the test the state is reset again and the
-// directory goes, with everything in it.
+// lies in it; with Enter::Yes it is the current directory as well. At the
+// end of the test the state is reset again and the directory goes, with
+// everything in it.
 class TempHome {
   public:
-    explicit TempHome(const std::string& tag = "vh");
+    explicit TempHome(const std::string& tag = "vh", TempDir::Enter enter = TempDir::Enter::No);
     ~TempHome();
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
