@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Each subsystem folder is one static library made of every .cpp in it, so a
 # new module needs no build edit.
 function(vestran_library name)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening a Debian package build gets from dpkg-buildflags, so that a
 # plain `cmake -DCMAKE_BUILD_TYPE=Release` build is hardened the same way:
 # fortified string and memory functions, stack protector, control-flow

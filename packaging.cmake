@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and the Debian package. `cmake --install` puts the two programs
 # in bin/, their manual pages in share/man/man1/, and the README, the demo
 # data and the example cron and systemd files in share/doc/vestran/;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compile run at its heaviest: 50 bulletins of 22 full lines that change
 // colour at every cell, all three news files written. Beside it, the same
 // bytes written with one write per file: the floor the run is measured

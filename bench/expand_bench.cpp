@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long drawing the main screen takes, and a box over it.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/ncurses_reference.h"
 
 #include <ncursesw/curses.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What ncurses sends to draw the same screens, for the renderer benchmark to
 // measure itself against. Kept apart from the rest of the benchmark: curses.h
 // declares a "screen" of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal renderer costs per frame, in time and in bytes on the
 // line (a slow SSH or modem link feels every byte), for the xterm-256color
 // terminal. Each case prints:

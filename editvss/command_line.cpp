@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/command_line.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What editvss is asked to do on its command line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/current_style.h"
 
 #include "platform/dos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one piece of state the whole style editor shares: the style being
 // edited, where its file lives and what it is called.
 #pragma once

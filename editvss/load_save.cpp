@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/load_save.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving styles between memory and disk: the save dialog and the load list.
 #pragma once
 

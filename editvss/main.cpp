@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // editvss on a real terminal.
 #include <sysexits.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/preview.h"
 
 #include <string>

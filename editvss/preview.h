@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a style looks at the top of a bulletin, with sample values.
 #pragma once
 

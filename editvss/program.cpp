@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/program.h"
 
 #include <cstdio>

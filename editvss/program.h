@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // editvss from its start to its end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/questions.h"
 
 #include "pictures/editvss/images.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two-button boxes of the style editor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/settings_form.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings form: the lower half of the main screen (rows 13-24), where
 // the eight settings of the style are shown and changed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editvss/template_editor.h"
 
 #include <cstring>

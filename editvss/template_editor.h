@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The template window (rows 5-8, all 80 columns): the program's main loop,
 // where the header template of the style is drawn with characters, colours
 // and box lines, and the two conversions between the window and the stored

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by `cmake --install` (and so by cpack): the example cron and systemd
 # files name the installed program, so they are made now, for the prefix
 # being installed to (CMAKE_INSTALL_PREFIX here is --prefix's, or /usr in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // editvss on a style file from outside: the record is shown in the template
 // window and the settings area, previewed, encoded, edited with any keys
 // (Alt-D left out: it starts a shell) and saved.

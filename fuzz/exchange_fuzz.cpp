@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exchange file as an external editor leaves it, taken back into the
 // bulletin editor (ReadBackExchangeFile, the end of RunExternalEditor).
 //

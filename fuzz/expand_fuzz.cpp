@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image expander on any bytes, at any place in video memory and past it.
 //
 // Input: the video offset (two bytes; video memory is 32768 bytes, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VESTRAN.HDR, the ANSI header copied into the news files.
 //
 // Input: a flags byte (bits 0-2: the ASCII, ANSI and AVATAR outputs

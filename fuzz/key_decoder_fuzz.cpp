@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input: the key decoder fed any bytes with any timing.
 //
 // Input: a settings byte (bit 0: a UTF-8 terminal; bits 1-7: the ESC delay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up's file loaders and a compile run over what they loaded: the
 // configuration (the 255-byte record with any bytes, the 1.12 text form, a
 // short or missing file), the style files, the bulletin index and data

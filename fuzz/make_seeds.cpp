@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_seeds OUTPUT_DIR [DEMO_DATA_DIR]
 //
 // Writes the seed corpus of every fuzz target, one directory per target

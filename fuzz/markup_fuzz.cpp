@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour markup from files: WriteMarkup in and out of template mode,
 // DrawMarkupLine, MeasureTemplateLine, and a style's header template with
 // its 80-column fix-up, all with a style and a bulletin made of input bytes.

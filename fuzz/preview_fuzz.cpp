@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Style previews of a style record read from a file: PreviewTemplate with
 // any record (a TemplateLength past the record's 1025 template bytes among
 // them), then the whole-screen PreviewStyle, ShowPauseString and

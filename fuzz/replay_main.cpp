@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The normal build's main for a fuzz target: every file named, and every
 // file in every directory named, goes through the target once, in name
 // order. CTest runs it over the seeds and the kept crash reproducers, so a

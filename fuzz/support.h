@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: a reader that takes an input apart (and the
 // writer the seed generator builds inputs with), a scratch directory for the
 // files a target feeds the program, and the check that stops a run on a

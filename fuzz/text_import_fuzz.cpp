@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text file imported into the bulletin editor (Alt-1), and the same bytes
 // read back as the exchange file of an external editor.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversions of version 1.12 text: the style file VESTRAN.STL and the
 // text VESTRAN.DAT, and the old colour codes on their own.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen the web page and the picture are drawn from, and the page.
 //
 // Input: a byte n (bulletins, n mod 8), then for each bulletin a subject

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/charset.h"
 
 #include <langinfo.h>

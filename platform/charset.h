@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal is sent and read in: code page 437 as it is (a BBS
 // terminal, a DOS console) or UTF-8. The locale decides, unless --charset or
 // VESTRAN_CHARSET says otherwise: a BBS terminal reached through a UTF-8

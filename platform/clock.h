@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC speaker, delays and the DOS date. On a terminal a tone becomes the
 // terminal bell; under the scripted front end time is virtual.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console of the language run time: a cursor, a current text
 // attribute, and text written at the cursor with wrap at column 80 and
 // scroll at row 25. It writes into video memory, so there is one screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437: the one table between the PC's character bytes and Unicode.
 // 01h-1Fh and 7Fh are the picture glyphs the PC shows for those bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS files on Linux. Paths are DOS names: "\" or "/" separate components,
 // a drive prefix "X:" is dropped ("C:\BBS" is "/BBS"; "C:NEWS.ANS", like
 // DOS, names NEWS.ANS in the current directory of the one drive), and every

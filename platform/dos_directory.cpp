@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Directory operations: find-first/next with DOS wildcards and attributes,
 // rename and erase.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fault seam: the one place where the DOS layer opens, writes, renames
 // and truncates, so that a test can make any one of those calls fail, cut a
 // write short, or end the process right there.

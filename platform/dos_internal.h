@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the pieces of the DOS file layer share among themselves: the fault
 // seam's calls, path helpers, the raw descriptor calls, and the way into a
 // File's or TextFile's state. Nothing outside platform/dos_*.cpp includes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raw descriptor calls every kind of DOS file shares: whole reads,
 // closes, flushes, and the open that touches regular files only.
 #include <fcntl.h>

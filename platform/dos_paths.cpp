@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS paths on the host: the errno table, the case-insensitive lookup of
 // each component, links, and the current directory.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files handed to another program to edit, in a directory that may be
 // shared with other users: made fresh, never reached through a link, and
 // only ever this user's.

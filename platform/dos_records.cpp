@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record files (Pascal's "file of record"): open, create, seek, read and
 // write whole records, cut.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file replacement, the protocol the data-safety promises rest on,
 // read from top to bottom in the order a replacement runs:
 //   BeginReplace   a side file beside the target (.NAME.new), or, where the

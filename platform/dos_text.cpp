@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text files: lines written with CR LF; read with CR LF, a lone LF or a lone
 // CR as a line end and 1Ah as the end of the text; buffered both ways.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seam in the DOS file layer for tests: make the k-th open, write, rename
 // or truncate fail with a chosen errno, cut a write short, or end the
 // process right there as a kill would (no destructors, no exit actions).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front end shows the emulated PC somewhere: on a real terminal, or to a
 // test. The machine calls it whenever the program waits (for a key, during a
 // delay, before a child program, at exit): programs never "refresh".

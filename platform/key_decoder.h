@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input bytes to PC keys. The key sequences that xterm, VTE, the
 // Linux console, rxvt, tmux/screen and BBS terminals (SyncTERM) send are one
 // table, {introducer, number, final byte -> key} (key_decoder.cpp); the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard: a queue of PC key bytes. A plain key is its character
 // code; an extended key is 0 followed by its scan code, queued together.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One program at a time on a set of files: an advisory lock (flock) on a
 // lock file, held for as long as the program may write. The holder writes
 // its process id into the file, so that the next one can say who has it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command lines read the way every GNU tool reads them (getopt_long): short
 // options that cluster ("-qw 5"), long ones by any unique prefix ("--comp"),
 // "--name=value" or "--name value", operands anywhere, "--" ends the options.

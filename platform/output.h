@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs' standard output and error as a Linux tool keeps them: no
 // file the program opens may take their place, and a write to them that
 // fails is known, with its reason.

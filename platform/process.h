@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS process services: the program's own path, COMSPEC and child programs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run time's pseudo-random numbers (the editor's random colouring).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Video memory to terminal bytes. The renderer remembers what the terminal
 // shows (a shadow of every cell, the colours in force, the cursor) and sends
 // only what changed: changed cells, joined into runs, the cheapest cursor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/runerror.h"
 
 #include <cstring>

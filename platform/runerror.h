@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "An unexpected I/O error ends the program": one call, RunError(code).
 // It throws a RunTimeError that unwinds to main, where the program's error
 // reporter turns the code into words. The only other exceptions end a run on

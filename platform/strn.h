@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Length-prefixed strings and little-endian integers as they sit in the
 // data files: every record is a plain struct of these, so its bytes on disk
 // are exactly its bytes in memory.

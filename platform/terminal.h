@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real front end: the emulated PC on the terminal the program runs in.
 #pragma once
 

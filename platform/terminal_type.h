@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal can do, from its terminfo entry. The programs draw by
 // moving the cursor; a terminal that cannot (TERM=dumb: an editor's shell
 // buffer, a printing terminal) would get a stream of escape sequences. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string helpers both programs share, on the terms of the Pascal strings
 // they were written with: no result is longer than 255 characters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Video memory and the BIOS video state of the emulated PC. The screen
 // toolkit writes cells straight into VideoMemory, as the PC program wrote
 // into segment B800h: cell (column x, row y), both from 0, is at byte

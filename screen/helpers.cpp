@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/helpers.h"
 
 #include "platform/clock.h"

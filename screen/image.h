@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen image in the run-length crunched form, as the build makes it
 // from a picture source (tools/crunch). Each program has its own library of
 // them (pictures/vestran, pictures/editvss).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys as the programs read them: a plain key is its character code, an
 // extended key a zero byte followed by its scan code. The scan code is read
 // only when a key is waiting, so a lone zero byte is a key of its own (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line input field of every form and dialog.
 #pragma once
 

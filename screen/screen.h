@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen toolkit: crunched images, direct video output, the screen save
 // slot, cursor shapes, the blink switch and WriteMessage. Columns and rows
 // count from 1 unless an operation says otherwise.

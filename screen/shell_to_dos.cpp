@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/shell_to_dos.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alt-D: a command prompt without leaving the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the run scripts: makes sure the build tools are there, installing
 # them with apt-get when we may, or naming exactly what is missing.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Day numbers and date pictures, which the writers, the compile run and the
 // previews share. Both programs carry this code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "style/markup.h"
 
 #include "platform/console.h"

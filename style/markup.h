@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour markup: the byte format of body lines, templates and pause strings.
 // Byte 0 + attribute is a colour change; "|F nn" a blank run, "|H nn" an
 // erase run, "|" + letter a placeholder (templates); "!" c and "@" c the

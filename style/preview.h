@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-screen preview of a style's header template.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bulletin styles: one 1180-byte StyleRecord per *.VSS file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine kit every test, fuzz target and benchmark shares with the
 // scripted front end: one reset of all program-wide state, and a temporary
 // directory of its own.

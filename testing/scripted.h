@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted front end for tests: keys come from a script, every wait for a
 // key records a frame, time is virtual, tones are logged, children really run.
 #pragma once

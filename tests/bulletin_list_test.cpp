@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Add A New Bulletin" and "Edit Old Entries" in a real home directory: the
 // list window and its keys, deletions and the record move, the notices, and
 // (through the built-in editor) what adding and editing write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulletin index and data files: loading, storing, the record move of a
 // deletion, and the invariant that the data file never has holes.
 #include "vestran/store/bulletins.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal the web page and the picture are drawn from: colours as the
 // news writers send them, line drawing, header art placed by cursor moves,
 // the 80-column wrap and its fix-up, scrolling and clear screens.

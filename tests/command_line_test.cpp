@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vestran's command line as getopt_long reads it: short and long forms,
 // unique prefixes, values in both forms, and the GNU texts of its mistakes.
 #include "vestran/app/command_line.h"

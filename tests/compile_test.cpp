@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compile run: template lines and their measure, the 80-column fix-up,
 // the purges, the title block, what happens when an
 // output cannot be written, and a whole run checked byte for byte.

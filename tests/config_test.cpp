@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VESTRAN.CFG: which file sizes take which road at start-up, the first-run
 // road through the setup form, the version 1.12 text conversion, and the
 // home directory taken from the program's own path.

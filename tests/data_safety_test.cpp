@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No failure loses a sysop's data: whole runs of vestran in a real home
 // directory, with a second program holding it, odd set-ups, and failures
 // and kills at every file call of the runs that write.

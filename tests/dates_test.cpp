@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "style/dates.h"
 
 #include <gtest/gtest.h>

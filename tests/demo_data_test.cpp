@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo data set as the build leaves it in demo-data: records that the
 // program reads back whole, a store that keeps its invariant, styles whose
 // headers fit the screen, and a compile run that turns it into news files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the DOS layer guarantees about the files it touches: handles close
 // themselves, only regular files are read or replaced, replacements keep
 // links, owner and mode, and the fault seam makes every failure reachable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS files on a real temporary directory: names, errors, records, text,
 // replacement, rename and find.
 #include "platform/dos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulletin text between the screen cells of the EditArea and the stored
 // lines: what CaptureBody makes of cells, what ShowBody draws of lines.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bulletin text in and out of the editor: import, export and a whole edit in
 // an external program (real scripts stand in for the user's editor), with
 // the exchange file made fresh for every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulletin editor driven key by key through the scripted front end: the
 // editing run, typing and its colour modes, word wrap, line drawing, the row
 // and column operations and the editor's boxes.

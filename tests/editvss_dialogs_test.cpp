@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving, loading and previewing styles, and the question before changes
 // are dropped.
 #include <gtest/gtest.h>

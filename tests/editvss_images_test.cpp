@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // editvss's crunched images expand to exactly their pictures, and the
 // pictures leave room where the program writes over them.
 #include <gtest/gtest.h>

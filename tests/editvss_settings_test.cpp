@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings form: moving between the fields, and what each field takes.
 #include <gtest/gtest.h>
 

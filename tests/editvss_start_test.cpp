@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // editvss from its command line to its main screen, and the ways it ends.
 #include <gtest/gtest.h>
 

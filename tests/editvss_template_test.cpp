@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The template window: how its cells become the stored template and back,
 // and what its keys do.
 #include <gtest/gtest.h>

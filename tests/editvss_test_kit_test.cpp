@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one reset of the test kit as editvss's suites link it: the style being
 // edited and its names are back as editvss finds them on start.
 #include <gtest/gtest.h>

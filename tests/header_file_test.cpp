@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header file filter: what of VESTRAN.HDR reaches each output, and how
 // its cursor moves become blanks in the ASCII one.
 #include "vestran/news/header_file.h"

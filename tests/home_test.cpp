@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The home directory's files: which names are the program's own, the sweep
 // of side files a killed run left, and how a 1.12 configuration is told.
 #include "vestran/state/home.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page of the news: every bulletin an article under its subject,
 // text escaped and in Unicode, colours as classes, no escape sequence and
 // no control byte on the page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every crunched image expands to exactly its picture, at its place, and
 // touches nothing else; and the pictures hold what the programs write over.
 #include "pictures/vestran/images.h"

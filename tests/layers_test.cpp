@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layers link one way: every #include "..." in the tree names a file of
 // a layer that the including file may see, and what a layer may see is what
 // its link lists reach. Those lists keep editvss from vestran/, the shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LineInput and NumberInput, driven key by key through the scripted front end.
 #include "screen/lineinput.h"
 

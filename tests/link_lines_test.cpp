@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each program and suite links, read from the build system's own link
 // lines: the style editor, its suites and its fuzz target link nothing of
 // vestran's (its bulletin store, configuration, screens or test kit part).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu driven end to end: start-up in a real directory, keys in,
 // screens and exit codes checked.
 #include "vestran/app/main_menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one reader of colour markup: each element kind, its operand and its
 // length, at the ends of the markup as well as in the middle.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour markup writers: the bytes each news output gets per element,
 // the ANSI colour sequences, the template placeholders and repeats, the
 // per-call buffering, and the screen renderer.

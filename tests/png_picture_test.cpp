@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The news picture: as large as the page's cells in the PC font, and the
 // cells' colours where the cell model puts them.
 #include "vestran/news/png_picture.h"

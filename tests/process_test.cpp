@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Child programs: start errors, exit codes, the command line, signals and
 // the current directory, with the scripted front end standing in for the
 // terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen toolkit: image expansion, direct video writes, cell shifts,
 // scrolling, the save slot, cursor shapes, WriteMessage and the helpers.
 #include "screen/screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup form driven through its keys: what it shows for every item, how
 // the highlight moves, what each edit stores, and that leaving it writes
 // VESTRAN.CFG.

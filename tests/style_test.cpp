@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "style/style.h"
 
 #include <gtest/gtest.h>

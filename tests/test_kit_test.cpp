@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one reset of the test kit: every piece of program-wide state of the
 // machine and of vestran, changed as a run leaves it, is back as a machine
 // just switched on finds it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of version 1.12 text data: the old colour codes, the style file
 // and the bulletins, and when LoadIndex starts the conversion.
 #include "vestran/store/upgrade.h"

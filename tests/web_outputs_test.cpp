@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page and the picture of the compile for scripts: written with the
 // news files and put in place with them; refused where a news file would be;
 // and whatever file call fails, every file either as it was or as it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces both editors share: the cell editor, box characters and line drawing, the
 // two-button question, the colour palette and the line-style chooser.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_demo SOURCE_DIR OUTPUT_DIR
 //
 // Builds the demo data set from its readable sources (examples/): the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VESTRAN on a real terminal, or --compile for a script.
 #include <csignal>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/cell_editor.h"
 
 #include "platform/console.h"

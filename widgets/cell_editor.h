@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell editor both editors are built on: a rectangle of the screen whose
 // cells are the text itself, edited at the console cursor, typed and drawn
 // in the console's current colour. The bulletin editor runs it over its

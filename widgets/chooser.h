@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line-style chooser of both editors.
 #pragma once
 

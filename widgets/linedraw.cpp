@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/linedraw.h"
 
 #include <string>

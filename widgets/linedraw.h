@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line drawing with the arrow keys, shared by both editors: the box-drawing
 // characters of code page 437 by line style and stroke, and the piece an
 // arrow key draws under the cursor.

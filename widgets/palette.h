@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour palette of both editors: a foreground list (0-15) and a
 // background list (0-7) side by side, with a sample of the pair.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two-button question of both editors (Continue/Return, Yes/No): the
 // buttons and their keys. The caller draws its own box around them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunched screen images of editvss. They are made at build time from
 // the pictures in this folder (tools/crunch); the program only ever expands
 // these bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunched screen images of vestran. They are made at build time
 // from the pictures in this folder (tools/crunch); the programs only ever
 // expand these bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // editvss's part of the test kit: its program-wide state in the one reset
 // (testkit::ResetProgramState).
 #include "editvss/current_style.h"

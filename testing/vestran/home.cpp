@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testing/vestran/home.h"
 
 #include "platform/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vestran's part of the test kit: its program-wide state in the one reset
 // (testkit::ResetProgramState), and a home directory of its own for each
 // test that runs vestran's code.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vestran --compile as a nightly event runs it: no terminal at all (standard
 # input /dev/null, output to files, a session of its own with no controlling
 # terminal), each outcome with its exit code and its lines, and the command

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # editvss's command line in the usual GNU form, with no terminal: --help is
 # the GNU help text (listing the DOS "/?" too), --version the version, and an
 # option it does not know gives the usage on standard error with exit code 64.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed tree, a scratch install under /usr/local (into a DESTDIR):
 # the programs and nothing else in bin/, the manual pages (linted), the
 # README, the demo data and the example cron and systemd files; and those

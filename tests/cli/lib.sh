@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the CLI tests share: the tally of checks, and homes made from the demo
 # data whose bytes a test changes in place. A script sets VESTRAN, DEMO_DATA
 # and WORK, then sources this.

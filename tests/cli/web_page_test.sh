@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vestran --compile --html/--png from a script: the page and the picture
 # written beside the news files, checked by an HTML5 parser and loaded by a
 # real headless browser; the targets that must be refused; a build without

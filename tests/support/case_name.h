@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name a table of cases gives each test: its case's Name, so that a test
 // is listed by what it checks rather than by its index or its bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run of editvss in a directory of its own, with keys from a script: the
 // style editor's suites share it.
 #pragma once

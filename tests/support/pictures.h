@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture sources of one program's folder, read as the cruncher reads
 // them, for the tests that check each crunched image against its picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small file and byte helpers the test suites share.
 #pragma once
 

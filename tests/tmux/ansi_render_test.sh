@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The ANSI news file on a real terminal shows exactly the text of the ASCII
 # news file: the cursor-forward blank runs, the erase runs and the step back
 # up after an 80-column header line may not move a single character. vestran

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A bulletin written in the editor is, cell for cell, what a caller sees of
 # it in the ANSI news file. On a copy of the demo data vestran runs in an
 # 80 x 25 pane: "Add A New Bulletin", a subject, a line typed in Wacky mode

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A child program's terminal modes do not outlive it. The external editor
 # here is a script that switches on everything a full-screen program may
 # leave on when it ends or crashes: DEC line drawing in G0 and G1 (shifted

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A job-control stop and continue that come while a compile runs: the
 # program stops at once (the terminal given back) and, continued, finishes
 # the compile and carries on. It must not stop a second time once the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vestran and editvss on a terminal that cannot show a full screen (TERM=dumb, or a
 # terminal type without cursor addressing): it says so in words, ends with
 # the usage exit code and touches no file, instead of sending escape

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A bulletin written in vestran's editor on a real terminal is, cell for
 # cell, text and colours, what a caller sees in the compiled ANSI news file.
 #

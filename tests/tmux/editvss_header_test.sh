@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A header drawn in editvss is the header vestran writes: in a copy of the
 # demo data, editvss draws a two-row header with line drawing and colours,
 # "|L" and "|D" on the second row, names the style "Subject" (the sample

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A Linux editor as the external editor, on a real terminal. vestran hands
 # it the terminal as a shell would: off the alternate screen, in the
 # terminal's normal modes, with nothing of vestran's screen printed, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vestran on a terminal with --home, started from another directory: the
 # home's files are used and its news written there, nothing in the current
 # directory; and the character set chosen over the locale with --charset or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vestran under job control: SIGTSTP sent from outside gives the terminal
 # back (normal screen, cursor shown, the shell's own modes) before the
 # program stops, and once it is continued in the foreground the screen is

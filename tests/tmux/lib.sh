@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for tests that run the real programs in a terminal: tmux plays the
 # terminal. Source it from a *_test.sh script (CTest passes the build and the
 # source directory as $1 and $2):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vestran's main menu on a real terminal: the screen appears, the arrows move
 # the highlight (white on light blue), F1 opens and closes the help box,
 # Alt-D runs a shell and comes back to the same screen, and Q ends with the

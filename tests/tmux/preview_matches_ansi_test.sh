@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What "View Bulletin Style" shows is what a caller sees: the header that
 # the preview draws for the current style (the style's title standing in as
 # the subject, today as the date) is, cell for cell, text and colours, the

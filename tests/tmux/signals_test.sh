@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vestran ended by signals nobody should send it but someone may: every one
 # whose default action ends the process gives the terminal back first
 # (normal screen, cursor shown, the shell's modes) and leaves no side file.

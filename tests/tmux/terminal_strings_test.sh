@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a terminal or multiplexer sends unasked never acts as keys: at the
 # main menu, a DCS string holding "q" does not quit, an OSC 52 clipboard
 # string holding "c" does not compile, and a lone 9Bh (line noise on a

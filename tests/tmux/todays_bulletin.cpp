@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // todays_bulletin HOME_DIR [STYLE_FILE]
 //
 // Prepares a copy of vestran's data for a terminal test: optionally makes

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks a web page of the news against its home directory.
 
 Usage: check_page.py PAGE HOME [DOM]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tools/crunch: turns the screen pictures into crunched images and writes
 // them as one C++ source of byte arrays.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crunching itself: a picture's cells to image bytes (format in
 // pictures/README.md). Header-only, for the cruncher and for the test that
 // crunches made-up pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reader of the screen pictures in pictures/*/*.pic (the format is described in
 // pictures/README.md). The cruncher turns what it reads into image bytes, and
 // the image test reads the same pictures to check those bytes, so both use

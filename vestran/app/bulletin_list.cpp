@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/bulletin_list.h"
 
 #include "pictures/vestran/images.h"

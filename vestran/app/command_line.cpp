@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/command_line.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vestran's command line. With no arguments it is the full-screen program;
 // --compile runs the compile for a script, with nobody at the keyboard.
 #pragma once

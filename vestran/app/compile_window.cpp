@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/compile_window.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's compile run: the news engine's run in a small window that shows
 // its progress and waits for a key at the end.
 #pragma once

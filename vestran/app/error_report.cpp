@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/error_report.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VESTRAN's run-time error reporter: turns an unexpected end into a message
 // in words on a freshly reset text screen.
 #pragma once

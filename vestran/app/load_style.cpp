@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/load_style.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vestran's current style: finding, loading and, when need be, creating it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VESTRAN from start to end: start-up, the main menu, the closing box.
 #pragma once
 

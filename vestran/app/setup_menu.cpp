@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/setup_menu.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/startup.h"
 
 #include "platform/console.h"

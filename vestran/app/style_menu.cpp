@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/app/style_menu.h"
 
 #include <string>

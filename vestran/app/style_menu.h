@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the bulletin style from the style files in the home directory,
 // and the on-screen previews of a style.
 #pragma once

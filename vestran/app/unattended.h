@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vestran --compile: the compile run of the main menu for a BBS's nightly
 // event, cron or a systemd timer. No screen, no keys: what it does goes to
 // the log as lines of text, and the exit code tells the outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/editor/body.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulletin text while it is edited lives in the screen itself: the
 // EditArea, 76 columns by 22 rows of video cells inside the editor's frame.
 // ShowBody turns stored lines into cells, CaptureBody turns the cells back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulletin editor's boxes. Each saves the screen before it draws and
 // restores it when it closes, so the text under it is never touched.
 #pragma once

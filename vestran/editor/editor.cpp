@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/editor/editor.h"
 
 #include "pictures/vestran/images.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in bulletin editor: a full-screen colour editor whose text lives
 // in the screen cells of the EditArea while a bulletin is edited.
 #pragma once

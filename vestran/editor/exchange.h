@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bulletin text in and out of the editor as plain text files: import (Alt-1),
 // export (Alt-2), and a whole edit in an external editor program through the
 // exchange file VESTRAN.TMP.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the keys of the bulletin editor do to the EditArea and the edit's
 // state. Every operation works on the screen cells at the console cursor.
 #pragma once

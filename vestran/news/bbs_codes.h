@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display codes of the BBS packages the news files can be written for.
 // Inside a displayed text file each package acts on codes of its own: the
 // compile run writes every control function by its role, in the codes of

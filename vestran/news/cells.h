@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen a caller's ANSI terminal draws from the news file: an 80-column
 // grid of CP437 characters and PC attributes, with every row that scrolled
 // off the top kept above the screen, so that the whole news is one page. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compile run: purges old and surplus bulletins, then writes every
 // bulletin, newest first, through the current style into the ANSI, ASCII and
 // AVATAR news files. One engine serves the menu's run (app/compile_window)

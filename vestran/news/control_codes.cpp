@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/news/control_codes.h"
 
 #include "style/markup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BBS's control codes in the news files, by role. The BBS acts on them
 // while it shows a news file to a caller; each role is written here and
 // nowhere else, as markup for WriteMarkup (template mode off), in the codes

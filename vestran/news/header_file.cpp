@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/news/header_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header file, VESTRAN.HDR: an ANSI drawing the sysop puts above the
 // news. It is copied into the outputs with what would spoil the caller's
 // screen taken out, and turned into plain text for the ASCII output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/news/html_page.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The news as a web page: a standalone HTML5 document (UTF-8, no script, no
 // outside file) that shows the ANSI news cell for cell as an 80-column
 // screen draws it, in the 16 PC colours, with each bulletin an article under

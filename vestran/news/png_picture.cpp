@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/news/png_picture.h"
 
 #ifdef VESTRAN_HAVE_ANSILOVE

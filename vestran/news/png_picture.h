@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The news as a picture: the screen of the ANSI news drawn in the PC's own
 // 9 x 16 font through libansilove, one PNG as tall as the news. Builds
 // without libansilove have no picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The style's header template: measured in columns (the style editors keep
 // its lines within 80) and written above each bulletin.
 #pragma once

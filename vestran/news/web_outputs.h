@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The news on the board's web page: the compile run for scripts writes, on
 // request, a web page and a picture of the news beside the news files. Both
 // are made from the ANSI news written for no BBS package (the date written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/news/writers.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The news writers: WriteMarkup renders colour markup (style/markup.h) into
 // the ANSI, ASCII and AVATAR news files side by side.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VESTRAN's configuration: one 255-byte record in VESTRAN.CFG in the home
 // directory. The record in use is state::Config.
 #pragma once

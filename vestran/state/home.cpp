@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vestran/state/home.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The home directory's files: vestran keeps everything it owns in
 // HomeDirectory (state.h), under these names. Their paths, which of them no
 // other file may replace, and the sweep of what a killed run left beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One vestran at a time on a home directory: a second one, or a nightly
 // compile, would move records under the first one's table. The lock is an
 // advisory lock on VESTRAN.LCK, taken at start-up and held for as long as the

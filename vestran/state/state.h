@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vestran's program-wide state: what every part of the program reads, set up
 // at start-up and kept for the whole run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulletin index and data files. Every change goes to disk at once; the
 // table in memory is only ever a copy of VESTRAN.IDX.
 #include "vestran/store/bulletins.h"

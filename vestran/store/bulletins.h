@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulletin index (VESTRAN.IDX, 76-byte entries, newest first) and the
 // data file (VESTRAN.DAT, 5038-byte bodies, found through DataRecord).
 #pragma once

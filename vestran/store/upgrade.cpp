@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Version 1.12 kept its style and its bulletins as text, with colours written
 // as a backquote, a foreground and a background letter. These conversions
 // turn that text into the current records once, while an upgrade runs.

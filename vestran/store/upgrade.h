@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of version 1.12 text data: the style file VESTRAN.STL into a
 // style record, and the text VESTRAN.DAT into VESTRAN.IDX and VESTRAN.DAT
 // (the old file kept as VESTRAN.OLD). Both run only while an upgrade from
