@@ -94,10 +94,18 @@ expect_rc "a second run" 0
 check "the same bulletins give the same news" test "$(md5sum <"$h/NEWS.ANS")" = "$written_ans"
 
 # A log reader that goes away early does not cut the run short, but the
-# lost report is an I/O error.
+# lost report is an I/O error. The reader is gone before vestran writes a
+# byte: one that reads a little and then quits may still be there when the
+# whole short log is written, on a busy machine, and then nothing is lost.
 h=$(home closed-pipe)
-(cd "$h" && setsid -w ./vestran --compile </dev/null 2>"$WORK/err" | head -c 1 >/dev/null; exit "${PIPESTATUS[0]}")
-check "a closed log pipe: exit code 74" test $? = 74
+mkfifo "$WORK/log-pipe"
+exec 7<>"$WORK/log-pipe" # a reader, so that opening the writing end does not block
+exec 8>"$WORK/log-pipe"
+exec 7<&-                # and the reader gone
+(cd "$h" && setsid -w ./vestran --compile </dev/null >&8 2>"$WORK/err" 8>&- 9>&-)
+RC=$?
+exec 8>&-
+check "a closed log pipe: exit code 74" test $RC = 74
 check "a closed log pipe: the news is written" test -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
 check "a closed log pipe: said on standard error" grep -q '^vestran: write error on standard output: ' "$WORK/err"
 
@@ -326,11 +334,32 @@ compile "$h" --compile -w2
 expect_rc "in use, waited 2 seconds" 75
 check "in use: waited before giving up" test $((SECONDS - start)) -ge 2
 
-# Let go a second after the compile started (flock -u on the same open file
-# releases it for every descriptor that shares it).
-(sleep 1 && flock -u 9) </dev/null >/dev/null 2>&1 &
-compile "$h" --compile --wait 20
-wait
+# Let go once the compile has opened the lock file and so waits for it
+# (flock -u on the same open file releases it for every descriptor that
+# shares it). A fixed delay instead may end before vestran has even
+# started, on a busy machine, and then nothing waited.
+lock_waiter() {
+    local fd
+    for fd in $(find /proc/[0-9]*/fd -lname "$h/VESTRAN.LCK" 2>/dev/null); do
+        [ "$(cat "${fd%/fd/*}/comm" 2>/dev/null)" = vestran ] && return 0
+    done
+    return 1
+}
+{
+    compile "$h" --compile --wait 60
+    exit "$RC"
+} &
+compiling=$!
+for ((i = 0; i < 600; i++)); do
+    lock_waiter && break
+    sleep 0.1
+done
+check "in use: the compile waits on the lock" lock_waiter
+flock -u 9
+wait $compiling
+RC=$?
+OUT=$(cat "$WORK/out")
+ERR=$(cat "$WORK/err")
 expect_rc "in use until the other lets go" 0
 check "in use until the other lets go: news written" test -n "$(news_files "$h")"
 exec 9>&-
