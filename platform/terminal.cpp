@@ -444,6 +444,18 @@ class TerminalFrontEnd : public FrontEnd {
         winsize ws{};
         if (ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
             SetTerminalSize(renderer_, ws.ws_col, ws.ws_row);
+        // Keys typed for a screen that is no longer shown would act unseen.
+        if (!ScreenShown()) keyboard::Clear();
+    }
+
+    // False while the terminal is too small for the screen and shows the
+    // notice instead: no key is taken then, as nobody sees what it would do.
+    bool ScreenShown() const {
+        return renderer_.TerminalColumns >= ScreenColumns && renderer_.TerminalRows >= ScreenRows;
+    }
+
+    void TakeKeys(const std::string& keys) {
+        if (ScreenShown()) PushKeys(keys);
     }
 
     void DrainWakePipe() {
@@ -494,7 +506,7 @@ class TerminalFrontEnd : public FrontEnd {
             Render();
         }
         if (Term.Active && n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
-        PushKeys(PollKeyDecoder(decoder_, NowMs()));
+        TakeKeys(PollKeyDecoder(decoder_, NowMs()));
     }
 
     // What the job-control signals asked for, done here rather than in the
@@ -537,7 +549,15 @@ class TerminalFrontEnd : public FrontEnd {
         char buf[4096];
         ssize_t n = read(InputFd, buf, sizeof buf);
         if (n > 0) {
-            PushKeys(FeedKeyDecoder(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), NowMs()));
+            // The size as it is now, the resize signal may still be on its
+            // way: keys typed while the notice showed are dropped, even when
+            // the screen is back, until it has been redrawn.
+            const bool shown = ScreenShown();
+            UpdateSize();
+            const std::string keys =
+                FeedKeyDecoder(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), NowMs());
+            if (shown) TakeKeys(keys);
+            if (!shown && ScreenShown()) Render();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             HangUp();  // raw mode only reads nothing when the line is gone
         }
