@@ -726,6 +726,27 @@ TEST_F(CompileTest, ARunForAnotherPackageWritesItsCodesAndItsOwnPauseCode) {
     EXPECT_NE(synchronet.find("MoreHit!\r\n"), std::string::npos);
 }
 
+TEST_F(CompileTest, ARunWithoutPausePromptsLeavesTheStylesPromptOutAfterEachBulletinAndAtTheEnd) {
+    // A web page has no caller to press a key: with Prompt For Enter on or
+    // off, the style's pause string ("More") is nowhere in it.
+    SmallHome();
+    for (const int flags : {0x06, 0x04}) {
+        state::Config.OptionFlags = static_cast<std::uint8_t>(flags);
+        std::string shown, read;
+        CompileOptions options;
+        options.Purge = false;
+        options.Package = news::BbsPackage::None;
+        options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &shown}};
+        news::Compile(options);
+        options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &read}};
+        options.PausePrompts = false;
+        news::Compile(options);
+        EXPECT_NE(shown.find("More"), std::string::npos) << flags;
+        EXPECT_EQ(read.find("More"), std::string::npos) << flags << "\n" << read;
+        EXPECT_NE(read.find("Old news here"), std::string::npos);
+    }
+}
+
 }  // namespace
 
 // ---- The run without a screen (vestran --compile) ----

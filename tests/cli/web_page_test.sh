@@ -58,6 +58,8 @@ compile "$(home probe)" --compile --png "$WORK/probe.png" --quiet
 
 # ---- the page and the picture of a run ----
 
+# The demo style's prompt after the news, as NEWS.ASC shows it.
+PAUSE_PROMPT='Press [ENTER] to continue...'
 h=$(home written)
 # The news files written for no BBS package show the same text as the page;
 # the newest subject needs escaping.
@@ -80,8 +82,8 @@ check "page: no escape byte on it" bash -c "! grep -q $'\x1b' '$page'"
 HAVE_HTML5LIB=no
 "$PYTHON" -c 'import html5lib' 2>/dev/null && HAVE_HTML5LIB=yes
 if [ $HAVE_HTML5LIB = yes ]; then
-    check "page: well-formed HTML5, every bulletin an article under its subject, the rows of NEWS.ASC" \
-        "$PYTHON" "$CHECK_PAGE" "$page" "$h"
+    check "page: well-formed HTML5, every bulletin an article under its subject, the rows of NEWS.ASC but the pause prompt" \
+        env PAUSE_PROMPT="$PAUSE_PROMPT" "$PYTHON" "$CHECK_PAGE" "$page" "$h"
 else
     skip "python3-html5lib is not installed: the page is not parsed"
 fi
@@ -96,7 +98,8 @@ if [ -n "$CHROMIUM" ] && [ $HAVE_HTML5LIB = yes ]; then
     browse() { timeout 120 "$CHROMIUM" --headless --no-sandbox --disable-gpu --hide-scrollbars \
         --user-data-dir="$WORK/chromium" "$@" "file://$page" 2>/dev/null; }
     browse --dump-dom >"$WORK/dom.html"
-    check "browser: every subject and row shows as text" "$PYTHON" "$CHECK_PAGE" "$page" "$h" "$WORK/dom.html"
+    check "browser: every subject and row shows as text" \
+        env PAUSE_PROMPT="$PAUSE_PROMPT" "$PYTHON" "$CHECK_PAGE" "$page" "$h" "$WORK/dom.html"
     browse --window-size=800,1200 --screenshot="$WORK/screenshot.png" >/dev/null
     check "browser: draws the page" test "$(png_size "$WORK/screenshot.png")" = "800x1200"
     [ -n "${VESTRAN_KEEP_SCREENSHOT:-}" ] && cp "$WORK/screenshot.png" "$VESTRAN_KEEP_SCREENSHOT"

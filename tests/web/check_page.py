@@ -10,11 +10,15 @@ must have none. Each bulletin of HOME/VESTRAN.IDX (newest first) must be an
 <article> whose heading is its subject. The text rows of the page must be
 the rows of HOME/NEWS.ASC (written for no BBS package, so both show the
 same text), the 80-column rows the ASCII file runs together split apart.
+A page is read, not shown to a caller who could press a key: the style's
+pause prompt (the environment's PAUSE_PROMPT) must be a row of NEWS.ASC
+and no row of the page, which shows every other row.
 DOM, when given, is what a browser made of the page (chromium --dump-dom):
 every subject and every row must be text there too.
 Exit 0 when all holds, 1 with the reasons otherwise, 77 when html5lib is
 missing.
 """
+import os
 import sys
 
 try:
@@ -98,6 +102,16 @@ def main():
 
     shown = page_rows(tree)
     expected = ascii_rows(home)
+    prompt = os.environ.get("PAUSE_PROMPT", "")
+    if prompt:
+        if prompt not in expected:
+            problems.append("NEWS.ASC has no pause prompt %r" % prompt)
+        expected = [row for row in expected if row != prompt]
+        # What was below the prompt moves up: the blank rows it ends on go.
+        while expected and not expected[-1].strip():
+            expected.pop()
+        if any(prompt in row for row in shown):
+            problems.append("the page shows the pause prompt %r" % prompt)
     if shown != expected:
         for k in range(max(len(shown), len(expected))):
             a = shown[k] if k < len(shown) else "<none>"

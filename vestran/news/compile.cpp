@@ -41,6 +41,7 @@ bool OptionOn(const state::ConfigRecord& cfg, int bit) { return ((cfg.OptionFlag
 struct RunFor {
     RunCodes Codes;
     DayNumber Today;
+    bool PausePrompts;
 };
 
 std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style, DayNumber newest,
@@ -75,7 +76,8 @@ struct SideFilesGuard {
     ~SideFilesGuard() { AbandonAll(Out); }
 };
 
-void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const RunCodes& codes) {
+void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const RunFor& run) {
+    const RunCodes& codes = run.Codes;
     const state::ConfigRecord& cfg = state::Config;
     const StyleRecord& style = StyleOf(out);
     const store::IndexEntry& entry = store::Table.Entry(i);
@@ -110,7 +112,7 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const Run
     if (const int delay = std::min<int>(entry.ReadingDelay, store::MaxReadingDelay); delay != 0) {
         countedDown = WriteReadingDelay(out, codes, delay, style.DefaultColour);
     }
-    if (OptionOn(cfg, state::PromptForEnter)) {
+    if (OptionOn(cfg, state::PromptForEnter) && run.PausePrompts) {
         WriteMarkup(out, style.PauseString.str() + PauseCode(codes) + CrLf + CrLf, false);
     }
     // A countdown allows aborting again at its end; without one the first
@@ -195,12 +197,12 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     store::BodyReader bodies;
     for (int i = 1; i <= count; ++i) {
         for (const OpenOutput& o : open) o.Result->Bulletins.push_back({Position(*o.Output), 0});
-        WriteBulletin(out, i, bodies, run.Codes);
+        WriteBulletin(out, i, bodies, run);
         for (const OpenOutput& o : open) o.Result->Bulletins.back().End = Position(*o.Output);
         if (progress) progress(i, count);
     }
 
-    if (OptionOn(cfg, state::PromptForEnter)) {
+    if (OptionOn(cfg, state::PromptForEnter) || !run.PausePrompts) {
         WriteMarkup(out, Colour(7), false);
     } else {
         WriteMarkup(out, state::CurrentStyle.PauseString.str() + Colour(7) + PauseCode(run.Codes), false);
@@ -232,7 +234,7 @@ CompileResult Compile(const CompileOptions& options) {
         state::RefreshToday();
     if (store::Table.Count() == 0) return result;
     const RunFor run{CodesForRun(options.Package.value_or(ConfiguredPackage(state::Config)), state::Config),
-                     state::TodayNumber()};
+                     state::TodayNumber(), options.PausePrompts};
     result.Bulletins = store::Table.Count();
 
     NewsOutputs out;

@@ -56,6 +56,10 @@ struct CompileOptions {
     // The BBS package whose codes the run writes; unset, the configured one
     // with the configured pause code (a web page is written for None).
     std::optional<BbsPackage> Package;
+    // The style's "press a key" prompts, after each bulletin and at the end.
+    // A web page is read, not shown to a caller who could press a key: it
+    // leaves them out.
+    bool PausePrompts = true;
     // Replacements the caller has written (the web page and the picture):
     // put in place with the news files, all of them checked before the
     // first takes its place.

@@ -56,6 +56,7 @@ UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge, cons
     forWeb.Outputs = {{NewsKind::Ansi, "web page", &ansi}};
     forWeb.OnPurge = onPurge;
     forWeb.Package = BbsPackage::None;
+    forWeb.PausePrompts = false;
     const CompileResult webRun = Compile(forWeb);
     UnattendedCompile result;
     if (webRun.Bulletins == 0) return result;
