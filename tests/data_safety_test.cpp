@@ -107,6 +107,19 @@ struct OtherVestran {
     ~OtherVestran() { LetGo(); }
 };
 
+// True while a descriptor of this process has the file open.
+bool OpenInThisProcess(const fs::path& file) {
+    struct stat want;
+    if (stat(file.c_str(), &want) != 0) return false;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        struct stat st;
+        if (stat(fd.path().c_str(), &st) == 0 && st.st_dev == want.st_dev && st.st_ino == want.st_ino)
+            return true;
+    }
+    return false;
+}
+
 // ---- one program at a time ----
 
 TEST_F(HomeTest, ASecondVestranSaysTheBulletinsAreInUseAndTouchesNothing) {
@@ -140,12 +153,19 @@ TEST_F(HomeTest, AWaitingStartGetsTheBulletinsOnceTheOtherLetsGo) {
     long holder = 0;
     EXPECT_FALSE(state::LockHomeDirectory(0, holder));
     EXPECT_EQ(holder, other.Pid);
+    // Let go once the start waits, that is once it has the lock file open: a
+    // fixed pause may be over before it has even begun, on a busy machine.
+    bool sawItWait = false;
     std::thread letGo([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int i = 0; i < 2000 && !sawItWait; ++i) {
+            sawItWait = OpenInThisProcess(home_ / state::LockFileName);
+            if (!sawItWait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         other.LetGo();
     });
     EXPECT_TRUE(state::LockHomeDirectory(10, holder));
     letGo.join();
+    EXPECT_TRUE(sawItWait) << "the start was never seen waiting for the lock";
     state::UnlockHomeDirectory();
 }
 

@@ -99,10 +99,12 @@ bbs_view() {
 bbs_view "$work/NEWS.ANS" >"$work/ans.view"
 bbs_view "$work/NEWS.ASC" >"$work/asc.view"
 
+# The pane has taken in the whole file once the line after it shows: tmux
+# reads a pane's output in order, but may answer a command before it has
+# read all that a program wrote before sending it.
 show() {  # window name, file
-    t new-window -d -n "$1" -c "$work" \
-        "LANG=C.UTF-8 cat $2; tmux -L $sock -f $work/tmux.conf wait-for -S shown-$1; exec sleep 600"
-    t wait-for "shown-$1"
+    t new-window -d -n "$1" -c "$work" "LANG=C.UTF-8 cat $2; printf '%s' END-OF-NEWS; exec sleep 600"
+    wait_for "vt:$1" END-OF-NEWS
 }
 show ans ans.view
 show asc asc.view

@@ -33,10 +33,12 @@ kill -CONT "$pid"
 tmux_check "CONT continues vestran" wait_not_stopped "$pid"
 tmux_check "the compile ends and shows so" tmux_wait_for "All done!  Press any key..." 30
 tmux_check "the compile window in raw mode" tmux_tty_raw
-sleep 0.5
-tmux_check "one stop and one continue leave vestran running" process_running "$pid"
+# A key answered after the compile shows vestran ran on past its end, where
+# a stop still to come would have hit; a fixed pause proves nothing on a busy
+# machine.
 tmux_keys Enter
 tmux_check "a key closes the compile window" tmux_wait_gone "All done!"
+tmux_check "one stop and one continue leave vestran running" process_running "$pid"
 
 # The stop and the continue one right after the other, both while the
 # compile runs.
@@ -45,10 +47,9 @@ poll 10 compiling || tmux_fail "the second compile never began writing"
 kill -TSTP "$pid"
 kill -CONT "$pid"
 tmux_check "second compile: it ends and shows so" tmux_wait_for "All done!  Press any key..." 30
-sleep 0.5
-tmux_check "second compile: vestran is still running" process_running "$pid"
 tmux_keys Enter
 tmux_check "second compile: a key closes the compile window" tmux_wait_gone "All done!"
+tmux_check "second compile: vestran is still running" process_running "$pid"
 tmux_keys q
 tmux_check "exit code 0" tmux_wait_for "vestran ended: 0"
 tmux_pass

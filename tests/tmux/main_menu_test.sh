@@ -41,9 +41,13 @@ tmux_check "the help box closes" tmux_wait_gone "Main Menu Help"
 tmux_check "the menu is as it was" test "$(tmux_capture)" = "$before"
 tmux_check "still on item 6" tmux_wait_cell_colours 17 34 "$highlight"
 
-# Keys make no signals: Ctrl-C is just a key the menu ignores.
-tmux_keys C-c
-sleep 0.2
+# Keys make no signals: Ctrl-C is just a key the menu ignores. The keys
+# after it are answered, so it has been read by then, however busy the
+# machine.
+tmux_keys C-c Down
+tmux_check "after Ctrl-C, Down wraps to item 1" tmux_wait_cell_colours 12 34 "$highlight"
+tmux_keys Up
+tmux_check "and Up goes back to item 6" tmux_wait_cell_colours 17 34 "$highlight"
 tmux_check "Ctrl-C does not end the program" test "$(tmux_capture)" = "$before"
 
 # Too small a terminal says so until it is large enough again; a larger one
