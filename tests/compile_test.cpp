@@ -602,6 +602,21 @@ TEST_F(CompileTest, UnableToCreateNamesTheLinuxPathAndStaysWithinTheWindow) {
     }
 }
 
+TEST_F(CompileTest, ANewsFileThatIsOneOfTheProgramsOwnFilesIsRefusedSayingSo) {
+    // "File access denied" alone would send the sysop looking at the modes.
+    AddBulletin("One", Today(), {"x"});
+    const std::string before = Read("VESTRAN.DAT");
+    state::Config.AvatarFileName = Name("vestran.dat");
+    Compile();
+    const testkit::Frame& f = fe_.LastFrame();
+    EXPECT_EQ(f.Text(13, 24, 17), "Unable to create ");
+    EXPECT_EQ(f.Text(15, 24, 35), "It is one of Vestran's own files:  ");
+    const std::string row16 = f.Text(16, 24, 35);
+    EXPECT_NE(row16.find("/VESTRAN.DAT"), std::string::npos) << row16;
+    EXPECT_EQ(f.At(59, 15).Char, 0xB3);
+    EXPECT_EQ(Read("VESTRAN.DAT"), before);
+}
+
 TEST_F(CompileTest, TwoOutputsNamingOneFileAreRefusedNotCrashed) {
     // A slip in the setup: ANSI and ASCII both go to one file. The run says
     // so and leaves yesterday's news, instead of ending the program.

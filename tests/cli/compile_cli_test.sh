@@ -290,6 +290,16 @@ check "an output cannot be created: the others have their lines" test "$(file_li
 check "an output cannot be created: the last line says so" \
     grep -qx "a news file could not be created: exit code 73" <(tail -1 "$WORK/out")
 
+# One of the program's own files as a news file: refused, saying why.
+h=$(home own-file)
+put_strn "$h/VESTRAN.CFG" $AVATAR_NAME "vestran.idx"
+before=$(md5sum <"$h/VESTRAN.IDX")
+compile "$h" --compile
+expect_rc "an own file as a news file" 73
+check "an own file as a news file: says why" \
+    grep -qF "unable to create $h/VESTRAN.IDX: It is one of Vestran's own files" "$WORK/err"
+check "an own file as a news file: left as it was" test "$(md5sum <"$h/VESTRAN.IDX")" = "$before"
+
 # Something that is no news file where one should go: it stays.
 h=$(home in-the-way)
 mkdir "$h/NEWS.ANS"

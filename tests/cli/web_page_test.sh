@@ -135,7 +135,9 @@ for own in VESTRAN.CFG vestran.idx NEWS.ANS; do
     before=$(md5sum <"$file")
     compile "$h" --compile --html "$own"
     expect_rc "$own as the page" 73
-    check "$own as the page: said so" grep -qF "unable to create $file: File access denied" "$WORK/err"
+    why="It is one of Vestran's own files"
+    [ "$own" = NEWS.ANS ] && why="File access denied"
+    check "$own as the page: said so" grep -qF "unable to create $file: $why" "$WORK/err"
     check "$own as the page: left as it was" test "$(md5sum <"$file")" = "$before"
 done
 

@@ -62,7 +62,7 @@ void ShowCannotCreate(const news::OutputResult& output) {
         std::filesystem::path(platform::dos::HostPath(output.Name)).lexically_normal().string();
     screen::WriteAt(24, 13, "Unable to create ", RedOnGrey);
     screen::WriteAt(24, 14, Fitted(output.Name + "!"), RedOnGrey);
-    screen::WriteAt(24, 15, Fitted(ErrorInWords(output.Error) + ":"), RedOnGrey);
+    screen::WriteAt(24, 15, Fitted(CannotCreateInWords(output.Error, output.OwnFile) + ":"), RedOnGrey);
     screen::WriteAt(24, 16, Fitted(linuxPath), RedOnGrey);
 }
 

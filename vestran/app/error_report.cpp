@@ -20,6 +20,10 @@ std::string Hex4(unsigned value) {
 
 }  // namespace
 
+std::string CannotCreateInWords(int error, bool ownFile) {
+    return ownFile ? "It is one of Vestran's own files" : ErrorInWords(error);
+}
+
 void ErrorReporter(const platform::RunTimeError& error) {
     // Setting the mode again clears the screen and puts blinking back on.
     platform::SetVideoMode(platform::Bios.Mode);

@@ -208,7 +208,8 @@ int Compile(const CommandLine& line, FirstLine& first, std::ostream& out, std::o
     for (const news::NewsFileResult& file : result.Files) {
         const std::string shown = ShownPath(file.Name);
         if (file.Error != 0) {
-            err << "vestran: unable to create " << shown << ": " << ErrorInWords(file.Error) << "\n";
+            err << "vestran: unable to create " << shown << ": "
+                << CannotCreateInWords(file.Error, file.OwnFile) << "\n";
             code = exit_code::CannotCreate;
         } else if (!line.Quiet) {
             out << shown << ": " << file.Bytes << " bytes, " << result.Bulletins

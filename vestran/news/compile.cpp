@@ -152,10 +152,11 @@ std::string_view FirstBytes(NewsKind kind) { return kind == NewsKind::Ansi ? "\x
 
 // Starts the side file of a news file; a news file that would take the
 // place of one of the program's own files is refused as one that cannot be
-// created.
-int BeginNewsFile(NewsOutput& o, const std::string& name, const state::OwnFiles& own) {
-    if (own.Contains(name)) return dos::error::AccessDenied;
-    return dos::BeginReplace(o.File, name, 1);
+// created, and the result says why.
+int BeginNewsFile(NewsOutput& o, OutputResult& r, const state::OwnFiles& own) {
+    r.OwnFile = own.Contains(r.Name);
+    if (r.OwnFile) return dos::error::AccessDenied;
+    return dos::BeginReplace(o.File, r.Name, 1);
 }
 
 // An output of the run being written, and its line in the result.
@@ -258,7 +259,7 @@ CompileResult Compile(const CompileOptions& options) {
         if (inMemory) {
             t.Memory->clear();
             o.Memory = t.Memory;
-        } else if (const int error = BeginNewsFile(o, t.Name, own ? *own : own.emplace()); error != 0) {
+        } else if (const int error = BeginNewsFile(o, r, own ? *own : own.emplace()); error != 0) {
             r.Error = error;
             if (options.CannotCreate == WhenCannotCreate::LeaveItOut) continue;
             result.GivenUp = true;
@@ -290,7 +291,7 @@ UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge) {
     UnattendedCompile result;
     result.Bulletins = run.Bulletins;
     for (const OutputResult& r : run.Outputs) {
-        if (r.Error != 0) result.Files.push_back({r.Name, r.Error, 0});
+        if (r.Error != 0) result.Files.push_back({r.Name, r.Error, 0, r.OwnFile});
     }
     for (const OutputResult& r : run.Outputs) {
         if (r.Written) result.Files.push_back({r.Name, 0, r.Bytes});

@@ -77,6 +77,7 @@ struct OutputResult {
     NewsKind Kind = NewsKind::Ansi;
     std::string Name;
     int Error = 0;         // the DOS error when it could not be created
+    bool OwnFile = false;  // refused (Error: access denied): one of the program's own files
     bool Written = false;  // in its place (or in memory), complete
     std::uint64_t Bytes = 0;
     std::vector<BulletinSpan> Bulletins;  // newest first; empty unless written
@@ -98,6 +99,7 @@ struct NewsFileResult {
     std::string Name;  // as configured
     int Error = 0;
     std::uint64_t Bytes = 0;
+    bool OwnFile = false;  // refused: one of the program's own files
 };
 struct UnattendedCompile {
     int Bulletins = 0;                  // compiled; 0: nothing to compile, no file touched

@@ -25,6 +25,7 @@ struct WebFile {
     dos::File File;
     int Error = 0;
     std::uint64_t Bytes = 0;
+    bool OwnFile = false;
 };
 
 // Starts the replacement of a web output and writes its bytes into it. A
@@ -32,7 +33,8 @@ struct WebFile {
 // refused as a file that cannot be created. Write errors end the run, as
 // they do for the news files, with every file as it was.
 void Prepare(WebFile& f, const std::string& bytes, const std::vector<std::string>& taken) {
-    bool clash = state::IsOwnFile(f.Name);
+    f.OwnFile = state::IsOwnFile(f.Name);
+    bool clash = f.OwnFile;
     for (const std::string& other : taken) clash = clash || (!other.empty() && dos::SameFile(f.Name, other));
     if (clash) {
         f.Error = dos::error::AccessDenied;
@@ -100,9 +102,9 @@ UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge, cons
 
     result.Bulletins = run.Bulletins;
     for (const OutputResult& r : run.Outputs)
-        if (r.Error != 0) result.Files.push_back({r.Name, r.Error, 0});
+        if (r.Error != 0) result.Files.push_back({r.Name, r.Error, 0, r.OwnFile});
     for (const auto& f : files)
-        if (f->Error != 0) result.Files.push_back({f->Name, f->Error, 0});
+        if (f->Error != 0) result.Files.push_back({f->Name, f->Error, 0, f->OwnFile});
     for (const OutputResult& r : run.Outputs)
         if (r.Written) result.Files.push_back({r.Name, 0, r.Bytes});
     for (const auto& f : files)
