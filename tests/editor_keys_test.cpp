@@ -27,6 +27,7 @@
 #include "vestran/editor/dialogs.h"
 #include "vestran/editor/editor.h"
 #include "vestran/editor/keys.h"
+#include "vestran/news/bbs_codes.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -777,6 +778,37 @@ TEST_F(EditorTest, ADamagedReadingDelayCountsDownFromSevenAtMost) {
     for (const auto& w : fe.Waits)
         if (w.Milliseconds == 1000) ++seconds;
     EXPECT_EQ(seconds, 7);
+}
+
+TEST_F(EditorTest, PreviewCountsDownOnlyWhereTheConfiguredPackageHasAWaitCode) {
+    // The news files of a package without a wait code leave the countdown
+    // out; the preview shows what they will show.
+    const std::pair<news::BbsPackage, bool> cases[] = {
+        {news::BbsPackage::Classic, true}, {news::BbsPackage::Synchronet, true},
+        {news::BbsPackage::Mystic, true},  {news::BbsPackage::Enigma, false},
+        {news::BbsPackage::Wwiv, true},    {news::BbsPackage::Renegade, true},
+        {news::BbsPackage::None, false},
+    };
+    entry.ReadingDelay = 3;
+    bool first = true;
+    for (const auto& [package, counts] : cases) {
+        state::Config.BbsSoftware = static_cast<std::uint8_t>(package);
+        if (!first) fe.AddKeys(Enter);  // the subject box
+        first = false;
+        fe.Waits.clear();
+        Keys({Ext(scan::F2), " "});
+        Edit();
+        int seconds = 0;
+        for (const auto& w : fe.Waits)
+            if (w.Milliseconds == 1000) ++seconds;
+        EXPECT_EQ(seconds, counts ? 3 : 0) << static_cast<int>(package);
+        // The pause prompt's frame: the third of the five key steps.
+        const testkit::Frame& pause = fe.Frames().at(fe.Frames().size() - 3);
+        bool shown = false;
+        for (int row = 1; row <= 25; ++row)
+            shown = shown || pause.Text(row, 1, 80).find("Reading delay") != std::string::npos;
+        EXPECT_FALSE(shown) << static_cast<int>(package);  // a count, when there is one, is erased
+    }
 }
 
 TEST_F(EditorTest, ALongBulletinPausesWithMore) {

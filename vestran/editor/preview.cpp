@@ -12,6 +12,7 @@
 #include "style/markup.h"
 #include "vestran/editor/body.h"
 #include "vestran/editor/keys.h"
+#include "vestran/news/bbs_codes.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -103,8 +104,11 @@ void PreviewBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
         console::WriteLn();
         ++rowCounter;
     }
-    // A damaged entry counts down no longer than the news files do.
-    if (const int delay = std::min<int>(entry.ReadingDelay, store::MaxReadingDelay); delay > 0)
+    // A damaged entry counts down no longer than the news files do, and a
+    // board whose package has no wait code shows no count at all, as its
+    // news files have none.
+    const int delay = std::min<int>(entry.ReadingDelay, store::MaxReadingDelay);
+    if (delay > 0 && !news::CodesOf(news::ConfiguredPackage(state::Config)).Wait.empty())
         ReadingDelayCount(delay);
     ShowPauseString();
 
