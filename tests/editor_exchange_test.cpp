@@ -260,6 +260,22 @@ TEST_F(ExchangeTest, ImportOfAHugeFileTakesItsStartAndSaysSo) {
     ExpectEditorStateBack();
 }
 
+TEST_F(ExchangeTest, AHugeFileFromTheExternalEditorIsReadAsFarAsAnImportAndSaysSo) {
+    // The exchange file as an editor might leave it: a start, then 64 GiB.
+    WriteAll(dir_ / "VESTRAN.TMP", "first words");
+    chmod((dir_ / "VESTRAN.TMP").c_str(), 0600);
+    fs::resize_file(dir_ / "VESTRAN.TMP", std::uintmax_t{64} << 30);
+    fe_.AddKey(' ');  // closes the notice
+    EXPECT_TRUE(editor::ReadBackExchangeFile(entry_, body_));
+    EXPECT_EQ(fe_.LastFrame().Text(12, 25, 20), "The rest of the file");
+    EXPECT_EQ(fe_.LastFrame().Text(13, 25, 13), "was left out!");
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(entry_.LineCount, 1);
+    EXPECT_EQ(Text(3, 2, 12), "first words ");
+    EXPECT_FALSE(fs::exists(dir_ / "VESTRAN.TMP"));
+    EXPECT_EQ(fe_.KeysLeft(), 0u);
+}
+
 TEST_F(ExchangeTest, ImportOfAnEmptyFileLeavesAnEmptyArea) {
     screen::WriteAt(3, 2, "old text", 0x0C);
     WriteAll(dir_ / "empty.txt", "");

@@ -361,8 +361,10 @@ bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body) {
     dos::TextFile file;
     std::vector<std::string> lines;
     int rc = dos::OpenPrivateText(file, ExchangeFileName);
+    bool cut = false;
     if (rc == dos::error::None) {
         rc = ReadTextLines(file, TerminalUtf8(), lines);
+        cut = dos::TextLimitMet(file);
         dos::CloseText(file);
     }
     if (rc != dos::error::None) {
@@ -372,6 +374,14 @@ bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body) {
         return false;
     }
     dos::ErasePrivate(ExchangeFileName);
+    // Read as far as an import reads, and told as an import tells it; the
+    // box is narrower than the import's field, so the words take two rows.
+    if (cut) {
+        screen::WriteAt(25, 12, "The rest of the file      ", BoxText);
+        screen::WriteAt(25, 13, "was left out!", BoxText);
+        screen::Beep(screen::VestranBeepHertz);
+        WaitForAnyKey();
+    }
 
     body = store::BulletinBody{};
     int count = 0;
