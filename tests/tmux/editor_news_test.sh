@@ -43,6 +43,11 @@ tmux_keys M-f Enter M-a Down Down Right Down Enter
 tmux_type "Picked from the palette"
 tmux_keys Enter M-m Right Enter Right Right Right Right Down Down Left Left Left Left Up Up M-m
 tmux_check "the box is drawn" tmux_wait_row 10 "╚═══╝"
+# Every key answered before the rows are kept: the last side, and the
+# status line out of line mode (a screen that merely holds still for a
+# moment may be one a busy machine has not finished).
+tmux_check "the box's last side is drawn" tmux_wait_row 9 "║   ║"
+tmux_check "line mode left at the box's corner" tmux_wait_row 25 "Colour ▐▌ ( 7, 1)"
 tmux_wait_settled || tmux_fail "the editor never settled"
 
 tmux_capture >"$home/editor.text"

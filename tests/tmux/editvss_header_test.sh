@@ -38,7 +38,7 @@ tmux_type '`'                                   # palette: light cyan on black
 tmux_keys Down Down Down Down Down Down Right Up Enter
 tmux_type '|L |D'
 tmux_wait_row 6 "|L |D" || tmux_fail "the typed codes are not in the window"
-tmux_check "the status shows row 2, column 6" row_has 9 "[ 2, 6]"
+tmux_check "the status shows row 2, column 6" tmux_wait_row 9 "[ 2, 6]"
 
 # The title is the subject the preview shows: "Subject".
 tmux_keys Tab Enter
