@@ -420,6 +420,15 @@ process_state() {
     echo "${stat%% *}"
 }
 
+# process_read_bytes PID: how many bytes the process has read so far, from
+# the terminal and anything else.
+process_read_bytes() { awk '$1 == "rchar:" { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
+
+# read_and_waiting PID MARK BYTES: true once the process has read BYTES
+# more than MARK (a process_read_bytes of before) and sleeps, waiting for
+# more: keys that show nothing on the screen have been read and dealt with.
+read_and_waiting() { [ $(($(process_read_bytes "$1") - $2)) -ge "$3" ] && [ "$(process_state "$1")" = S ]; }
+
 # process_gone PID: true once the process has ended and been reaped.
 process_gone() { [ "$(process_state "$1")" = gone ]; }
 

@@ -21,6 +21,7 @@ files_of() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
 # ---- vestran ----
 tmux_start -c "$home" -- sh -c './vestran; echo "vestran ended: $?"; exec sleep 600'
 tmux_wait_for "Add A New Bulletin" || tmux_fail "no main menu"
+pid=$(tmux_child_pid) || tmux_fail "no vestran process"
 tmux_wait_settled || tmux_fail "the menu never settled"
 menu=$(tmux_cells)
 files=$(files_of "$home")
@@ -28,8 +29,12 @@ files=$(files_of "$home")
 tmux_resize 70 20
 tmux_wait_for "Vestran needs an 80 x 25 terminal; this one is 70 x 20." || tmux_fail "no notice at 70 x 20"
 # Edit (the list), Del, Enter; Compile, Enter; a key for any question; Quit.
+# Their 14 bytes (Del is ESC [ 3 ~) must be read while the window is still
+# small: keys not yet read when it grows back would be answered then, as
+# they should, and a pause cannot tell a busy machine from that.
+mark=$(process_read_bytes "$pid")
 tmux_keys 2 DC Enter y Enter 5 Enter Space Enter y q
-sleep 1
+poll 20 read_and_waiting "$pid" "$mark" 14 || tmux_fail "vestran never read the keys typed at 70 x 20"
 tmux_check "vestran still runs" not screen_has "vestran ended"
 tmux_check "still only the notice" screen_has "Vestran needs an 80 x 25 terminal"
 tmux_check "no file changed, none made" test "$(files_of "$home")" = "$files"
@@ -47,14 +52,17 @@ tmux_stop
 files=$(files_of "$home")
 tmux_start -c "$home" -- sh -c "'$editvss'; echo \"editvss ended: \$?\"; exec sleep 600"
 tmux_wait_for "Bulletin Style Editor" || tmux_fail "editvss never showed its main screen"
+pid=$(tmux_child_pid) || tmux_fail "no editvss process"
 tmux_wait_settled || tmux_fail "editvss's screen never settled"
 screen=$(tmux_cells)
 
 tmux_resize 70 20
 tmux_wait_for "80 x 25 terminal; this one is 70 x 20." || tmux_fail "editvss shows no notice at 70 x 20"
-# Clear the window, then save under the offered name (which ends editvss).
+# Clear the window, then save under the offered name (which ends editvss):
+# five bytes, read while the window is small.
+mark=$(process_read_bytes "$pid")
 tmux_keys M-c M-s Enter
-sleep 1
+poll 20 read_and_waiting "$pid" "$mark" 5 || tmux_fail "editvss never read the keys typed at 70 x 20"
 tmux_check "editvss still runs" not screen_has "editvss ended"
 tmux_check "no style saved" test "$(files_of "$home")" = "$files"
 
