@@ -100,6 +100,9 @@ tmux_check "interactive: the shell runs a command" tmux_wait_for "in-the-shell-4
 # Continued in the background, vestran leaves the terminal to the shell.
 kill -CONT "$pid"
 tmux_check "interactive: CONT continues vestran in the background" wait_not_stopped "$pid"
+# Asleep again, it has dealt with the continue: whatever it drew then is in
+# the terminal before the shell's next line, however busy the machine.
+tmux_check "interactive: vestran waits again in the background" poll 10 prints S process_state "$pid"
 tmux_type "echo still-the-shell-\$((6*7))"
 tmux_keys Enter
 tmux_check "interactive: the shell still runs commands" tmux_wait_for "still-the-shell-42"
