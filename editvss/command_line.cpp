@@ -26,8 +26,8 @@ bool AsksForUsage(const std::string& arg) {
 
 enum OptionId { HelpOption, VersionOption, HomeOption, CharsetOption };
 
-const std::vector<platform::OptionSpec>& Options() {
-    static const std::vector<platform::OptionSpec> options = {
+const std::vector<platform::OptionEntry>& Options() {
+    static const std::vector<platform::OptionEntry> options = {
         {"help", 'h', false, HelpOption},
         {"version", 'V', false, VersionOption},
         {"home", 0, true, HomeOption},

@@ -52,7 +52,7 @@ std::string WithoutProgramName(std::string text, const std::string& program) {
 
 }  // namespace
 
-ParsedCommandLine ParseOptions(const std::vector<std::string>& args, const std::vector<OptionSpec>& table) {
+ParsedCommandLine ParseOptions(const std::vector<std::string>& args, const std::vector<OptionEntry>& table) {
     // getopt_long reorders the array it is given: it gets copies.
     static const std::string program = "program";
     std::vector<std::string> words;
@@ -71,12 +71,12 @@ ParsedCommandLine ParseOptions(const std::vector<std::string>& args, const std::
     // two options that return the same value as naming the first of them.
     constexpr int FirstLong = 256;
     std::vector<option> longs;
-    for (const OptionSpec& spec : table) {
-        if (spec.Short != 0) {
-            shorts += spec.Short;
-            if (spec.TakesValue) shorts += ':';
+    for (const OptionEntry& entry : table) {
+        if (entry.Short != 0) {
+            shorts += entry.Short;
+            if (entry.TakesValue) shorts += ':';
         }
-        longs.push_back({spec.Long, spec.TakesValue ? required_argument : no_argument, nullptr,
+        longs.push_back({entry.Long, entry.TakesValue ? required_argument : no_argument, nullptr,
                          FirstLong + static_cast<int>(longs.size())});
     }
     longs.push_back({nullptr, 0, nullptr, 0});
@@ -98,15 +98,15 @@ ParsedCommandLine ParseOptions(const std::vector<std::string>& args, const std::
             result.Operands.emplace_back(optarg);
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionEntry* given = nullptr;
         if (c >= FirstLong) {
-            spec = &table[static_cast<std::size_t>(c - FirstLong)];
+            given = &table[static_cast<std::size_t>(c - FirstLong)];
         } else {
-            for (const OptionSpec& s : table)
-                if (s.Short == c) spec = &s;
+            for (const OptionEntry& entry : table)
+                if (entry.Short == c) given = &entry;
         }
-        if (spec == nullptr) continue;
-        result.Options.push_back({spec->Id, spec->TakesValue && optarg != nullptr ? optarg : ""});
+        if (given == nullptr) continue;
+        result.Options.push_back({given->Id, given->TakesValue && optarg != nullptr ? optarg : ""});
     }
     // What follows "--" is operands, whatever they look like.
     for (int i = optind; i < argc; ++i) result.Operands.emplace_back(argv[static_cast<std::size_t>(i)]);

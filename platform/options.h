@@ -9,7 +9,7 @@
 
 namespace platform {
 
-struct OptionSpec {
+struct OptionEntry {
     const char* Long;  // without its "--"
     char Short;        // 0: none
     bool TakesValue;
@@ -31,6 +31,6 @@ struct ParsedCommandLine {
 
 // Reads the arguments after the program name against the table. Nothing is
 // printed: a problem is handed back.
-ParsedCommandLine ParseOptions(const std::vector<std::string>& args, const std::vector<OptionSpec>& table);
+ParsedCommandLine ParseOptions(const std::vector<std::string>& args, const std::vector<OptionEntry>& table);
 
 }  // namespace platform

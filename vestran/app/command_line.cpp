@@ -127,7 +127,7 @@ const std::vector<OptionRow>& OptionRows() {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::vector<OptionRow>& rows = OptionRows();
-    std::vector<platform::OptionSpec> specs;
+    std::vector<platform::OptionEntry> specs;
     for (std::size_t i = 0; i < rows.size(); ++i)
         specs.push_back({rows[i].Long, rows[i].Short, rows[i].ValueName != nullptr, static_cast<int>(i)});
     const platform::ParsedCommandLine parsed = platform::ParseOptions(args, specs);
