@@ -3,14 +3,13 @@
 // line (a slow SSH or modem link feels every byte), for the xterm-256color
 // terminal. Each case prints:
 //   bytes      what the renderer sends (per update, or per key);
-//   least      the floor: what a plain diff of the same frames must send at
-//              the least: every changed cell's glyph, the shortest SGR where
-//              the colours a cell needs differ from those in force, and the
-//              cheapest cursor move (of the absolute and relative ones, or
-//              the unchanged cells in between written again) to each run of
-//              changed cells. Erasing and repeating characters can go below it;
+//   least      the floor: the fewest bytes that show the same frames,
+//              searched for apart from the renderer (bench/least_bytes.h);
 //   ncurses    what ncurses sends for the same screens (xterm-256color);
-//   x_least, x_ncurses   bytes over each of them, the ratios the README quotes.
+//   x_least, x_ncurses   bytes over each of them, the ratios the README quotes;
+//   colourless the changed cells' glyphs and one cursor move per run of
+//              them, colours left out: a rough floor that no update
+//              changing colours reaches, shown for comparison (x_colourless).
 // The recorded scenarios keep the cursor hidden, as ncurses, which never
 // moves one, is measured; "shown" is the renderer with the cursor as the
 // program has it.
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/least_bytes.h"
 #include "bench/ncurses_reference.h"
 #include "editvss/program.h"
 #include "pictures/vestran/images.h"
@@ -108,112 +108,6 @@ std::vector<Shot> ShotsOf(const std::vector<testkit::Frame>& frames) {
     return shots;
 }
 
-// The floor, in a terminal of sixteen colours with blinking off. It follows
-// the terminal as a plain diff leaves it: the colours in force and the cursor.
-class Floor {
-  public:
-    // The bytes of the update to `to` from `from` (nullptr: a terminal whose
-    // content is unknown, cleared first in the colours of the commonest blank).
-    std::size_t Update(const Cells* from, const Cells& to) {
-        Cells cleared{};
-        std::size_t bytes = 0;
-        if (from == nullptr) {
-            const int bg = CommonestBlankBackground(to);
-            for (int i = 0; i < 2000; ++i)
-                cleared[i * 2] = ' ', cleared[i * 2 + 1] = static_cast<std::uint8_t>(bg << 4);
-            bytes += Digits(Background(bg)) + 8;  // ESC [ 0 ; 3 7 ; bg m
-            bytes += 4;                           // ESC [ 2 J
-            sgrKnown_ = true, fg_ = 7, bg_ = bg;
-            cursorKnown_ = false;
-            from = &cleared;
-        }
-        for (int i = 0; i < 2000; ++i) {
-            if (Look(*from, i) == Look(to, i)) continue;
-            const int row = i / 80, column = i % 80;
-            bytes += Move(*from, row, column);
-            bytes += Colours(to, i);
-            bytes += platform::GlyphBytes(Glyph(to, i), true).size();
-            cursorKnown_ = column != 79, row_ = row, column_ = column + 1;
-        }
-        return bytes;
-    }
-
-  private:
-    static std::uint8_t Glyph(const Cells& c, int i) { return c[i * 2] == 0 ? ' ' : c[i * 2]; }
-    static bool Blank(const Cells& c, int i) { return Glyph(c, i) == ' '; }
-    // What shows: a blank's foreground does not.
-    static int Look(const Cells& c, int i) {
-        return Glyph(c, i) | (Blank(c, i) ? c[i * 2 + 1] & 0xF0 : c[i * 2 + 1]) << 8;
-    }
-    static std::size_t Digits(int n) { return std::to_string(n).size(); }
-    static int Foreground(int pc) { return (pc < 8 ? 30 : 82) + pc; }  // the code's length is all that counts
-    static int Background(int pc) { return (pc < 8 ? 40 : 92) + pc; }
-
-    static int CommonestBlankBackground(const Cells& c) {
-        std::array<int, 16> counts{};
-        for (int i = 0; i < 2000; ++i)
-            if (Blank(c, i)) ++counts[c[i * 2 + 1] >> 4];
-        return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    }
-
-    // The shortest SGR to the colours cell i needs.
-    std::size_t Colours(const Cells& c, int i) {
-        const int fg = c[i * 2 + 1] & 0x0F, bg = c[i * 2 + 1] >> 4;
-        const bool blank = Blank(c, i);
-        if (!sgrKnown_) {
-            sgrKnown_ = true, fg_ = blank ? 7 : fg, bg_ = bg;
-            return 6 + Digits(Foreground(fg_)) + Digits(Background(bg));  // ESC [ 0 ; fg ; bg m
-        }
-        const bool fgChanges = !blank && fg != fg_, bgChanges = bg != bg_;
-        if (!fgChanges && !bgChanges) return 0;
-        std::size_t bytes = 3;  // ESC [ m
-        if (fgChanges) bytes += Digits(Foreground(fg));
-        if (bgChanges) bytes += Digits(Background(bg));
-        if (fgChanges && bgChanges) bytes += 1;
-        if (!blank) fg_ = fg;
-        bg_ = bg;
-        return bytes;
-    }
-
-    static std::size_t Csi(int n) { return n == 1 ? 3 : 3 + Digits(n); }
-
-    std::size_t Move(const Cells& from, int row, int column) const {
-        if (cursorKnown_ && row_ == row && column_ == column) return 0;
-        std::size_t absolute =
-            row == 0 && column == 0 ? 3 : 3 + Digits(row + 1) + (column ? 1 + Digits(column + 1) : 0);
-        if (!cursorKnown_) return absolute;
-        std::size_t vertical = 0, horizontal = 0;
-        const int dr = row - row_, dc = column - column_;
-        if (dr > 0) vertical = std::min<std::size_t>(static_cast<std::size_t>(dr), Csi(dr));
-        if (dr == -1) vertical = 2;
-        if (dr < -1) vertical = Csi(-dr);
-        if (dc != 0)
-            horizontal = column == 0 ? 1
-                                     : std::min({Csi(dc > 0 ? dc : -dc), Csi(column + 1), 1 + Csi(column),
-                                                 dc < 0 ? static_cast<std::size_t>(-dc) : SIZE_MAX});
-        std::size_t best = std::min(absolute, vertical + horizontal);
-        // The unchanged cells in between written again, where they show in
-        // the colours in force.
-        if (dr == 0 && dc > 0) {
-            std::size_t gap = 0;
-            for (int x = column_; x < column && gap < best; ++x) {
-                const int i = row * 80 + x, fg = from[i * 2 + 1] & 0x0F, bg = from[i * 2 + 1] >> 4;
-                if (bg != bg_ || (!Blank(from, i) && fg != fg_))
-                    gap = SIZE_MAX;
-                else
-                    gap += platform::GlyphBytes(Glyph(from, i), true).size();
-            }
-            best = std::min(best, gap);
-        }
-        return best;
-    }
-
-    bool sgrKnown_ = false;
-    int fg_ = 0, bg_ = 0;
-    bool cursorKnown_ = false;
-    int row_ = 0, column_ = 0;
-};
-
 platform::TerminalCapabilities Xterm() { return platform::ReadTerminalCapabilities("xterm-256color"); }
 
 // Renders the frames one after another from a terminal whose content is
@@ -258,13 +152,24 @@ void Measure(benchmark::State& state, const std::vector<Shot>& shots, std::size_
         for (std::size_t i = from; i < shots.size(); ++i) render(r, shots[i]);
     }
     const double bytes = Sum(RenderedBytes(shots, false), from) / per;
-    std::vector<std::size_t> least;
-    Floor floor;
-    for (std::size_t i = 0; i < shots.size(); ++i)
-        least.push_back(floor.Update(i == 0 ? nullptr : &shots[i - 1].Screen, shots[i].Screen));
+    std::vector<std::size_t> least, colourless;
+    bench::FloorTerminal terminal;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const std::uint8_t* previous = i == 0 ? nullptr : shots[i - 1].Screen.data();
+        const bool previousBlink = i != 0 && shots[i - 1].Bios.Blink;
+        least.push_back(bench::LeastUpdate(terminal, previous, previousBlink, shots[i].Screen.data(),
+                                           shots[i].Bios.Blink, Xterm())
+                            .size());
+        if (previous != nullptr)
+            colourless.push_back(bench::ColourlessDiffBytes(previous, shots[i].Screen.data()));
+    }
     state.counters["bytes"] = bytes;
     state.counters["least"] = Sum(least, from) / per;
     state.counters["x_least"] = bytes / (Sum(least, from) / per);
+    if (from > 0) {
+        state.counters["colourless"] = Sum(colourless, from - 1) / per;
+        state.counters["x_colourless"] = bytes / (Sum(colourless, from - 1) / per);
+    }
     const bool cursor = std::any_of(shots.begin(), shots.end(), [](const Shot& s) {
         return s.Bios.CursorStart <= s.Bios.CursorEnd && !(s.Bios.CursorStart & 0x20);
     });

@@ -78,6 +78,7 @@ TerminalCapabilities FromEntry() {
     // xterm's entries (a steady block) would overrule that choice.
     caps.ResetCursorShape = caps.CursorShapes ? "\x1b[0 q" : std::string();
     caps.ColumnAddress = Has("hpa");
+    caps.RowAddress = Has("vpa");
     caps.LineFeedDown = String("cud1") == "\n";
     caps.BackspaceLeft = String("cub1") == "\b";
     caps.ReverseIndex = String("ri") == "\x1bM";

@@ -32,6 +32,7 @@ struct TerminalCapabilities {
     std::string ResetCursorShape = "\x1b[0 q";  // the user's own shape
     // The moves besides cup and the relative CSI A/B/C/D moves.
     bool ColumnAddress = true;     // hpa: CSI n G
+    bool RowAddress = false;       // vpa: CSI n d, which not every BBS terminal has
     bool LineFeedDown = true;      // cud1 is LF
     bool BackspaceLeft = true;     // cub1 is BS
     bool ReverseIndex = true;      // ri is ESC M
