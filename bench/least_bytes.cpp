@@ -134,14 +134,17 @@ class Search {
             changed_[i] = !(LookOf(from, i, fromBlink) == looks_[i]);
         }
         nextChanged_[CellCount] = CellCount;
-        int nextText = 7;
+        int nextText = 7, nextChangedText = 7;
         for (int i = CellCount - 1; i >= 0; --i) {
             nextChanged_[i] = changed_[i] ? i : nextChanged_[i + 1];
             const bool rowGoesOn = i % Columns != Columns - 1;
             sameAfter_[i] = rowGoesOn && looks_[i + 1] == looks_[i] ? sameAfter_[i + 1] + 1 : 0;
             sameToEnd_[i] = i == CellCount - 1 || (looks_[i + 1] == looks_[i] && sameToEnd_[i + 1]);
             textAfter_[i] = nextText;
-            if (!looks_[i].Blank) nextText = looks_[i].Foreground | looks_[i].Blinking << 8;
+            changedTextAfter_[i] = nextChangedText;
+            if (looks_[i].Blank) continue;
+            nextText = looks_[i].Foreground | looks_[i].Blinking << 8;
+            if (changed_[i]) nextChangedText = nextText;
         }
     }
 
@@ -211,12 +214,15 @@ class Search {
 
     // The colours to write a cell in, from those in force: as they are, if
     // they show it. A blank needs only its background: it keeps the
-    // foreground in force, or sets the next text's with it.
+    // foreground in force, or sets with it that of the text written next
+    // (the next text on the screen, or the next that changed).
     std::vector<int> ColoursFor(int cell, int sgr) const {
         const Look& look = looks_[cell];
         if (Shows(sgr, look)) return {sgr};
         if (!look.Blank) return {look.Sgr()};
         std::vector<int> choices{textAfter_[cell] | look.Background << 4};
+        if (changedTextAfter_[cell] != textAfter_[cell])
+            choices.push_back(changedTextAfter_[cell] | look.Background << 4);
         if (sgr != UnknownSgr) choices.push_back((sgr & ~0xF0) | look.Background << 4);
         return choices;
     }
@@ -267,7 +273,9 @@ class Search {
     std::array<int, CellCount + 1> nextChanged_{};
     std::array<int, CellCount> sameAfter_{};  // cells after this one in its row that look the same
     std::array<bool, CellCount> sameToEnd_{};
-    std::array<int, CellCount> textAfter_{};  // the colours of the next cell with a glyph
+    // The foreground and blinking of the next cell with a glyph, and of the
+    // next such cell that changed.
+    std::array<int, CellCount> textAfter_{}, changedTextAfter_{};
     std::vector<std::uint32_t> best_, parent_;
     std::unordered_map<std::uint32_t, std::string> step_;  // of the states reached
     std::vector<std::vector<int>> reached_;

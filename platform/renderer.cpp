@@ -267,6 +267,34 @@ struct Frame {
         R.CursorColumn = column;
     }
 
+    // To the changed cell at `index`, which starts a run of cells that look
+    // like `look`. When the run needs colours of its own, they are set
+    // first, and the unchanged cells before it in the row may then cost
+    // less to write again in them than to jump over.
+    void MoveToRun(int index, std::uint32_t look) {
+        const int row = index / ScreenColumns, column = index % ScreenColumns;
+        const bool recolour = !(R.SgrKnown && ShowsIn(look, R.Sgr));
+        if (recolour && R.CursorKnown && R.ShadowValid && R.CursorRow == row && R.CursorColumn < column) {
+            const std::string move = MoveBytes(true, row, R.CursorColumn, row, column);
+            const std::uint32_t sgr = ColoursFor(index, look);
+            std::string gap;
+            bool fits = true;
+            for (int x = R.CursorColumn; x < column && fits; ++x) {
+                const std::uint32_t shown = R.Shadow[row * ScreenColumns + x];
+                fits = ShowsIn(shown, sgr);
+                gap += Glyph(shown);
+                if (gap.size() >= move.size()) fits = false;
+            }
+            if (fits) {
+                SetSgr(sgr);
+                Out += gap;
+                R.CursorColumn = column;
+                return;
+            }
+        }
+        MoveTo(row, column);
+    }
+
     bool Changed(int index) const { return !R.ShadowValid || R.Shadow[index] != NewLook(index); }
 
     int NextChanged(int index) const {
@@ -315,7 +343,7 @@ struct Frame {
         int changedEnd = index;
         for (int j = index + 1; j <= end; ++j)
             if (Changed(j)) changedEnd = j;
-        SetColours(look);
+        SetColours(index, look);
 
         const std::string& glyph = Glyph(look);
         const int printEnd = std::max(index, std::min(changedEnd, lastPrinted));
@@ -361,15 +389,32 @@ struct Frame {
         return printEnd;
     }
 
-    void SetColours(std::uint32_t look) {
-        if (R.SgrKnown && ShowsIn(look, R.Sgr)) return;
-        std::uint32_t sgr = look >> SgrShift;
-        // A blank changes only the background: the foreground in force
-        // stays for the text after it (grey when nothing is in force yet).
-        if (IsBlankLook(look)) sgr |= R.SgrKnown ? R.Sgr & ~BackgroundBits : SgrOf(0x07, false, Colours);
+    // The colours to write the cell at `index` in, when those in force do
+    // not show it. A blank needs only its background: it takes the
+    // foreground of the next text to be written after it, which then needs
+    // no SGR of its own, or else keeps the one in force (grey when nothing
+    // is in force yet).
+    std::uint32_t ColoursFor(int index, std::uint32_t look) const {
+        const std::uint32_t sgr = look >> SgrShift;
+        if (!IsBlankLook(look)) return sgr;
+        for (int j = index + 1; j < CellCount; ++j) {
+            if (!Changed(j)) continue;
+            const std::uint32_t next = NewLook(j) >> SgrShift;
+            if (!IsBlankLook(NewLook(j))) return sgr | (next & ~BackgroundBits);
+            if (next != sgr) break;  // colours change before any text comes
+        }
+        return sgr | (R.SgrKnown ? R.Sgr & ~BackgroundBits : SgrOf(0x07, false, Colours));
+    }
+
+    void SetSgr(std::uint32_t sgr) {
         AppendSgrChange(Out, R.SgrKnown, R.Sgr, sgr, Colours);
         R.SgrKnown = true;
         R.Sgr = sgr;
+    }
+
+    void SetColours(int index, std::uint32_t look) {
+        if (R.SgrKnown && ShowsIn(look, R.Sgr)) return;
+        SetSgr(ColoursFor(index, look));
     }
 
     // The bottom-right cell written one cell early and pushed into place
@@ -379,11 +424,11 @@ struct Frame {
         const int before = last - 1;
         MoveTo(ScreenRows - 1, ScreenColumns - 2);
         std::uint32_t lastLook = NewLook(last);
-        SetColours(lastLook);
+        SetColours(last, lastLook);
         Out += Glyph(lastLook);
         Out += "\x1b[D\x1b[@";
         std::uint32_t beforeLook = NewLook(before);
-        SetColours(beforeLook);
+        SetColours(before, beforeLook);
         Out += Glyph(beforeLook);
         R.Shadow[last] = lastLook;
         R.Shadow[before] = beforeLook;
@@ -497,7 +542,7 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
         if (exactFit && r.Caps.EraseInColour && blank.Count > 0) {
             // Clearing in the colours of the commonest blank leaves those
             // cells drawn: the terminal then knows them as sent.
-            f.SetColours(' ' | blank.Sgr << SgrShift);
+            f.SetColours(-1, ' ' | blank.Sgr << SgrShift);
             f.Out += "\x1b[2J";
             r.Shadow.fill(' ' | blank.Sgr << SgrShift);
             r.ShadowValid = true;
@@ -528,7 +573,7 @@ void RenderFrame(Renderer& renderer, const std::uint8_t* cells, const BiosVideoS
             continue;
         }
         if (i == CellCount - 1 && cornerSkipped) continue;
-        f.MoveTo(i / ScreenColumns, i % ScreenColumns);
+        f.MoveToRun(i, look);
         i = f.PutRun(i, look, lastPrinted, eraseBelow);
     }
     r.ShadowValid = true;

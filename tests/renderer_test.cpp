@@ -223,11 +223,12 @@ TEST(Renderer, WholeRedrawClearsToTheCommonestBlank) {
         const char* Start;  // what the frame begins with
         long Blanks;        // blanks sent (the 4 of "Menu" are not blanks)
     } cases[] = {
-        {"grey on black", 0x07, false, true, 80, 25, "\x1b[?25l\x1b[0;37;40m\x1b[2J", 0},
-        // A blank's foreground and blinking are not seen: any will do.
-        {"black on black", 0x00, false, true, 80, 25, "\x1b[?25l\x1b[0;37;40m\x1b[2J", 0},
-        {"bright background", 0x9F, false, true, 80, 25, "\x1b[?25l\x1b[0;37;104m\x1b[2J", 0},
-        {"blinking", 0x9F, true, true, 80, 25, "\x1b[?25l\x1b[0;37;44m\x1b[2J", 0},
+        // A blank's foreground and blinking are not seen: the clear sets
+        // those of the first text, bright white "Menu".
+        {"grey on black", 0x07, false, true, 80, 25, "\x1b[?25l\x1b[0;97;40m\x1b[2J", 0},
+        {"black on black", 0x00, false, true, 80, 25, "\x1b[?25l\x1b[0;97;40m\x1b[2J", 0},
+        {"bright background", 0x9F, false, true, 80, 25, "\x1b[?25l\x1b[0;97;104m\x1b[2J", 0},
+        {"blinking", 0x9F, true, true, 80, 25, "\x1b[?25l\x1b[0;97;44m\x1b[2J", 0},
         // A larger terminal's margin keeps its own colours.
         {"larger terminal", 0x07, false, true, 100, 30, "\x1b[?25l\x1b[0m\x1b[2J", 1996},
         {"no colour erase", 0x07, false, false, 80, 25, "\x1b[?25l\x1b[0m\x1b[2J", 1996},
