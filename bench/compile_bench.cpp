@@ -21,6 +21,7 @@
 #include "style/style.h"
 #include "testing/scripted.h"
 #include "vestran/app/compile_window.h"
+#include "vestran/news/writers.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -194,5 +195,33 @@ void BM_CompileBesideItsFloor(benchmark::State& state) {
     state.counters["cpu_ratio"] = compile.Cpu / floor.Cpu;
 }
 BENCHMARK(BM_CompileBesideItsFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+namespace {
+
+// The markup writer alone, into memory: the heaviest bodies' colour changes
+// and characters rendered for all three files, with no file underneath.
+void BM_MarkupIntoMemory(benchmark::State& state) {
+    std::string markup;
+    for (int cell = 0; cell < 76 * 22 * 50; ++cell) {
+        markup += '\0';
+        markup += static_cast<char>((cell * 37) % 0x80);
+        markup += static_cast<char>('A' + cell % 26);
+    }
+    std::string ascii, ansi, avatar;
+    for (auto _ : state) {
+        ascii.clear(), ansi.clear(), avatar.clear();
+        news::NewsOutputs out;
+        for (auto [output, memory] :
+             {std::pair{&out.Ascii, &ascii}, {&out.Ansi, &ansi}, {&out.Avatar, &avatar}})
+            output->Enabled = true, output->Memory = memory;
+        news::WriteMarkup(out, markup, false);
+        news::FlushOutputs(out);
+        benchmark::DoNotOptimize(ansi.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * markup.size()));
+}
+BENCHMARK(BM_MarkupIntoMemory)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -171,6 +171,38 @@ int ErrorFromErrno(int errnoValue, IoContext context) {
     return entry->General;
 }
 
+namespace {
+
+// The components of a path joined onto `start`. Searching, each is looked up
+// as typed and, where that is not there, as any name that differs from it
+// only in case; nothing is searched below a name that is not there at all.
+std::string JoinComponents(std::string start, std::string_view path, bool searching) {
+    std::string result = std::move(start);
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t end = path.find('/', pos);
+        if (end == std::string::npos) end = path.size();
+        std::string_view component(path.data() + pos, end - pos);
+        pos = end + 1;
+        if (component.empty()) continue;
+        std::string next = Join(result, component);
+        if (searching && !IsDotEntry(component)) {
+            struct stat st;
+            if (lstat(next.c_str(), &st) != 0) {
+                std::string found = FindIgnoringCase(result, component);
+                if (found.empty())
+                    searching = false;
+                else
+                    next = Join(result, found);
+            }
+        }
+        result = std::move(next);
+    }
+    return result;
+}
+
+}  // namespace
+
 std::string HostPath(std::string_view dosPath) {
     std::string p(dosPath);
     std::replace(p.begin(), p.end(), '\\', '/');
@@ -180,35 +212,20 @@ std::string HostPath(std::string_view dosPath) {
 
     // Built as one character, not from a literal: GCC 12 warns falsely
     // (-Wrestrict) on assigning a one-byte literal to a string here.
-    std::string result;
+    std::string start;
     if (!p.empty() && p[0] == '/') {
-        result.assign(1, '/');
+        start.assign(1, '/');
     } else {
-        result = CurrentDirectory();
-        if (result.empty()) result.assign(1, '.');
+        start = CurrentDirectory();
+        if (start.empty()) start.assign(1, '.');
     }
 
-    bool searching = true;
-    std::size_t pos = 0;
-    while (pos < p.size()) {
-        std::size_t end = p.find('/', pos);
-        if (end == std::string::npos) end = p.size();
-        std::string_view component(p.data() + pos, end - pos);
-        pos = end + 1;
-        if (component.empty()) continue;
-        std::string next = Join(result, component);
-        if (searching && !IsDotEntry(component)) {
-            struct stat st;
-            if (lstat(next.c_str(), &st) != 0) {
-                std::string found = FindIgnoringCase(result, component);
-                if (found.empty())
-                    searching = false;  // nothing below a missing name exists
-                else
-                    next = Join(result, found);
-            }
-        }
-        result = std::move(next);
-    }
+    // Most names are typed as they are on disk: one look at the whole path
+    // finds those, and only a path that is not there as typed is searched
+    // for name by name.
+    std::string result = JoinComponents(start, p, false);
+    struct stat st;
+    if (lstat(result.c_str(), &st) != 0) result = JoinComponents(std::move(start), p, true);
     if (trailingSlash && result.back() != '/') result += '/';
     return result;
 }

@@ -218,8 +218,11 @@ BulletinBody Bulletins::ReadBody(int k, BodyReader& reader) const {
     BulletinBody body{};
     if (entry.DataRecord == 0) return body;
     dos::File& data = reader.Data;
-    if (!data.IsOpen()) CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
-    if (entry.DataRecord > RecordsIn(data)) return body;
+    if (!data.IsOpen()) {
+        CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
+        reader.Records = RecordsIn(data);
+    }
+    if (entry.DataRecord > reader.Records) return body;
     CheckIo(dos::Seek(data, entry.DataRecord - 1));
     CheckIo(dos::ReadRecords(data, &body));
     return body;

@@ -63,6 +63,7 @@ using PurgeListener = std::function<void(const PurgedBulletin&)>;
 // the first read until the reader goes.
 struct BodyReader {
     platform::dos::File Data;
+    long Records = 0;  // in the data file, as it was opened
     BodyReader() = default;
     BodyReader(const BodyReader&) = delete;
     BodyReader& operator=(const BodyReader&) = delete;
