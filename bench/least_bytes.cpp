@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +125,47 @@ std::string Move(const platform::TerminalCapabilities& caps, bool known, int fro
     return Shorter(absolute, vertical + horizontal);
 }
 
+// What Sgr and Move send, counted without building it: the search weighs
+// far more choices than it keeps. Run checks the two agree on every update.
+std::size_t Digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
+std::size_t CsiBytes(int n) { return n == 1 ? 3 : 3 + Digits(n); }
+
+std::size_t SgrBytes(int from, int to) {
+    if (from == to) return 0;
+    const std::size_t background = ((to >> 4) & 0x0F) < 8 ? 2 : 3, blinking = to >> 8;
+    if (from == UnknownSgr) return 3 + 2 + (blinking ? 2 : 0) + 3 + background;  // ESC [ 0 ; 5 ; fg ; bg m
+    std::size_t digits = 0, parameters = 0;
+    if ((from ^ to) & 0x100) digits += blinking ? 1 : 2, ++parameters;
+    if ((from ^ to) & 0x0F) digits += 2, ++parameters;
+    if ((from ^ to) & 0xF0) digits += background, ++parameters;
+    return 3 + digits + (parameters - 1);
+}
+
+std::size_t MoveBytes(const platform::TerminalCapabilities& caps, bool known, int from, int to) {
+    if (known && from == to) return 0;
+    const int row = to / Columns, column = to % Columns;
+    const std::size_t absolute =
+        row == 0 && column == 0 ? 3 : 3 + Digits(row + 1) + (column ? 1 + Digits(column + 1) : 0);
+    if (!known) return absolute;
+    const int dr = row - from / Columns, dc = column - from % Columns;
+    std::size_t vertical = 0;
+    if (dr != 0) {
+        vertical = CsiBytes(dr > 0 ? dr : -dr);
+        if (caps.RowAddress) vertical = std::min(vertical, CsiBytes(row + 1));
+        if (dr > 0 && caps.LineFeedDown) vertical = std::min<std::size_t>(vertical, dr);
+        if (dr == -1 && caps.ReverseIndex) vertical = 2;
+    }
+    std::size_t horizontal = 0;
+    if (dc != 0 && column == 0) {
+        horizontal = 1;
+    } else if (dc != 0) {
+        horizontal = std::min(CsiBytes(dc > 0 ? dc : -dc), 1 + CsiBytes(column));
+        if (caps.ColumnAddress) horizontal = std::min(horizontal, CsiBytes(column + 1));
+        if (dc < 0 && caps.BackspaceLeft) horizontal = std::min<std::size_t>(horizontal, -dc);
+    }
+    return std::min(absolute, vertical + horizontal);
+}
+
 class Search {
   public:
     Search(const std::uint8_t* from, bool fromBlink, const std::uint8_t* to, bool blink,
@@ -152,7 +194,7 @@ class Search {
     // been sent; `end` is the state they leave the terminal in.
     std::string Run(const FloorTerminal& start, const std::string& lead, FloorTerminal& end) {
         Jump(start.CursorKnown, start.Cursor, 0, start.SgrKnown ? start.Sgr : UnknownSgr, lead.size(),
-             NoParent, lead);
+             NoParent, [&] { return lead; });
         for (int i = 0; i < CellCount; ++i)
             for (int sgr : reached_[i]) Step(i, sgr);
         end = done_;
@@ -160,6 +202,7 @@ class Search {
         for (std::uint32_t s = doneParent_; s != NoParent; s = parent_[s]) steps.push_back(&step_[s]);
         std::string bytes;
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) bytes += **it;
+        if (bytes.size() != doneBytes_) throw std::logic_error("the floor's counted and sent bytes differ");
         return bytes;
     }
 
@@ -181,35 +224,37 @@ class Search {
         step_[s] = make();
     }
 
-    void Finish(std::size_t bytes, int sgr, bool cursorKnown, int cursor, std::uint32_t parent,
-                std::string step) {
+    template <typename Make>
+    void Finish(std::size_t bytes, int sgr, bool cursorKnown, int cursor, std::uint32_t parent, Make make) {
         if (bytes >= doneBytes_) return;
         doneBytes_ = bytes;
         doneParent_ = parent;
-        doneStep_ = std::move(step);
+        doneStep_ = make();
         done_ = {sgr != UnknownSgr, sgr == UnknownSgr ? 0 : sgr, cursorKnown, cursor};
     }
 
     // The cells before `frontier` are done and the cursor is on `cursor` (if
-    // known), `step` having been sent since `parent`: the cursor moves on to
-    // the next changed cell, or to an unchanged one shortly before it to
-    // write the cells between again.
+    // known), the step `make()` builds having been sent since `parent`: the
+    // cursor moves on to the next changed cell, or to an unchanged one
+    // shortly before it to write the cells between again.
+    template <typename Make>
     void Jump(bool known, int cursor, int frontier, int sgr, std::size_t bytes, std::uint32_t parent,
-              const std::string& step) {
+              Make make) {
         const int next = nextChanged_[frontier];
-        if (next == CellCount) return Finish(bytes, sgr, known, cursor, parent, step);
-        for (int k = std::max(frontier, next - LongestMove); k <= next; ++k) {
-            const std::string move = Move(caps_, known, cursor, k);
-            Reach(k, sgr, bytes + move.size(), parent, [&] { return step + move; });
-        }
+        if (next == CellCount) return Finish(bytes, sgr, known, cursor, parent, make);
+        for (int k = std::max(frontier, next - LongestMove); k <= next; ++k)
+            Reach(k, sgr, bytes + MoveBytes(caps_, known, cursor, k), parent,
+                  [&] { return make() + Move(caps_, known, cursor, k); });
     }
 
-    // `step` wrote the cells up to `last`, and the cursor went on after them.
-    void Written(int last, int sgr, std::size_t bytes, std::uint32_t parent, const std::string& step) {
+    // The step `make()` builds wrote the cells up to `last`, and the cursor
+    // went on after them.
+    template <typename Make>
+    void Written(int last, int sgr, std::size_t bytes, std::uint32_t parent, Make make) {
         if (last % Columns == Columns - 1)
-            Jump(false, 0, last + 1, sgr, bytes, parent, step);
+            Jump(false, 0, last + 1, sgr, bytes, parent, make);
         else
-            Reach(last + 1, sgr, bytes, parent, [&] { return step; });
+            Reach(last + 1, sgr, bytes, parent, make);
     }
 
     // The colours to write a cell in, from those in force: as they are, if
@@ -231,21 +276,18 @@ class Search {
         const std::uint32_t here = State(cell, sgr);
         const std::size_t bytes = best_[here];
         const Look& look = looks_[cell];
-        if (!changed_[cell]) Jump(true, cell, cell + 1, sgr, bytes, here, {});
-        const std::string glyph(platform::GlyphBytes(look.Glyph, true));
+        if (!changed_[cell]) Jump(true, cell, cell + 1, sgr, bytes, here, [] { return std::string(); });
+        const std::string_view glyph = platform::GlyphBytes(look.Glyph, true);
         const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 0x80;
         for (int colours : ColoursFor(cell, sgr)) {
-            const std::string lead = Sgr(sgr, colours);
-            auto then = [&](const std::string& action) {
-                return std::pair{bytes + lead.size() + action.size(), lead + action};
-            };
-            auto [printed, print] = then(glyph);
-            Written(cell, colours, printed, here, print);
+            const std::size_t base = bytes + SgrBytes(sgr, colours);
+            // The step: the colours, then what it does.
+            auto then = [&](std::string_view action) { return Sgr(sgr, colours) + std::string(action); };
+            Written(cell, colours, base + glyph.size(), here, [&] { return then(glyph); });
             if (ascii && caps_.RepeatCharacter)
-                for (int more = 1; more <= sameAfter_[cell]; ++more) {
-                    auto [repeated, repeat] = then(glyph + Csi(more, 'b'));
-                    Written(cell + more, colours, repeated, here, repeat);
-                }
+                for (int more = 1; more <= sameAfter_[cell]; ++more)
+                    Written(cell + more, colours, base + 1 + CsiBytes(more), here,
+                            [&] { return then(std::string(glyph) + Csi(more, 'b')); });
             if (!look.Blank || !caps_.EraseInColour) continue;
             // Erasing leaves the cursor where it is. Erasing past the last
             // changed blank of the run gains nothing.
@@ -253,17 +295,13 @@ class Search {
             if (caps_.EraseCharacters)
                 for (int n = 1; n <= blanks; ++n) {
                     if (!changed_[cell + n - 1]) continue;
-                    auto [erased, erase] = then(Csi(n, 'X'));
-                    Jump(true, cell, cell + n, colours, erased, here, erase);
+                    Jump(true, cell, cell + n, colours, base + CsiBytes(n), here,
+                         [&] { return then(Csi(n, 'X')); });
                 }
-            if (caps_.EraseLine && (cell + blanks) % Columns == 0) {
-                auto [erased, erase] = then("\x1b[K");
-                Jump(true, cell, cell + blanks, colours, erased, here, erase);
-            }
-            if (caps_.EraseBelow && sameToEnd_[cell]) {
-                auto [erased, erase] = then("\x1b[J");
-                Finish(erased, colours, true, cell, here, erase);
-            }
+            if (caps_.EraseLine && (cell + blanks) % Columns == 0)
+                Jump(true, cell, cell + blanks, colours, base + 3, here, [&] { return then("\x1b[K"); });
+            if (caps_.EraseBelow && sameToEnd_[cell])
+                Finish(base + 3, colours, true, cell, here, [&] { return then("\x1b[J"); });
         }
     }
 
