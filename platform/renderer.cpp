@@ -202,6 +202,7 @@ std::string RelativeMove(const TerminalCapabilities& caps, int fromRow, int from
         vertical = "\x1bM";  // reverse index; never at the top row here
     else if (dr < 0)
         vertical = Csi(-dr, 'A');
+    if (dr != 0 && caps.RowAddress) vertical = Shorter(vertical, Csi(row + 1, 'd'));
 
     std::string horizontal;
     int dc = column - fromColumn;

@@ -267,6 +267,16 @@ TEST(Renderer, OneChangedCellIsAMoveAndTheCharacter) {
     EXPECT_EQ(Render(r, s), "\x1b[36CV");
     s.Put(0, 0, 'U', 0x07);
     EXPECT_EQ(Render(r, s), "\x1b[HU");
+    // Far up the same column: the row addressed, where the terminal can.
+    for (const bool rowAddress : {false, true}) {
+        Renderer far;
+        far.Caps.RowAddress = rowAddress;
+        Screen t;
+        t.Put(5, 20, 'A', 0x07);
+        Render(far, t);
+        t.Put(6, 3, 'B', 0x07);
+        EXPECT_EQ(Render(far, t), rowAddress ? "\x1b[4dB" : "\x1b[17AB");
+    }
 }
 
 TEST(Renderer, SgrOnlyWhereTheColoursChange) {

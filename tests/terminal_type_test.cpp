@@ -130,14 +130,14 @@ TEST_F(TerminalTypeTest, TheSystemDatabaseIsRead) {
     struct Case {
         const char* Term;
         int Colours;
-        bool Bce, Shapes, Visibility, ColumnAddress, InsertCharacter, DeferredWrap;
+        bool Bce, Shapes, Visibility, ColumnAddress, RowAddress, InsertCharacter, DeferredWrap;
         const char* AlternateScreen;
     } cases[] = {
-        {"xterm-256color", 256, true, true, true, true, true, true, "\x1b[?1049h\x1b[22;0;0t"},
-        {"screen", 8, false, false, true, true, true, true, "\x1b[?1049h"},
-        {"linux", 8, true, false, true, true, true, true, ""},
-        {"vt100", 0, false, false, false, false, false, true, ""},
-        {"ansi", 8, false, false, false, true, true, false, ""},
+        {"xterm-256color", 256, true, true, true, true, true, true, true, "\x1b[?1049h\x1b[22;0;0t"},
+        {"screen", 8, false, false, true, true, true, true, true, "\x1b[?1049h"},
+        {"linux", 8, true, false, true, true, true, true, true, ""},
+        {"vt100", 0, false, false, false, false, false, false, true, ""},
+        {"ansi", 8, false, false, false, true, true, true, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Term);
@@ -149,6 +149,7 @@ TEST_F(TerminalTypeTest, TheSystemDatabaseIsRead) {
         EXPECT_EQ(caps.CursorShapes, c.Shapes);
         EXPECT_EQ(caps.CursorVisibility, c.Visibility);
         EXPECT_EQ(caps.ColumnAddress, c.ColumnAddress);
+        EXPECT_EQ(caps.RowAddress, c.RowAddress);
         EXPECT_EQ(caps.InsertCharacter, c.InsertCharacter);
         EXPECT_EQ(caps.DeferredWrap, c.DeferredWrap);
         EXPECT_EQ(caps.EnterAlternateScreen, c.AlternateScreen);
