@@ -133,10 +133,26 @@ constexpr SgrTable MakeSgrTable() {
 
 constexpr SgrTable Sgr = MakeSgrTable();
 
+// The parts of every change, looked up rather than worked out: one load
+// instead of a dozen steps, for a body that changes colour at every cell.
+struct PartsTable {
+    std::uint8_t Of[256][256];
+};
+
+constexpr PartsTable MakePartsTable() {
+    PartsTable t{};
+    for (unsigned from = 0; from < 256; ++from)
+        for (unsigned to = 0; to < 256; ++to)
+            t.Of[from][to] = static_cast<std::uint8_t>(
+                SgrParts(static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)));
+    return t;
+}
+constexpr PartsTable Parts = MakePartsTable();
+
 // The SGR sequence into a buffer with SgrBlock bytes of room; returns its
 // length.
 inline std::size_t BuildSgr(std::uint8_t from, std::uint8_t to, char* s) {
-    const char* entry = Sgr.Entry[to][SgrParts(from, to)];
+    const char* entry = Sgr.Entry[to][Parts.Of[from][to]];
     std::memcpy(s, entry, SgrBlock);
     return static_cast<std::uint8_t>(entry[SgrBlock - 1]);
 }

@@ -3,7 +3,9 @@
 // table in memory is only ever a copy of VESTRAN.IDX.
 #include "vestran/store/bulletins.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -205,33 +207,36 @@ void Bulletins::StoreBulletin(int k, const BulletinBody& body) {
     CheckIo(dos::Close(data));
 }
 
-BodyReader::~BodyReader() {
-    if (Data.IsOpen()) dos::Close(Data);
-}
-
 BulletinBody Bulletins::ReadBody(int k, BodyReader& reader) const {
     const IndexEntry& entry = Entry(k);
     // An entry without a stored body reads as an empty body, and so does one
     // whose record a damaged index points past the end of the data file:
     // that body is gone, and failing on it would fail every compile from
     // then on.
-    BulletinBody body{};
-    if (entry.DataRecord == 0) return body;
-    dos::File& data = reader.Data;
-    if (!data.IsOpen()) {
+    if (entry.DataRecord == 0) return {};
+    if (!reader.Loaded) {
+        dos::File data;
         CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
-        reader.Records = RecordsIn(data);
+        const long records = std::min(RecordsIn(data), long{std::numeric_limits<std::uint8_t>::max()});
+        reader.Bodies.resize(static_cast<std::size_t>(records));
+        if (records > 0) CheckIo(dos::ReadRecords(data, reader.Bodies.data(), reader.Bodies.size()));
+        CheckIo(dos::Close(data));
+        reader.Loaded = true;
     }
-    if (entry.DataRecord > reader.Records) return body;
-    CheckIo(dos::Seek(data, entry.DataRecord - 1));
-    CheckIo(dos::ReadRecords(data, &body));
-    return body;
+    if (entry.DataRecord > reader.Bodies.size()) return {};
+    return reader.Bodies[entry.DataRecord - 1];
 }
 
 BulletinBody Bulletins::ReadBody(int k) const {
-    BodyReader reader;
-    BulletinBody body = ReadBody(k, reader);
-    if (reader.Data.IsOpen()) CheckIo(dos::Close(reader.Data));
+    const IndexEntry& entry = Entry(k);
+    BulletinBody body{};
+    if (entry.DataRecord == 0) return body;
+    dos::File data;
+    CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
+    if (entry.DataRecord > RecordsIn(data)) return body;  // gone, as above
+    CheckIo(dos::Seek(data, entry.DataRecord - 1));
+    CheckIo(dos::ReadRecords(data, &body));
+    CheckIo(dos::Close(data));
     return body;
 }
 

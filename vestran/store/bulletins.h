@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/strn.h"
@@ -59,15 +60,12 @@ struct PurgedBulletin {
 };
 using PurgeListener = std::function<void(const PurgedBulletin&)>;
 
-// The compile run reads every body in turn: the data file stays open from
-// the first read until the reader goes.
+// The compile run reads every body in turn: the data file is read whole,
+// in one go, for the first of them (as far as an entry can point: 255
+// records), and the rest come from memory.
 struct BodyReader {
-    platform::dos::File Data;
-    long Records = 0;  // in the data file, as it was opened
-    BodyReader() = default;
-    BodyReader(const BodyReader&) = delete;
-    BodyReader& operator=(const BodyReader&) = delete;
-    ~BodyReader();
+    bool Loaded = false;
+    std::vector<BulletinBody> Bodies;  // record k is Bodies[k - 1]
 };
 
 // The bulletins of one directory: the table of entries in memory, a copy of
