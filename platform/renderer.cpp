@@ -400,9 +400,9 @@ struct Frame {
         if (!IsBlankLook(look)) return sgr;
         for (int j = index + 1; j < CellCount; ++j) {
             if (!Changed(j)) continue;
-            const std::uint32_t next = NewLook(j) >> SgrShift;
-            if (!IsBlankLook(NewLook(j))) return sgr | (next & ~BackgroundBits);
-            if (next != sgr) break;  // colours change before any text comes
+            const std::uint32_t next = NewLook(j);
+            if (!IsBlankLook(next)) return sgr | (next >> SgrShift & ~BackgroundBits);
+            if (next >> SgrShift != sgr) break;  // colours change before any text comes
         }
         return sgr | (R.SgrKnown ? R.Sgr & ~BackgroundBits : SgrOf(0x07, false, Colours));
     }
