@@ -21,6 +21,7 @@
 #include "style/style.h"
 #include "testing/scripted.h"
 #include "vestran/app/compile_window.h"
+#include "vestran/news/compile.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -223,5 +224,25 @@ void BM_MarkupIntoMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * markup.size()));
 }
 BENCHMARK(BM_MarkupIntoMemory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The whole run with its three outputs in memory: what it costs besides
+// the files.
+void BM_CompileIntoMemory(benchmark::State& state) {
+    HeavyRun run;
+    std::string ascii, ansi, avatar;
+    for (auto _ : state) {
+        news::CompileOptions options;
+        options.Outputs = {{news::NewsKind::Avatar, "NEWS.AVT", &avatar},
+                           {news::NewsKind::Ansi, "NEWS.ANS", &ansi},
+                           {news::NewsKind::Ascii, "NEWS.ASC", &ascii}};
+        options.Purge = false;
+        benchmark::DoNotOptimize(news::Compile(options).Bulletins);
+    }
+}
+BENCHMARK(BM_CompileIntoMemory)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
