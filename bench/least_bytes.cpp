@@ -168,12 +168,14 @@ std::size_t MoveBytes(const platform::TerminalCapabilities& caps, bool known, in
 
 class Search {
   public:
+    // From the screen `from` to `to`; with no `from`, every cell is written.
     Search(const std::uint8_t* from, bool fromBlink, const std::uint8_t* to, bool blink,
            const platform::TerminalCapabilities& caps)
         : caps_(caps), best_(StateCount, Never), parent_(StateCount, NoParent), reached_(CellCount) {
         for (int i = 0; i < CellCount; ++i) {
             looks_[i] = LookOf(to, i, blink);
-            changed_[i] = !(LookOf(from, i, fromBlink) == looks_[i]);
+            changed_[i] = from == nullptr || !(LookOf(from, i, fromBlink) == looks_[i]);
+            sameBefore_[i] = i % Columns != 0 && looks_[i - 1] == looks_[i] ? sameBefore_[i - 1] + 1 : 0;
         }
         nextChanged_[CellCount] = CellCount;
         int nextText = 7, nextChangedText = 7;
@@ -236,15 +238,26 @@ class Search {
     // The cells before `frontier` are done and the cursor is on `cursor` (if
     // known), the step `make()` builds having been sent since `parent`: the
     // cursor moves on to the next changed cell, or to an unchanged one
-    // shortly before it to write the cells between again.
+    // shortly before it to write the cells between again. A repeat or an
+    // erase through the next changed cell may also start further back in
+    // the run of cells that look like it, where the cursor gets cheaply:
+    // at the run's first cell, or in the cursor's own column.
     template <typename Make>
     void Jump(bool known, int cursor, int frontier, int sgr, std::size_t bytes, std::uint32_t parent,
               Make make) {
         const int next = nextChanged_[frontier];
         if (next == CellCount) return Finish(bytes, sgr, known, cursor, parent, make);
-        for (int k = std::max(frontier, next - LongestMove); k <= next; ++k)
+        auto to = [&](int k) {
             Reach(k, sgr, bytes + MoveBytes(caps_, known, cursor, k), parent,
                   [&] { return make() + Move(caps_, known, cursor, k); });
+        };
+        const int nearest = std::max(frontier, next - LongestMove);
+        for (int k = nearest; k <= next; ++k) to(k);
+        const int runStart = std::max(frontier, next - sameBefore_[next]);
+        if (runStart >= nearest) return;
+        to(runStart);
+        const int underCursor = next - next % Columns + cursor % Columns;
+        if (known && underCursor > runStart && underCursor < nearest) to(underCursor);
     }
 
     // The step `make()` builds wrote the cells up to `last`, and the cursor
@@ -309,7 +322,8 @@ class Search {
     std::array<Look, CellCount> looks_{};
     std::array<bool, CellCount> changed_{};
     std::array<int, CellCount + 1> nextChanged_{};
-    std::array<int, CellCount> sameAfter_{};  // cells after this one in its row that look the same
+    // The cells after this one in its row that look the same, and before it.
+    std::array<int, CellCount> sameAfter_{}, sameBefore_{};
     std::array<bool, CellCount> sameToEnd_{};
     // The foreground and blinking of the next cell with a glyph, and of the
     // next such cell that changed.
@@ -330,6 +344,11 @@ std::string LeastUpdate(FloorTerminal& terminal, const std::uint8_t* from, bool 
     if (from != nullptr) {
         Search search(from, fromBlink, to, blink, caps);
         return search.Run(terminal, {}, terminal);
+    }
+    if (!caps.EraseInColour) {
+        // The clear leaves the terminal's own colours, which no cell has.
+        Search search(nullptr, false, to, blink, caps);
+        return search.Run({}, "\x1b[0m\x1b[2J", terminal);
     }
     // Unknown content: cleared first, in whichever background leads to the
     // fewest bytes, with the first text's foreground.

@@ -34,9 +34,10 @@ struct FloorTerminal {
 std::string LeastUpdate(FloorTerminal& terminal, const std::uint8_t* from, bool fromBlink,
                         const std::uint8_t* to, bool blink, const platform::TerminalCapabilities& caps);
 
-// The rough floor of a plain diff that ignores colours: the glyphs of the
-// changed cells and one absolute cursor move per run of them. No update that
-// changes colours can reach it.
+// A rough measure that leaves colours out: the glyphs of the cells whose
+// bytes changed and one absolute cursor move per run of them. It is no
+// floor: a repeat or an erase can go below it, and it counts changes that
+// do not show (a blank's foreground); shown for comparison only.
 std::size_t ColourlessDiffBytes(const std::uint8_t* from, const std::uint8_t* to);
 
 }  // namespace bench

@@ -8,8 +8,9 @@
 //   ncurses    what ncurses sends for the same screens (xterm-256color);
 //   x_least, x_ncurses   bytes over each of them, the ratios the README quotes;
 //   colourless the changed cells' glyphs and one cursor move per run of
-//              them, colours left out: a rough floor that no update
-//              changing colours reaches, shown for comparison (x_colourless).
+//              them, colours left out: a rough measure, not a floor (a
+//              repeat or an erase goes below it), shown for comparison
+//              (x_colourless).
 // The recorded scenarios keep the cursor hidden, as ncurses, which never
 // moves one, is measured; "shown" is the renderer with the cursor as the
 // program has it.

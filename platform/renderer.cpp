@@ -71,7 +71,7 @@ std::uint32_t SgrOf(std::uint8_t attr, bool blink, Palette palette) {
     return fg | bg << 4 | blinking << 8;
 }
 
-constexpr std::uint32_t BackgroundBits = 0xF0;
+constexpr std::uint32_t ForegroundBits = 0x0F, BackgroundBits = 0xF0;
 
 // A blank shows only its background: its foreground and blinking are not
 // seen, so they are left out of its look, and any foreground will do to
@@ -394,17 +394,19 @@ struct Frame {
     // not show it. A blank needs only its background: it takes the
     // foreground of the next text to be written after it, which then needs
     // no SGR of its own, or else keeps the one in force (grey when nothing
-    // is in force yet).
+    // is in force yet). Blinking stays as it is: a console that shows it as
+    // a bright background would show it on the blank too.
     std::uint32_t ColoursFor(int index, std::uint32_t look) const {
         const std::uint32_t sgr = look >> SgrShift;
         if (!IsBlankLook(look)) return sgr;
+        const std::uint32_t inForce = R.SgrKnown ? R.Sgr : SgrOf(0x07, false, Colours);
         for (int j = index + 1; j < CellCount; ++j) {
             if (!Changed(j)) continue;
             const std::uint32_t next = NewLook(j);
-            if (!IsBlankLook(next)) return sgr | (next >> SgrShift & ~BackgroundBits);
+            if (!IsBlankLook(next)) return sgr | (next >> SgrShift & ForegroundBits) | (inForce & BlinkBit);
             if (next >> SgrShift != sgr) break;  // colours change before any text comes
         }
-        return sgr | (R.SgrKnown ? R.Sgr & ~BackgroundBits : SgrOf(0x07, false, Colours));
+        return sgr | (inForce & ~BackgroundBits);
     }
 
     void SetSgr(std::uint32_t sgr) {

@@ -77,8 +77,10 @@ TerminalCapabilities FromEntry() {
     // DECSCUSR 0 is the shape the user chose for the terminal; the Se of
     // xterm's entries (a steady block) would overrule that choice.
     caps.ResetCursorShape = caps.CursorShapes ? "\x1b[0 q" : std::string();
-    caps.ColumnAddress = Has("hpa");
-    caps.RowAddress = Has("vpa");
+    // The renderer sends these moves in their ANSI form: an entry with
+    // another form of them is taken not to have them.
+    caps.ColumnAddress = String("hpa") == "\x1b[%i%p1%dG";
+    caps.RowAddress = String("vpa") == "\x1b[%i%p1%dd";
     caps.LineFeedDown = String("cud1") == "\n";
     caps.BackspaceLeft = String("cub1") == "\b";
     caps.ReverseIndex = String("ri") == "\x1bM";

@@ -26,19 +26,23 @@ Screen WithoutCursor(Screen s) {
     return s;
 }
 
-// xterm-256color, and the same with only the common ANSI moves and erases.
+// xterm-256color; the same with only the common ANSI moves and erases; and
+// one that erases in its own colours, not those in force.
 std::vector<platform::TerminalCapabilities> Terminals() {
-    platform::TerminalCapabilities xterm = platform::ReadTerminalCapabilities("xterm-256color"),
-                                   plain = xterm;
-    plain.RowAddress = plain.ColumnAddress = plain.LineFeedDown = plain.BackspaceLeft = plain.ReverseIndex =
-        false;
+    const platform::TerminalCapabilities xterm = platform::ReadTerminalCapabilities("xterm-256color");
+    platform::TerminalCapabilities plain = xterm, noColourErase = xterm;
+    plain.RowAddress = plain.ColumnAddress = plain.LineFeedDown = false;
+    plain.BackspaceLeft = plain.ReverseIndex = false;
     plain.EraseCharacters = plain.EraseBelow = plain.RepeatCharacter = false;
-    return {xterm, plain};
+    noColourErase.EraseInColour = false;
+    return {xterm, plain, noColourErase};
 }
 
 TEST(LeastUpdate, IsAStreamThatShowsEveryFrame) {
     for (const platform::TerminalCapabilities& caps : Terminals()) {
-        SCOPED_TRACE(caps.RepeatCharacter ? "xterm-256color" : "plain ANSI");
+        SCOPED_TRACE(!caps.EraseInColour    ? "no colour erase"
+                     : caps.RepeatCharacter ? "xterm-256color"
+                                            : "plain ANSI");
         std::mt19937 rng(20270101);
         Terminal t;
         t.Follow(caps);
@@ -122,6 +126,14 @@ TEST(LeastUpdate, TakesTheCheapestOfEveryChoice) {
              to.Text(0, 0, "AbcDef", 0x07);
          },
          0, 0, "AbcD"},
+        {"an erase that starts before the first changed cell",
+         [](Screen& from, Screen&) { from.Text(10, 6, std::string(70, 'h'), 0x07); }, 1, 5, "\n\x1b[K"},
+        {"a repeat that starts before the first changed cell",
+         [](Screen& from, Screen& to) {
+             from.Text(0, 6, std::string(40, 'x'), 0x07);
+             to.Text(0, 6, std::string(80, 'x'), 0x07);
+         },
+         1, 5, "\nx\x1b[78b"},
         {"a blank sets the next text's colour",
          [](Screen&, Screen& to) {
              to.Put(0, 0, ' ', 0x10);

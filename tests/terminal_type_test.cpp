@@ -171,4 +171,21 @@ TEST_F(TerminalTypeTest, StringsComeWithoutTheirPadding) {
     EXPECT_FALSE(caps.CursorVisibility);
 }
 
+TEST_F(TerminalTypeTest, ColumnAndRowAddressOnlyInTheirAnsiForm) {
+    // hpa is string 8, vpa string 127.
+    Install("vtest-ansi-moves",
+            EntryWith("vtest-ansi-moves",
+                      {{10, "\x1b[%i%p1%d;%p2%dH"}, {8, "\x1b[%i%p1%dG"}, {127, "\x1b[%i%p1%dd"}}));
+    Install("vtest-other-moves",
+            EntryWith("vtest-other-moves",
+                      {{10, "\x1b[%i%p1%d;%p2%dH"}, {8, "\x1b&a%p1%dC"}, {127, "\x1b&a%p1%dY"}}));
+    const platform::TerminalCapabilities ansi = platform::ReadTerminalCapabilities("vtest-ansi-moves");
+    EXPECT_TRUE(ansi.ColumnAddress);
+    EXPECT_TRUE(ansi.RowAddress);
+    const platform::TerminalCapabilities other = platform::ReadTerminalCapabilities("vtest-other-moves");
+    EXPECT_TRUE(other.Known);
+    EXPECT_FALSE(other.ColumnAddress);
+    EXPECT_FALSE(other.RowAddress);
+}
+
 }  // namespace
