@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The fewest bytes that bring a terminal from one screen to the next, the
 // floor the renderer benchmark measures the renderer against. It is searched
-// for on its own, not by asking the renderer: every way of writing the screen
-// once in reading order is weighed, with every choice a writer has on the way
-// (skip an unchanged cell or write it again, in whatever colours; which
-// foreground a blank leaves in force; every cursor move the terminal has;
-// repeating a character; erasing characters, the rest of the row or the rest
-// of the screen), and the cheapest kept. Moving what the terminal already
-// shows (inserting, deleting, scrolling) is not weighed.
+// for on its own, not by asking the renderer: writing the screen once in
+// reading order, it weighs the choices a writer has on the way (skip an
+// unchanged cell or write it again, in whatever colours; which foreground a
+// blank leaves in force: the next text's or the one in force; every cursor
+// move the terminal has; repeating a character; erasing characters, the
+// rest of the row or the rest of the screen) and keeps the cheapest. Moving
+// what the terminal already shows (inserting, deleting, scrolling) is not
+// weighed.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +30,9 @@ struct FloorTerminal {
 // The cheapest bytes from `from` (4000 cell bytes; nullptr: a terminal whose
 // content is unknown, which is cleared first) to `to`, on a terminal of
 // sixteen colours or more with `caps`, whose bottom-right cell can be
-// written without scrolling (its wrap waits for the next character). `fromBlink`, `blink`: bit 7 of an
-// attribute blinks in each. Leaves `terminal` as they leave it.
+// written without scrolling (its wrap waits for the next character).
+// `fromBlink`, `blink`: bit 7 of an attribute blinks in each. Leaves
+// `terminal` as they leave it.
 std::string LeastUpdate(FloorTerminal& terminal, const std::uint8_t* from, bool fromBlink,
                         const std::uint8_t* to, bool blink, const platform::TerminalCapabilities& caps);
 
