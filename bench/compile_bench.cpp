@@ -2,7 +2,7 @@
 // The compile run at its heaviest: 50 bulletins of 22 full lines that change
 // colour at every cell, all three news files written. Beside it, the same
 // bytes written with one write per file: the floor the run is measured
-// against (the writers buffer their output and write it in 64 KiB blocks;
+// against (the writers buffer their output and write it in 256 KiB blocks;
 // what is left over the floor is the markup itself and reading the bodies).
 #include <benchmark/benchmark.h>
 #include <time.h>

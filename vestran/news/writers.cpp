@@ -18,8 +18,11 @@ using namespace style;
 namespace {
 
 // The news files are written in blocks of this size, not an element at a
-// time: a run of colour changes makes thousands of tiny pieces.
-constexpr std::size_t BlockSize = 64 * 1024;
+// time: a run of colour changes makes thousands of tiny pieces. Every write
+// also has the file system update the file's times, so a few large blocks
+// cost less than many small ones (the heaviest news, 1.4 MB, takes six);
+// beyond this size the memory of the blocks costs more than it saves.
+constexpr std::size_t BlockSize = 256 * 1024;
 // Room for the longest SGR sequence (ESC [ 0 ; 3 n ; 4 n m is 10 bytes).
 constexpr std::size_t SgrBlock = 16;
 
@@ -35,13 +38,13 @@ void Emit(NewsOutput& o, const char* bytes, std::size_t n) {
 
 void WriteOut(NewsOutput& o) {
     if (o.Unwritten == 0) return;
-    Emit(o, o.Buffer.data(), o.Unwritten);
+    Emit(o, o.Buffer.get(), o.Unwritten);
     o.Unwritten = 0;
 }
 
 // Room for n more bytes in the buffer: the block is written when full.
 inline void MakeRoom(NewsOutput& o, std::size_t n) {
-    if (o.Buffer.empty()) o.Buffer.resize(BlockSize);
+    if (!o.Buffer) o.Buffer = std::make_unique_for_overwrite<char[]>(BlockSize);
     if (o.Unwritten + n > BlockSize) WriteOut(o);
 }
 
@@ -53,14 +56,14 @@ void Collect(NewsOutput& o, std::string_view bytes) {
         Emit(o, bytes.data(), bytes.size());
         return;
     }
-    std::memcpy(o.Buffer.data() + o.Unwritten, bytes.data(), bytes.size());
+    std::memcpy(o.Buffer.get() + o.Unwritten, bytes.data(), bytes.size());
     o.Unwritten += bytes.size();
 }
 
 // One byte, the commonest case, without a call.
 inline void CollectByte(NewsOutput& o, char c) {
     if (!o.Enabled) return;
-    if (o.Unwritten >= BlockSize || o.Buffer.empty()) MakeRoom(o, 1);
+    if (o.Unwritten >= BlockSize || !o.Buffer) MakeRoom(o, 1);
     o.Buffer[o.Unwritten++] = c;
 }
 
@@ -170,7 +173,7 @@ void ChangeColour(NewsOutputs& out, std::uint8_t a) {
     if (a != out.CurrentAttr && out.Ansi.Enabled) {
         // Built in place: a body may change colour at every cell.
         MakeRoom(out.Ansi, SgrBlock);
-        out.Ansi.Unwritten += BuildSgr(out.CurrentAttr, a, out.Ansi.Buffer.data() + out.Ansi.Unwritten);
+        out.Ansi.Unwritten += BuildSgr(out.CurrentAttr, a, out.Ansi.Buffer.get() + out.Ansi.Unwritten);
     }
     // AVATAR terminals are cheap to set: it always gets the code.
     CollectByte(out.Avatar, 22);
@@ -190,11 +193,11 @@ constexpr std::size_t CommonChunk = 4096;
 char* RoomFor(NewsOutput& o, std::size_t room) {
     if (!o.Enabled) return nullptr;
     MakeRoom(o, room);
-    return o.Buffer.data() + o.Unwritten;
+    return o.Buffer.get() + o.Unwritten;
 }
 
 void Advance(NewsOutput& o, const char* end) {
-    if (o.Enabled) o.Unwritten = static_cast<std::size_t>(end - o.Buffer.data());
+    if (o.Enabled) o.Unwritten = static_cast<std::size_t>(end - o.Buffer.get());
 }
 
 // The two commonest elements, a character and a whole colour change, by the

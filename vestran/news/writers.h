@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ struct NewsOutput {
     std::string* Memory = nullptr;  // when set, the output goes here instead of File
     // What the writers rendered: the first Unwritten bytes of Buffer are not
     // in the file yet (see FlushOutputs); BytesWritten are.
-    std::vector<char> Buffer;
+    std::unique_ptr<char[]> Buffer;  // one block, allocated at the first byte
     std::size_t Unwritten = 0;
     std::uint64_t BytesWritten = 0;
 };
