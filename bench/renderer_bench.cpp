@@ -155,11 +155,12 @@ void Measure(benchmark::State& state, const std::vector<Shot>& shots, std::size_
     const double bytes = Sum(RenderedBytes(shots, false), from) / per;
     std::vector<std::size_t> least, colourless;
     bench::FloorTerminal terminal;
+    const platform::TerminalCapabilities xterm = Xterm();
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const std::uint8_t* previous = i == 0 ? nullptr : shots[i - 1].Screen.data();
         const bool previousBlink = i != 0 && shots[i - 1].Bios.Blink;
         least.push_back(bench::LeastUpdate(terminal, previous, previousBlink, shots[i].Screen.data(),
-                                           shots[i].Bios.Blink, Xterm())
+                                           shots[i].Bios.Blink, xterm)
                             .size());
         if (previous != nullptr)
             colourless.push_back(bench::ColourlessDiffBytes(previous, shots[i].Screen.data()));

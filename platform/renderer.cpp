@@ -2,6 +2,7 @@
 #include "platform/renderer.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -244,21 +245,28 @@ struct Frame {
             move = Shorter(move, RelativeMove(R.Caps, fromRow, fromColumn, row, column));
             // Joining runs: the unchanged cells in between may cost less to
             // write again than to jump over, when they are in the colours in force.
-            if (fromRow == row && fromColumn < column && R.ShadowValid && R.SgrKnown) {
-                std::string gap;
-                bool fits = true;
-                for (int x = fromColumn; x < column && fits; ++x) {
-                    std::uint32_t look = R.Shadow[row * ScreenColumns + x];
-                    if (!ShowsIn(look, R.Sgr))
-                        fits = false;
-                    else
-                        gap += Glyph(look);
-                    if (gap.size() > move.size()) fits = false;
-                }
-                if (fits) move = gap;
+            if (fromRow == row && fromColumn < column && R.SgrKnown) {
+                if (std::optional<std::string> gap = Gap(row, fromColumn, column, R.Sgr, move.size()))
+                    move = std::move(*gap);
             }
         }
         return move;
+    }
+
+    // The glyphs of the unchanged cells of a row from one column up to
+    // another, when they all show in the colours `sgr` and come to no more
+    // than `most` bytes.
+    std::optional<std::string> Gap(int row, int fromColumn, int toColumn, std::uint32_t sgr,
+                                   std::size_t most) const {
+        if (!R.ShadowValid) return std::nullopt;
+        std::string gap;
+        for (int x = fromColumn; x < toColumn; ++x) {
+            const std::uint32_t shown = R.Shadow[row * ScreenColumns + x];
+            if (!ShowsIn(shown, sgr)) return std::nullopt;
+            gap += Glyph(shown);
+            if (gap.size() > most) return std::nullopt;
+        }
+        return gap;
     }
 
     void MoveTo(int row, int column) {
@@ -275,20 +283,12 @@ struct Frame {
     void MoveToRun(int index, std::uint32_t look) {
         const int row = index / ScreenColumns, column = index % ScreenColumns;
         const bool recolour = !(R.SgrKnown && ShowsIn(look, R.Sgr));
-        if (recolour && R.CursorKnown && R.ShadowValid && R.CursorRow == row && R.CursorColumn < column) {
-            const std::string move = MoveBytes(true, row, R.CursorColumn, row, column);
+        if (recolour && R.CursorKnown && R.CursorRow == row && R.CursorColumn < column) {
+            const std::size_t move = MoveBytes(true, row, R.CursorColumn, row, column).size();
             const std::uint32_t sgr = ColoursFor(index, look);
-            std::string gap;
-            bool fits = true;
-            for (int x = R.CursorColumn; x < column && fits; ++x) {
-                const std::uint32_t shown = R.Shadow[row * ScreenColumns + x];
-                fits = ShowsIn(shown, sgr);
-                gap += Glyph(shown);
-                if (gap.size() >= move.size()) fits = false;
-            }
-            if (fits) {
+            if (std::optional<std::string> gap = Gap(row, R.CursorColumn, column, sgr, move - 1)) {
                 SetSgr(sgr);
-                Out += gap;
+                Out += *gap;
                 R.CursorColumn = column;
                 return;
             }
