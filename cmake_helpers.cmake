@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Each subsystem folder is one static library made of every .cpp in it, so a
-# new module needs no build edit.
+# new module needs no build edit. A program's main.cpp beside them is the
+# program's, not the library's.
 function(vestran_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "pictures/vestran/images.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 
 namespace bench {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal_type.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace bench {
 

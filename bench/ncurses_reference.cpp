@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace bench {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/charset.h"
-#include "platform/dos.h"
-#include "platform/options.h"
-#include "platform/version.h"
+#include "platform/terminal/charset.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/options.h"
+#include "platform/pc/version.h"
 #include "screen/screen.h"
 
 namespace editvss {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editvss/current_style.h"
 
-#include "platform/dos.h"
-#include "platform/runerror.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
 
 namespace editvss {
 

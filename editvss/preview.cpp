@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

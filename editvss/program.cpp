@@ -6,9 +6,9 @@
 #include "editvss/command_line.h"
 #include "editvss/current_style.h"
 #include "editvss/template_editor.h"
-#include "platform/console.h"
-#include "platform/runerror.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 
 namespace editvss {

@@ -19,9 +19,9 @@
 #include "editvss/program.h"
 #include "editvss/template_editor.h"
 #include "fuzz/support.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
 #include "testing/scripted.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "fuzz/support.h"
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "testing/scripted.h"
 #include "vestran/editor/body.h"

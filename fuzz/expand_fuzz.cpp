@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/support.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/support.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "vestran/news/header_file.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"

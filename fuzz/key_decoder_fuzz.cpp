@@ -23,7 +23,7 @@
 #include <string>
 
 #include "fuzz/support.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

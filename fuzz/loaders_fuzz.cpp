@@ -37,10 +37,10 @@
 #include <vector>
 
 #include "fuzz/support.h"
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"

@@ -18,8 +18,8 @@
 
 #include "fuzz/support.h"
 #include "pictures/vestran/images.h"
-#include "platform/keyboard.h"
-#include "platform/text.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/text.h"
 #include "style/style.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"

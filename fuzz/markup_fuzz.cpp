@@ -19,7 +19,7 @@
 #include <string>
 
 #include "fuzz/support.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "style/markup.h"
 #include "style/style.h"
 #include "vestran/news/template.h"

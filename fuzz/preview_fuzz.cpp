@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/support.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "style/preview.h"
 #include "style/style.h"
 #include "testing/scripted.h"

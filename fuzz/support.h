@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/strn.h"
+#include "platform/pc/strn.h"
 #include "testing/machine.h"
 
 // The entry point libFuzzer calls; the replay main of the normal build calls

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "fuzz/support.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/frontend.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/video.h"
 #include "testing/scripted.h"
 #include "vestran/editor/body.h"
 #include "vestran/editor/exchange.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/support.h"
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "vestran/news/cells.h"
 #include "vestran/news/html_page.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screen/helpers.h"
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace screen {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace screen {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/text.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/text.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 

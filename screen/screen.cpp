@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 
 namespace screen {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 
 namespace screen {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "style/markup.h"
 
-#include "platform/console.h"
-#include "platform/text.h"
-#include "platform/version.h"
+#include "platform/pc/console.h"
+#include "platform/pc/text.h"
+#include "platform/pc/version.h"
 
 namespace style {
 

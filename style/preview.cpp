@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/text.h"
+#include "platform/pc/console.h"
+#include "platform/pc/text.h"
 #include "style/dates.h"
 #include "style/markup.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/strn.h"
+#include "platform/pc/strn.h"
 
 namespace style {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
 
 namespace testkit {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
+#include "platform/pc/frontend.h"
 
 namespace testkit {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "platform/keyboard.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/keyboard.h"
 #include "screen/screen.h"
 #include "style/dates.h"
 #include "style/style.h"

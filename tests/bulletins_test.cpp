@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "platform/runerror.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"

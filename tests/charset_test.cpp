@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The terminal's character set: --charset, then VESTRAN_CHARSET, then the
 // locale, as a pure choice over what each of them says.
-#include "platform/charset.h"
+#include "platform/terminal/charset.h"
 
 #include <gtest/gtest.h>
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/faults.h"
-#include "platform/frontend.h"
-#include "platform/runerror.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/faults.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
 #include "style/style.h"
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"

@@ -19,11 +19,11 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/faults.h"
-#include "platform/lock.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/lock.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/pc/text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/frontend.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/frontend.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"

@@ -17,9 +17,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/faults.h"
-#include "platform/lock.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/lock.h"
 #include "support/test_files.h"
 #include "testing/machine.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // DOS files on a real temporary directory: names, errors, records, text,
 // replacement, rename and find.
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

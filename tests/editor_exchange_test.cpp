@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/frontend.h"
-#include "platform/keyboard.h"
-#include "platform/text.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/text.h"
+#include "platform/pc/video.h"
 #include "screen/helpers.h"
 #include "screen/screen.h"
 #include "style/markup.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "pictures/vestran/images.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/random.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "style/markup.h"

@@ -9,8 +9,8 @@
 
 #include "editvss/current_style.h"
 #include "editvss/preview.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "tests/support/case_name.h"

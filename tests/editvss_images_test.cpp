@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pictures/editvss/images.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "tests/support/pictures.h"
 #include "tools/crunch/picture.h"

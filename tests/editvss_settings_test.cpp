@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editvss/settings_form.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "testing/machine.h"

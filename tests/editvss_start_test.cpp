@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editvss/command_line.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "tests/support/editvss_session.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "editvss/current_style.h"
 #include "editvss/template_editor.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "testing/machine.h"

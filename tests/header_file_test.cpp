@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/news/writers.h"

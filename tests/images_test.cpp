@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "testing/machine.h"
 #include "tests/support/pictures.h"

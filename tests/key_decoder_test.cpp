@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 

@@ -189,13 +189,20 @@ TEST(Layers, TheLinkListsKeepTheProgramsApart) {
             if (layer.rfind(prefix, 0) == 0) return true;
         return false;
     };
-    for (const std::string shared : {"platform/", "screen/", "style/", "widgets/"}) {
+    for (const std::string shared :
+         {"platform/pc/", "platform/dos/", "platform/terminal/", "screen/", "style/", "widgets/"}) {
         ASSERT_TRUE(rule.Allowed.count(shared)) << shared;
         EXPECT_FALSE(sees(shared, "vestran/")) << shared;
         EXPECT_FALSE(sees(shared, "editvss/")) << shared;
         EXPECT_FALSE(sees(shared, "pictures/")) << shared;
     }
-    EXPECT_TRUE(rule.Allowed.at("platform/").empty());
+    // The machine sees nothing above it; the DOS files see the machine; the
+    // toolkit shows its screens on the machine and never learns which
+    // front end shows the machine.
+    EXPECT_TRUE(rule.Allowed.at("platform/pc/").empty());
+    EXPECT_EQ(rule.Allowed.at("platform/dos/"), std::set<std::string>{"platform/pc/"});
+    for (const std::string toolkit : {"screen/", "style/", "widgets/"})
+        EXPECT_FALSE(sees(toolkit, "platform/terminal/")) << toolkit;
     EXPECT_FALSE(sees("editvss/", "vestran/"));
     EXPECT_FALSE(sees("editvss/", "pictures/vestran/"));
     // The machine kit is both programs'; editvss's part of the kit sees
@@ -243,7 +250,7 @@ TEST(Layers, AnIncludeAgainstTheRuleIsNamedWithItsFileAndLine) {
     const std::vector<SourceFile> files = {
         {"style/markup.cpp", "#include \"style/markup.h\"\n\n#include \"vestran/state/state.h\"\n"},
         {"editvss/main.cpp", "#include \"widgets/palette.h\"\n  #  include \"vestran/store/bulletins.h\"\n"},
-        {"platform/dos.cpp", "#include \"screen/screen.h\"\n#include <vector>\n"},
+        {"platform/dos/dos_io.cpp", "#include \"screen/screen.h\"\n#include <vector>\n"},
         {"vestran/store/bulletins.cpp",
          "#include \"pictures/vestran/images.h\"\n#include \"style/dates.h\"\n"},
         {"vestran/app/main_menu.cpp",
@@ -253,7 +260,7 @@ TEST(Layers, AnIncludeAgainstTheRuleIsNamedWithItsFileAndLine) {
     const std::vector<std::string> expected = {
         "style/markup.cpp:3: includes vestran/state/state.h",
         "editvss/main.cpp:2: includes vestran/store/bulletins.h",
-        "platform/dos.cpp:1: includes screen/screen.h",
+        "platform/dos/dos_io.cpp:1: includes screen/screen.h",
         "vestran/store/bulletins.cpp:1: includes pictures/vestran/images.h",
         "vestran/app/main_menu.cpp:2: includes testing/scripted.h",
     };

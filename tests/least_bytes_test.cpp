@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
-#include "platform/terminal_type.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal_type.h"
 #include "tests/support/model_terminal.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "style/style.h"

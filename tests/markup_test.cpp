@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/video.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/machine.h"

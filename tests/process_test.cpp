@@ -2,7 +2,7 @@
 // Child programs: start errors, exit codes, the command line, signals and
 // the current directory, with the scripted front end standing in for the
 // terminal.
-#include "platform/process.h"
+#include "platform/dos/process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/frontend.h"
+#include "platform/pc/frontend.h"
 #include "testing/machine.h"
 #include "testing/scripted.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/renderer.h"
+#include "platform/terminal/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "tests/support/model_terminal.h"
 
 namespace {

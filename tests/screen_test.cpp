@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/random.h"
-#include "platform/text.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/random.h"
+#include "platform/pc/text.h"
+#include "platform/pc/video.h"
 #include "screen/helpers.h"
 #include "testing/machine.h"
 #include "testing/scripted.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/text.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/text.h"
+#include "platform/pc/video.h"
 #include "style/preview.h"
 #include "style/style.h"
 #include "testing/scripted.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/dos/process.h"
 #include "style/style.h"
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"

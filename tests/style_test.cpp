@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/runerror.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/video.h"
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"
 #include "vestran/app/load_style.h"

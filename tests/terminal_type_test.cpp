@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/terminal_type.h"
+#include "platform/terminal/terminal_type.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/charset.h"
-#include "platform/console.h"
-#include "platform/faults.h"
-#include "platform/frontend.h"
-#include "platform/keyboard.h"
-#include "platform/random.h"
-#include "platform/video.h"
+#include "platform/terminal/charset.h"
+#include "platform/pc/console.h"
+#include "platform/dos/faults.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/random.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "testing/machine.h"
 #include "testing/scripted.h"

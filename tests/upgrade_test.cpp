@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "platform/runerror.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/runerror.h"
+#include "platform/pc/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "style/markup.h"
 #include "style/style.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/charset.h"
-#include "platform/output.h"
-#include "platform/process.h"
-#include "platform/terminal.h"
-#include "platform/terminal_type.h"
+#include "platform/terminal/charset.h"
+#include "platform/terminal/output.h"
+#include "platform/dos/process.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_type.h"
 #include "vestran/app/command_line.h"
 #include "vestran/app/main_menu.h"
 #include "vestran/app/unattended.h"

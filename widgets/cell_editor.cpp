@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/cell_editor.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen/screen.h"
 #include "widgets/palette.h"
 

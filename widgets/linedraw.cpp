@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "screen/screen.h"
 
 namespace widgets {

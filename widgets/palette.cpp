@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "widgets/question.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "testing/vestran/home.h"
 
-#include "platform/process.h"
+#include "platform/dos/process.h"
 #include "vestran/state/config.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"

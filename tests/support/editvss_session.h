@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editvss/program.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keyboard.h"
 #include "style/style.h"
 #include "testing/machine.h"
 #include "testing/scripted.h"

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/renderer.h"
-#include "platform/terminal_type.h"
-#include "platform/video.h"
+#include "platform/pc/cp437.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal_type.h"
+#include "platform/pc/video.h"
 
 namespace testsupport {
 

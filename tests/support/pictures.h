@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "screen/image.h"
 #include "screen/screen.h"
 #include "tools/crunch/picture.h"

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/runerror.h"
+#include "platform/pc/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "style/markup.h"
 #include "style/style.h"

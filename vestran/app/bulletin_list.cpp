@@ -2,8 +2,8 @@
 #include "vestran/app/bulletin_list.h"
 
 #include "pictures/vestran/images.h"
-#include "platform/console.h"
-#include "platform/text.h"
+#include "platform/pc/console.h"
+#include "platform/pc/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/charset.h"
-#include "platform/options.h"
-#include "platform/version.h"
+#include "platform/terminal/charset.h"
+#include "platform/pc/options.h"
+#include "platform/pc/version.h"
 #include "vestran/news/png_picture.h"
 
 namespace app {

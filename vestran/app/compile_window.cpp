@@ -6,8 +6,8 @@
 #include <string>
 
 #include "pictures/vestran/images.h"
-#include "platform/dos.h"
-#include "platform/text.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/text.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "vestran/app/error_report.h"

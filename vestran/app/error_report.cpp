@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/error_report.h"
 
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/runerror.h"
+#include "platform/pc/runerror.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
 #include "screen/screen.h"
 #include "style/style.h"
 #include "vestran/state/state.h"

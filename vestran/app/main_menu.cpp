@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "pictures/vestran/images.h"
-#include "platform/console.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
+#include "platform/pc/video.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "pictures/vestran/images.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/text.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/lineinput.h"

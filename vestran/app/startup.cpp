@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/startup.h"
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keyboard.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
 #include "screen/helpers.h"
 #include "screen/screen.h"
 #include "vestran/app/halt.h"

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "pictures/vestran/images.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

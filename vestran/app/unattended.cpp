@@ -7,11 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
+#include "platform/pc/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "vestran/app/error_report.h"

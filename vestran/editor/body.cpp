@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
 #include "vestran/state/state.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "pictures/vestran/images.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/lineinput.h"

@@ -2,7 +2,7 @@
 #include "vestran/editor/editor.h"
 
 #include "pictures/vestran/images.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "vestran/editor/body.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "vestran/state/home.h"
 #include "vestran/store/bulletins.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/random.h"
+#include "platform/pc/console.h"
+#include "platform/pc/random.h"
 #include "screen/screen.h"
 #include "screen/shell_to_dos.h"
 #include "vestran/editor/body.h"

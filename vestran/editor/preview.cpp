@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "style/markup.h"

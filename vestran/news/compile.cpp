@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
-#include "platform/version.h"
+#include "platform/pc/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
+#include "platform/pc/version.h"
 #include "style/dates.h"
 #include "style/markup.h"
 #include "style/style.h"

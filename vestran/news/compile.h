@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "style/dates.h"
 #include "vestran/news/bbs_codes.h"
 #include "vestran/store/bulletins.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text.h"
+#include "platform/pc/text.h"
 #include "style/markup.h"
 #include "vestran/state/state.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/runerror.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
 #include "vestran/news/cells.h"
 #include "vestran/news/html_page.h"
 #include "vestran/news/png_picture.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/runerror.h"
+#include "platform/pc/console.h"
+#include "platform/pc/runerror.h"
 #include "style/markup.h"
 #include "style/style.h"
 #include "vestran/state/state.h"

@@ -2,9 +2,9 @@
 
 #include "vestran/state/config.h"
 
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/runerror.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "vestran/state/home.h"
 #include "vestran/state/state.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/text.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/process.h"
+#include "platform/pc/text.h"
 #include "vestran/state/config.h"
 #include "vestran/state/state.h"
 

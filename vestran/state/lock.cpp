@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/state/lock.h"
 
-#include "platform/dos.h"
-#include "platform/lock.h"
-#include "platform/runerror.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/lock.h"
+#include "platform/pc/runerror.h"
 #include "vestran/state/state.h"
 
 namespace state {

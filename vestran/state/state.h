@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "vestran/state/config.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/runerror.h"
+#include "platform/pc/clock.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "vestran/state/home.h"
 #include "vestran/state/state.h"

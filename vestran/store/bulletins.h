@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/strn.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/strn.h"
 #include "style/dates.h"
 
 namespace store {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/runerror.h"
-#include "platform/text.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
 #include "style/dates.h"
 #include "style/style.h"
 #include "vestran/state/home.h"
