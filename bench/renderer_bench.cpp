@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,12 @@
 #include "bench/ncurses_reference.h"
 #include "editvss/program.h"
 #include "pictures/vestran/images.h"
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_type.h"
-#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "style/style.h"
 #include "testing/scripted.h"
@@ -298,8 +299,9 @@ std::vector<Shot> StyleEditorSession() {
         std::filesystem::temp_directory_path() / ("vbench-editvss-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string previous;
-    platform::dos::GetCurrentDirectory(previous);
-    platform::dos::ChangeDirectory(dir.string());
+    if (platform::dos::GetCurrentDirectory(previous) != 0 ||
+        platform::dos::ChangeDirectory(dir.string()) != 0)
+        throw std::runtime_error("the benchmark's directory cannot be entered: " + dir.string());
 
     testkit::ResetProgramState();
     testkit::ScriptedFrontEnd fe;
@@ -318,7 +320,7 @@ std::vector<Shot> StyleEditorSession() {
     fe.AddKeys("\r");
     editvss::RunEditvss({});
 
-    platform::dos::ChangeDirectory(previous);
+    (void)platform::dos::ChangeDirectory(previous);  // the shots are taken; a lost way back harms nothing
     std::filesystem::remove_all(dir);
     return ShotsOf(fe.Frames());
 }

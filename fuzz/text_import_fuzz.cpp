@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz/support.h"
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/video.h"
 #include "testing/scripted.h"
@@ -35,7 +35,7 @@ std::vector<std::string> ReadLines(const std::string& path, bool utf8, bool* cut
     std::vector<std::string> lines;
     FUZZ_CHECK(editor::ReadTextLines(file, utf8, lines) == 0);
     if (cut) *cut = dos::TextLimitMet(file);
-    dos::CloseText(file);
+    FUZZ_CHECK(dos::CloseText(file) == 0);
     return lines;
 }
 

@@ -279,7 +279,7 @@ class HeaderTest : public CompileTest {
     }
     void TearDown() override {
         for (NewsOutput* o : {&out_.Ascii, &out_.Ansi, &out_.Avatar}) {
-            if (o->File.IsOpen()) platform::dos::Close(o->File);
+            if (o->File.IsOpen()) (void)platform::dos::Close(o->File);  // only cleaning up after the test
         }
         CompileTest::TearDown();
     }

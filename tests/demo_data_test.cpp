@@ -155,7 +155,7 @@ TEST_F(DemoDataTest, CompilesIntoTheThreeNewsFilesInItsDirectory) {
     const int count = store::Table.Count();
     fe_.AddKey(' ');
     app::CompileBulletins();
-    platform::dos::ChangeDirectory(previous);
+    EXPECT_EQ(platform::dos::ChangeDirectory(previous), 0);
 
     EXPECT_EQ(store::Table.Count(), count);  // nothing purged
     std::string ascii = ReadAll(dir_ / "NEWS.ASC");

@@ -387,8 +387,8 @@ TEST_F(DosSafetyTest, AKillEndsTheProcessWhereItStands) {
         dos::File f;
         if (dos::Reset(f, In("B.DAT"), 1) != 0) return 1;
         faults::Arm(faults::Call::Write, 2, 0, faults::Outcome::TornKill);
-        dos::WriteRecords(f, "first", 5);
-        dos::WriteRecords(f, "SECOND", 6);
+        (void)dos::WriteRecords(f, "first", 5);
+        (void)dos::WriteRecords(f, "SECOND", 6);
         return 2;  // never reached
     });
     EXPECT_EQ(rc, faults::KilledExitCode);

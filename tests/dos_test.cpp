@@ -183,20 +183,20 @@ TEST_F(DosTest, RecordsCountWholeRecordsAndShortReadIs100) {
     EXPECT_EQ(got, 8u);
     ASSERT_EQ(dos::ReadBytes(f, big, sizeof big, got), 0);
     EXPECT_EQ(got, 0u);
-    dos::Close(f);
+    EXPECT_EQ(dos::Close(f), 0);
 
     // Rewrite empties an existing file.
     ASSERT_EQ(dos::Rewrite(f, "REC.DAT", 4), 0);
     ASSERT_EQ(dos::RecordCount(f, count), 0);
     EXPECT_EQ(count, 0);
-    dos::Close(f);
+    EXPECT_EQ(dos::Close(f), 0);
 }
 
 TEST_F(DosTest, RewriteHonoursTheUmask) {
     mode_t old = umask(027);
     dos::File f;
     ASSERT_EQ(dos::Rewrite(f, "NEW.DAT", 1), 0);
-    dos::Close(f);
+    EXPECT_EQ(dos::Close(f), 0);
     umask(old);
     EXPECT_EQ(Mode("NEW.DAT"), 0640u);
 }
@@ -242,7 +242,7 @@ std::vector<std::string> ReadAllLines(const std::string& path, std::size_t maxLe
         lines.push_back(line);
         if (lines.size() > 10000) break;
     }
-    dos::CloseText(t);
+    EXPECT_EQ(dos::CloseText(t), 0);
     return lines;
 }
 
@@ -319,7 +319,7 @@ TEST_F(DosTest, TextWriteAppendAndWrongDirection) {
 
     ASSERT_EQ(dos::OpenText(t, "OUT.TXT"), 0);
     EXPECT_EQ(dos::WriteLine(t, "no"), 105);
-    dos::CloseText(t);
+    EXPECT_EQ(dos::CloseText(t), 0);
     EXPECT_EQ(dos::OpenText(t, "NONE.TXT"), 2);
 }
 

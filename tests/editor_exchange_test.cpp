@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/text.h"
@@ -70,7 +70,7 @@ class ReadTextLinesTest : public ::testing::Test {
         EXPECT_EQ(platform::dos::OpenText(file, (dir_ / "t.txt").string()), 0);
         std::vector<std::string> lines;
         EXPECT_EQ(editor::ReadTextLines(file, utf8, lines), 0);
-        platform::dos::CloseText(file);
+        EXPECT_EQ(platform::dos::CloseText(file), 0);
         return lines;
     }
 
@@ -168,7 +168,7 @@ TEST_F(ReadTextLinesTest, AHugeFileWithoutLineEndsIsNotReadThrough) {
     EXPECT_TRUE(platform::dos::TextLimitMet(file));
     // The 22 lines it can keep and a bounded skip, not the file.
     EXPECT_LE(lseek(file.Descriptor(), 0, SEEK_CUR), 2 << 20);
-    platform::dos::CloseText(file);
+    EXPECT_EQ(platform::dos::CloseText(file), 0);
 
     // 22 short lines are not cut, nor are lines a little too long.
     std::string text;

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 #include "platform/pc/video.h"
 #include "style/dates.h"
 #include "style/style.h"
@@ -62,7 +62,7 @@ class WriterTest : public ::testing::Test {
     }
     void TearDown() override {
         for (NewsOutput* o : {&out_.Ascii, &out_.Ansi, &out_.Avatar}) {
-            if (o->File.IsOpen()) platform::dos::Close(o->File);
+            if (o->File.IsOpen()) (void)platform::dos::Close(o->File);  // only cleaning up after the test
         }
         temp_.reset();
     }
@@ -264,7 +264,7 @@ TEST_F(WriterTest, BytesAreTheSameOnEitherSideOfTheBufferBoundary) {
 }
 
 TEST_F(WriterTest, ADisabledOutputIsNeverOpenedOrWritten) {
-    platform::dos::Close(out_.Ansi.File);
+    ASSERT_EQ(platform::dos::Close(out_.Ansi.File), 0);
     fs::remove(dir_ / "NEWS.ANS");
     out_.Ansi = NewsOutput{};
     const std::string everything = std::string(300, 'x') + "\0\x1F"s + "|F20|H02|S!x@y|B\r\n" + "\0\x07"s;

@@ -113,30 +113,30 @@ class File {
 // Opens an existing file for reading and writing (read only when writing is
 // not allowed, so that readers still work; writes then fail with 5);
 // position 0. Operations on a closed File give 103.
-int Reset(File& f, std::string_view path, std::size_t recordSize);
+[[nodiscard]] int Reset(File& f, std::string_view path, std::size_t recordSize);
 // Creates the file (mode 0666 less the umask), or truncates an existing one;
 // position 0.
-int Rewrite(File& f, std::string_view path, std::size_t recordSize);
-int Close(File& f);
+[[nodiscard]] int Rewrite(File& f, std::string_view path, std::size_t recordSize);
+[[nodiscard]] int Close(File& f);
 // Opens an existing file as Reset does, or creates it when, and only when,
 // it is not there (2, or 3 for a missing directory, which the create then
 // reports). Any other failure to open it is returned and the file is left
 // as it is: an unreadable file is never started anew.
-int OpenOrCreate(File& f, std::string_view path, std::size_t recordSize);
+[[nodiscard]] int OpenOrCreate(File& f, std::string_view path, std::size_t recordSize);
 // Number of whole records in the file; stray bytes after the last one do not count.
-int RecordCount(const File& f, long& count);
+[[nodiscard]] int RecordCount(const File& f, long& count);
 // Current position in records.
-int RecordPosition(const File& f, long& position);
+[[nodiscard]] int RecordPosition(const File& f, long& position);
 // A position past the end is allowed (the next write extends the file); a
 // negative one is a seek error (156).
-int Seek(File& f, long record);
+[[nodiscard]] int Seek(File& f, long record);
 // Exactly count whole records; a short read is DiskReadError (100).
-int ReadRecords(File& f, void* buffer, std::size_t count = 1);
-int WriteRecords(File& f, const void* buffer, std::size_t count = 1);
+[[nodiscard]] int ReadRecords(File& f, void* buffer, std::size_t count = 1);
+[[nodiscard]] int WriteRecords(File& f, const void* buffer, std::size_t count = 1);
 // Cuts the file at the current position.
-int Truncate(File& f);
+[[nodiscard]] int Truncate(File& f);
 // Raw bytes (record size 1 files, header copy in blocks): bytesRead may be short at the end.
-int ReadBytes(File& f, void* buffer, std::size_t count, std::size_t& bytesRead);
+[[nodiscard]] int ReadBytes(File& f, void* buffer, std::size_t count, std::size_t& bytesRead);
 
 // ---- Whole-file replacement ----
 // A record file that replaces a whole file is written under a fixed side
@@ -160,21 +160,21 @@ std::string ReplacementPath(const std::string& hostTarget);
 // The host file a replacement of this DOS path writes: links followed.
 std::string ReplacementTarget(std::string_view targetPath);
 // Like Rewrite, but on the side file (f.Path()), or in memory (f.InPlace()).
-int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize);
+[[nodiscard]] int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize);
 // Flushes the new bytes to disk and checks that the target can still take
 // them, without touching it: run it on every file of a set before the
 // first commit, so that a set is replaced whole or not at all. On failure
 // the replacement is abandoned.
-int ReadyToCommit(File& f);
+[[nodiscard]] int ReadyToCommit(File& f);
 // Puts the new file in the target's place (ReadyToCommit first when it has
 // not run). On any failure the side file is removed and the target holds
 // its old bytes.
-int CommitReplace(File& f);
+[[nodiscard]] int CommitReplace(File& f);
 // Closes and removes the side file; the target is untouched.
 void AbandonReplace(File& f);
 void RemoveLeftoverReplacement(std::string_view targetPath);
 // Writes bytes as the whole new content of a file, through a side file.
-int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t size);
+[[nodiscard]] int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t size);
 
 // True when two DOS paths name one file: the same file on disk (links and
 // hard links followed) when the first exists, else the same host path once
@@ -230,14 +230,14 @@ class TextFile {
     State state_;
 };
 
-int OpenText(TextFile& t, std::string_view path);    // Reset: read
-int CreateText(TextFile& t, std::string_view path);  // Rewrite: write
+[[nodiscard]] int OpenText(TextFile& t, std::string_view path);    // Reset: read
+[[nodiscard]] int CreateText(TextFile& t, std::string_view path);  // Rewrite: write
 // Append: the file must exist; writing goes on at its end, over a 1Ah that
 // ends its text.
-int AppendText(TextFile& t, std::string_view path);
+[[nodiscard]] int AppendText(TextFile& t, std::string_view path);
 // Reads one line without its end; a line longer than maxLength is cut and
 // the rest of it skipped (Pascal's ReadLn into a string[255]).
-int ReadLine(TextFile& t, std::string& line, std::size_t maxLength = 255);
+[[nodiscard]] int ReadLine(TextFile& t, std::string& line, std::size_t maxLength = 255);
 // True when nothing more can be read: the end of the file, or a 1Ah next.
 bool Eof(TextFile& t);
 // A reader of outside text that keeps only so much: after `bytes` more bytes
@@ -246,9 +246,9 @@ bool Eof(TextFile& t);
 // TextLimitMet tells that the text was cut there.
 void LimitTextRead(TextFile& t, std::size_t bytes);
 bool TextLimitMet(const TextFile& t);
-int WriteText(TextFile& t, std::string_view bytes);
-int WriteLine(TextFile& t, std::string_view bytes);  // bytes, then CR LF
-int CloseText(TextFile& t);
+[[nodiscard]] int WriteText(TextFile& t, std::string_view bytes);
+[[nodiscard]] int WriteLine(TextFile& t, std::string_view bytes);  // bytes, then CR LF
+[[nodiscard]] int CloseText(TextFile& t);
 
 // ---- Files handed to another program ----
 // A text file for a child program to edit, in a directory that may be
@@ -259,22 +259,22 @@ int CloseText(TextFile& t);
 // file or a symbolic link) is removed first; one that belongs to another
 // user, or is not a file or a link, is refused (5). The new file is never
 // reached through a symbolic link, and only this user may read it.
-int CreatePrivateText(TextFile& t, std::string_view path);
+[[nodiscard]] int CreatePrivateText(TextFile& t, std::string_view path);
 // Opens such a file again to read it back: only a regular file of this
 // user, never through a symbolic link (5 otherwise, 2 when it is gone).
-int OpenPrivateText(TextFile& t, std::string_view path);
+[[nodiscard]] int OpenPrivateText(TextFile& t, std::string_view path);
 // Removes it, if it is still this user's file (a link to it is not
 // followed).
-int ErasePrivate(std::string_view path);
+[[nodiscard]] int ErasePrivate(std::string_view path);
 
 // ---- Directory operations ----
 
 // As DOS does, a rename never replaces a file: 5 when the new name exists
 // (found case-insensitively, like every name), 2 when the old one does not.
-int Rename(std::string_view oldPath, std::string_view newPath);
+[[nodiscard]] int Rename(std::string_view oldPath, std::string_view newPath);
 // Removes a file (or a link, not what it names); a directory, device, FIFO
 // or socket is refused (5).
-int Erase(std::string_view path);
+[[nodiscard]] int Erase(std::string_view path);
 
 namespace attr {
 constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08, Directory = 0x10,
@@ -301,8 +301,8 @@ struct SearchRec {
 // this user cannot write; sizes above 4 GB read as FFFFFFFFh. Entries come
 // in name order, letters folded. Returns 18 (no more files) at the end, 2
 // or 3 when nothing matches or the directory does not exist.
-int FindFirst(std::string_view pattern, std::uint8_t attributes, SearchRec& rec);
-int FindNext(SearchRec& rec);
+[[nodiscard]] int FindFirst(std::string_view pattern, std::uint8_t attributes, SearchRec& rec);
+[[nodiscard]] int FindNext(SearchRec& rec);
 
 // What a find-first says of a path, for a look without opening it (which
 // also works for a file that is open elsewhere):
@@ -313,7 +313,7 @@ bool FileExists(std::string_view path);
 std::uint32_t FileSize(std::string_view path);
 
 // Current directory as a host path, and changing it.
-int GetCurrentDirectory(std::string& hostPath);
-int ChangeDirectory(std::string_view path);
+[[nodiscard]] int GetCurrentDirectory(std::string& hostPath);
+[[nodiscard]] int ChangeDirectory(std::string_view path);
 
 }  // namespace platform::dos

@@ -33,7 +33,9 @@ std::string PrivateHostPath(std::string_view path) {
 }  // namespace
 
 int CreatePrivateText(TextFile& file, std::string_view path) {
-    if (file.IsOpen()) CloseText(file);
+    // A file variable opened again is closed first, as the run time does;
+    // what that close says belongs to the earlier use, which is over.
+    if (file.IsOpen()) (void)CloseText(file);
     auto& t = Access::Of(file);
     ResetText(t);
     std::string host = PrivateHostPath(path);
@@ -57,7 +59,9 @@ int CreatePrivateText(TextFile& file, std::string_view path) {
 }
 
 int OpenPrivateText(TextFile& file, std::string_view path) {
-    if (file.IsOpen()) CloseText(file);
+    // A file variable opened again is closed first, as the run time does;
+    // what that close says belongs to the earlier use, which is over.
+    if (file.IsOpen()) (void)CloseText(file);
     auto& t = Access::Of(file);
     ResetText(t);
     std::string host = PrivateHostPath(path);

@@ -20,7 +20,9 @@ File::File(File&& other) noexcept : state_(std::move(other.state_)) { other.stat
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         AbandonReplace(*this);
-        if (IsOpen()) Close(*this);
+        // Nothing can be reported from a move; a file written through a
+        // replacement was committed or abandoned before this.
+        if (IsOpen()) (void)Close(*this);
         state_ = std::move(other.state_);
         other.state_ = State{};
     }
@@ -30,7 +32,7 @@ File& File::operator=(File&& other) noexcept {
 File::~File() {
     // A replacement nobody committed is thrown away; the target stays.
     AbandonReplace(*this);
-    if (IsOpen()) Close(*this);
+    if (IsOpen()) (void)Close(*this);  // a destructor has no one to tell
 }
 
 namespace {
@@ -57,7 +59,7 @@ int OpenExisting(File& f, const std::string& host) {
 
 void detail::Recycle(File& f) {
     AbandonReplace(f);
-    if (f.IsOpen()) Close(f);
+    if (f.IsOpen()) (void)Close(f);  // re-used for a new open: the earlier use is over
     auto& s = Access::Of(f);
     s.InPlace = false;
     s.Synced = false;

@@ -65,7 +65,9 @@ int FlushText(TextState& t) {
 }
 
 int StartText(TextFile& file, const std::string& host, int flags, bool forWriting) {
-    if (file.IsOpen()) CloseText(file);
+    // A file variable opened again is closed first, as the run time does;
+    // what that close says belongs to the earlier use, which is over.
+    if (file.IsOpen()) (void)CloseText(file);
     auto& t = Access::Of(file);
     ResetText(t);
     int fd = -1;
@@ -125,7 +127,7 @@ int AppendText(TextFile& file, std::string_view path) {
     struct stat st;
     if (fstat(t.Fd, &st) != 0) {
         rc = ErrorFromErrno(errno);
-        CloseText(file);
+        (void)CloseText(file);  // the open already failed: its error is the one to report
         return rc;
     }
     off_t end = st.st_size;
@@ -144,7 +146,7 @@ int AppendText(TextFile& file, std::string_view path) {
     }
     if (lseek(t.Fd, end, SEEK_SET) < 0) {
         rc = ErrorFromErrno(errno);
-        CloseText(file);
+        (void)CloseText(file);  // the open already failed: its error is the one to report
         return rc;
     }
     return error::None;

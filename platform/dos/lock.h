@@ -29,7 +29,7 @@ struct Lock {
 // DOS error when the lock cannot be taken at all. Where the file can be
 // neither made nor opened (a directory that refuses new names), or is not
 // a regular file, the directory it would be in is locked instead.
-int Acquire(Lock& lock, std::string_view path, int waitMs, long& holderPid);
+[[nodiscard]] int Acquire(Lock& lock, std::string_view path, int waitMs, long& holderPid);
 void Release(Lock& lock);
 
 }  // namespace platform::lock

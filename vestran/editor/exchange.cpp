@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "pictures/vestran/images.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/process.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/console.h"
 #include "platform/pc/cp437.h"
-#include "platform/dos/dos.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
-#include "platform/dos/process.h"
 #include "platform/pc/runerror.h"
 #include "screen/helpers.h"
 #include "screen/lineinput.h"
@@ -199,7 +199,8 @@ void ImportText(store::IndexEntry& entry, store::BulletinBody& body) {
     // is not there: the bulletin on screen must not be lost over it.
     if (rc == dos::error::None) rc = ReadTextLines(file, true, lines);
     const bool cut = dos::TextLimitMet(file);
-    if (file.IsOpen()) dos::CloseText(file);
+    // Closing a file that was only read loses nothing: the lines are in hand.
+    if (file.IsOpen()) (void)dos::CloseText(file);
     if (rc != dos::error::None) {
         Notice("             Unable to load file!             ", FailureReason(rc, name));
         CloseBox(place);
@@ -365,7 +366,7 @@ bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body) {
     if (rc == dos::error::None) {
         rc = ReadTextLines(file, TerminalUtf8(), lines);
         cut = dos::TextLimitMet(file);
-        dos::CloseText(file);
+        (void)dos::CloseText(file);  // only read: the lines are in hand
     }
     if (rc != dos::error::None) {
         // Gone, not ours any more, or unreadable: what the editor wrote (if
@@ -373,7 +374,9 @@ bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body) {
         ReportNothingEntered();
         return false;
     }
-    dos::ErasePrivate(ExchangeFileName);
+    // The text is read back; a file that cannot be erased is only left
+    // behind, and the next exchange replaces it.
+    (void)dos::ErasePrivate(ExchangeFileName);
     // Read as far as an import reads, and told as an import tells it; the
     // box is narrower than the import's field, so the words take two rows.
     if (cut) {
