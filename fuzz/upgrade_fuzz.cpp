@@ -22,6 +22,7 @@
 #include "style/dates.h"
 #include "style/style.h"
 #include "testing/scripted.h"
+#include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 #include "vestran/store/upgrade.h"
 
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 2) fuzz::WriteScratchFile("VESTRAN.DAT", dat);
     if (flags & 4) fuzz::WriteScratchFile("VESTRAN.OLD", "left by an earlier attempt");
 
-    store::ConversionColour = startColour;
+    state::ConversionColour = startColour;
     const std::string line = store::ConvertOldColours(stl, limit);
     FUZZ_CHECK(line.size() <= (limit < 255 ? limit : 255));
     CheckWholeColourChanges(line);

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/terminal/charset.h"
-#include "platform/pc/console.h"
 #include "platform/dos/faults.h"
+#include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/random.h"
 #include "platform/pc/video.h"
+#include "platform/terminal/charset.h"
 #include "screen/screen.h"
 #include "testing/machine.h"
 #include "testing/scripted.h"
@@ -78,7 +78,6 @@ TEST(TestKit, TheResetPutsVestransStateBack) {
     testkit::TempHome home("vkit");
     ASSERT_EQ(state::HomeDirectory, home.Dir().string() + "/");
     state::Config = state::DefaultConfig();
-    state::HomeDirectoryShown = "C:\\BBS\\";
     state::HomeDirectoryOption = "/srv/bbs";
     state::LockWaitSeconds = 30;
     state::FreshConfig = true;
@@ -89,14 +88,13 @@ TEST(TestKit, TheResetPutsVestransStateBack) {
     entry.Subject = "left behind";
     ASSERT_TRUE(store::Table.Add(entry));
     store::Table.SetNewestDate(100);
-    store::ConversionColour = 0x1E;
+    state::ConversionColour = 0x1E;
 
     testkit::ResetProgramState();
 
     const state::ConfigRecord noConfig{};
     EXPECT_EQ(std::memcmp(&state::Config, &noConfig, sizeof noConfig), 0);
     EXPECT_TRUE(state::HomeDirectory.empty());
-    EXPECT_TRUE(state::HomeDirectoryShown.empty());
     EXPECT_TRUE(state::HomeDirectoryOption.empty());
     EXPECT_EQ(state::LockWaitSeconds, 0);
     EXPECT_FALSE(state::FreshConfig);
@@ -106,7 +104,7 @@ TEST(TestKit, TheResetPutsVestransStateBack) {
     EXPECT_EQ(std::memcmp(&state::CurrentStyle, &noStyle, sizeof noStyle), 0);
     EXPECT_EQ(store::Table.Count(), 0);
     EXPECT_EQ(store::Table.NewestDate(), 0);
-    EXPECT_EQ(store::ConversionColour, 0x00);
+    EXPECT_EQ(state::ConversionColour, 0x00);
 }
 
 }  // namespace

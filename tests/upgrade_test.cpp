@@ -25,6 +25,7 @@
 
 namespace fs = std::filesystem;
 using namespace store;
+using state::ConversionColour;
 
 namespace {
 

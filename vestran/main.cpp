@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/process.h"
 #include "platform/terminal/charset.h"
 #include "platform/terminal/output.h"
-#include "platform/dos/process.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_type.h"
 #include "vestran/app/command_line.h"
 #include "vestran/app/main_menu.h"
 #include "vestran/app/unattended.h"
-#include "vestran/state/config.h"
+#include "vestran/state/home.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "platform/dos/process.h"
 #include "vestran/state/config.h"
+#include "vestran/state/home.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -19,7 +20,6 @@ void ResetVestran() {
     state::UnlockHomeDirectory();
     state::LockWaitSeconds = 0;
     state::HomeDirectory.clear();
-    state::HomeDirectoryShown.clear();
     state::HomeDirectoryOption.clear();
     state::FreshConfig = false;
     state::UpgradingFrom112 = false;
@@ -27,7 +27,7 @@ void ResetVestran() {
     state::CurrentStyle = {};
     store::Table.Clear();
     store::Table.SetNewestDate(0);
-    store::ConversionColour = 0x00;
+    state::ConversionColour = 0x00;
 }
 
 [[maybe_unused]] const bool added = AddProgramReset(ResetVestran);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/startup.h"
 
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
-#include "platform/pc/keyboard.h"
 #include "platform/dos/process.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "screen/helpers.h"
@@ -139,8 +139,7 @@ void UpgradeFrom112(platform::dos::File& f) {
 void LoadConfiguration() {
     FreshConfig = false;
     UpgradingFrom112 = false;
-    HomeDirectory = ChosenHomeDirectory();
-    HomeDirectoryShown = platform::UpperCase(HomeDirectory);
+    SetUpHomeDirectory();
     LockHomeOrHalt();
     RemoveLeftoversOfHome();
 

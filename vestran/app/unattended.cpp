@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/pc/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/process.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "style/dates.h"
@@ -226,8 +226,7 @@ int Compile(const CommandLine& line, FirstLine& first, std::ostream& out, std::o
 int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     state::FreshConfig = false;
     state::UpgradingFrom112 = false;
-    state::HomeDirectory = state::ChosenHomeDirectory();
-    state::HomeDirectoryShown = platform::UpperCase(state::HomeDirectory);
+    state::SetUpHomeDirectory();
     // The log of many nights: each run says when it ran and on which home,
     // and how it ended.
     // The time is the start's, even when the line waits for the package.

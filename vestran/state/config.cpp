@@ -3,31 +3,12 @@
 #include "vestran/state/config.h"
 
 #include "platform/dos/dos.h"
-#include "platform/dos/process.h"
 #include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "vestran/state/home.h"
 #include "vestran/state/state.h"
 
 namespace state {
-
-std::string HomeDirectoryFor(const std::string& programPath) {
-    auto cut = programPath.find_last_of("\\/");
-    if (cut == std::string::npos) return {};
-    const std::string typed = programPath.substr(0, cut + 1);
-    std::string real = platform::dos::RealPath(typed);
-    if (real.empty()) return typed;
-    if (real.back() != '/') real += '/';
-    return real;
-}
-
-std::string HomeDirectoryOption;
-
-std::string ChosenHomeDirectory() {
-    if (HomeDirectoryOption.empty()) return HomeDirectoryFor(platform::process::ProgramPath());
-    // As the directory of a program in it would be.
-    return HomeDirectoryFor(HomeDirectoryOption + "/vestran");
-}
 
 ConfigRecord DefaultConfig() {
     ConfigRecord c{};  // every byte zero, the reserved ones included
@@ -46,6 +27,8 @@ ConfigRecord DefaultConfig() {
     c.OptionFlags = 1 << AllowAbort;
     return c;
 }
+
+bool IsVersion112Config() { return platform::dos::FileSize(ConfigPath()) > sizeof(ConfigRecord); }
 
 void SaveConfiguration() {
     // Through a side file, so a failed write leaves the previous settings.

@@ -60,21 +60,18 @@ constexpr int AllowAbort = 0;
 constexpr int ClearScreen = 1;
 constexpr int PromptForEnter = 2;
 
-// HomeDirectory for a program path: its directory (cut after the last "\"
-// or "/") resolved to the real path on disk, or as given when that
-// directory does not exist; empty for a bare name.
-std::string HomeDirectoryFor(const std::string& programPath);
-// The directory named with --home, as typed; empty when none was.
-extern std::string HomeDirectoryOption;
-// HomeDirectory for this run: --home's directory when one was named (its real
-// path, ending in "/"), else HomeDirectoryFor the program's own path.
-std::string ChosenHomeDirectory();
-
 // Replaces VESTRAN.CFG with Config.
 void SaveConfiguration();
 // The defaults of a new configuration (CreatedOn from Today). The news files
 // are NEWS.ANS, NEWS.ASC and NEWS.AVT in the home directory (the DOS
 // program's C:\RA\TXTFILES\ is a folder no Linux machine has).
 ConfigRecord DefaultConfig();
+
+// True when the configuration file is the text of version 1.12. The record
+// of this version is exactly one 255-byte record; 1.12 kept ten lines of
+// text (names, paths, switches) that run past that, and a file shorter than
+// the record is no configuration at all. So the size alone tells them apart,
+// as it did for the DOS program, which never wrote a longer record.
+bool IsVersion112Config();
 
 }  // namespace state

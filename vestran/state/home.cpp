@@ -34,6 +34,27 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view tail) {
 
 }  // namespace
 
+std::string HomeDirectoryOption;
+std::string HomeDirectory;
+
+std::string HomeDirectoryFor(const std::string& programPath) {
+    auto cut = programPath.find_last_of("\\/");
+    if (cut == std::string::npos) return {};
+    const std::string typed = programPath.substr(0, cut + 1);
+    std::string real = platform::dos::RealPath(typed);
+    if (real.empty()) return typed;
+    if (real.back() != '/') real += '/';
+    return real;
+}
+
+std::string ChosenHomeDirectory() {
+    if (HomeDirectoryOption.empty()) return HomeDirectoryFor(platform::process::ProgramPath());
+    // As the directory of a program in it would be.
+    return HomeDirectoryFor(HomeDirectoryOption + "/vestran");
+}
+
+void SetUpHomeDirectory() { HomeDirectory = ChosenHomeDirectory(); }
+
 std::string HomePath(std::string_view name) { return HomeDirectory + std::string(name); }
 std::string ConfigPath() { return HomePath(ConfigFileName); }
 std::string IndexPath() { return HomePath(IndexFileName); }
@@ -110,7 +131,5 @@ void RemoveLeftoversOfNewsFiles(const ConfigRecord& config) {
         if (!name->empty()) dos::RemoveLeftoverReplacement(ResolveInHome(name->str()));
     }
 }
-
-bool IsVersion112Config() { return platform::dos::FileSize(ConfigPath()) > sizeof(ConfigRecord); }
 
 }  // namespace state

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The home directory's files: vestran keeps everything it owns in
-// HomeDirectory (state.h), under these names. Their paths, which of them no
-// other file may replace, and the sweep of what a killed run left beside
-// them are here and nowhere else.
+// The home directory: which directory it is for a run, and its files:
+// vestran keeps everything it owns in HomeDirectory, under these names.
+// Their paths, which of them no other file may replace, and the sweep of
+// what a killed run left beside them are here and nowhere else.
 #pragma once
 
 #include <string>
@@ -14,6 +14,32 @@
 namespace state {
 
 struct ConfigRecord;
+
+// ---- which directory is home ----
+
+// The directory named with --home, as typed; empty when none was.
+extern std::string HomeDirectoryOption;
+
+// Where the program's files are opened: a directory as it is on disk,
+// ending in "/", or empty (the current directory). Upper-cased, as DOS gave
+// it, it would find a twin folder whose name differs only in case. Set once
+// a run, by SetUpHomeDirectory.
+extern std::string HomeDirectory;
+
+// HomeDirectory for a program path: its directory (cut after the last "\"
+// or "/") resolved to the real path on disk, or as given when that
+// directory does not exist; empty for a bare name.
+std::string HomeDirectoryFor(const std::string& programPath);
+
+// HomeDirectory for this run: --home's directory when one was named (its real
+// path, ending in "/"), else HomeDirectoryFor the program's own path.
+std::string ChosenHomeDirectory();
+
+// Chooses this run's home and sets HomeDirectory: the one place both the
+// menu and --compile take it from.
+void SetUpHomeDirectory();
+
+// ---- its files ----
 
 inline constexpr char ConfigFileName[] = "VESTRAN.CFG";     // the configuration record
 inline constexpr char IndexFileName[] = "VESTRAN.IDX";      // the bulletin index
@@ -64,12 +90,5 @@ class OwnFiles {
 // is read; and the news files the configuration names, once it is read.
 void RemoveLeftoversOfHome();
 void RemoveLeftoversOfNewsFiles(const ConfigRecord& config);
-
-// True when the configuration file is the text of version 1.12. The record
-// of this version is exactly one 255-byte record; 1.12 kept ten lines of
-// text (names, paths, switches) that run past that, and a file shorter than
-// the record is no configuration at all. So the size alone tells them apart,
-// as it did for the DOS program, which never wrote a longer record.
-bool IsVersion112Config();
 
 }  // namespace state

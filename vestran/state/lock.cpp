@@ -8,8 +8,6 @@
 
 namespace state {
 
-int LockWaitSeconds = 0;
-
 namespace {
 
 platform::lock::Lock& HomeLock() {

@@ -15,10 +15,6 @@ namespace state {
 // error number, so a script can tell "try again later" from a failure.
 constexpr int InUseExitCode = 75;
 
-// Seconds that start-up waits for another vestran to let go of the home
-// directory before it gives up; 0 gives up at once.
-extern int LockWaitSeconds;
-
 // Takes the lock of HomeDirectory, waiting up to waitSeconds. True when it
 // is held (also when it already was); false when another process holds it,
 // holderPid then being its process id, or 0 when that cannot be told. Any

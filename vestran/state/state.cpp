@@ -6,12 +6,12 @@
 namespace state {
 
 ConfigRecord Config{};
-std::string HomeDirectory;
-std::string HomeDirectoryShown;
 bool FreshConfig = false;
 bool UpgradingFrom112 = false;
 platform::DosDate Today{};
 style::StyleRecord CurrentStyle{};
+int LockWaitSeconds = 0;
+std::uint8_t ConversionColour = 0x00;
 
 void RefreshToday() { Today = platform::GetDate(); }
 

@@ -3,6 +3,7 @@
 // at start-up and kept for the whole run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/pc/clock.h"
@@ -14,16 +15,18 @@
 namespace state {
 
 extern ConfigRecord Config;
-// Where the program's files are opened: the directory of the program's own
-// path as it is on disk, ending in "/", or empty (the current directory).
-// Upper-cased, as DOS gave it, it would find a twin folder whose name
-// differs only in case.
-extern std::string HomeDirectory;
-extern std::string HomeDirectoryShown;  // HomeDirectory upper-cased: what is shown and stored
-extern bool FreshConfig;                // the file was created in this run
-extern bool UpgradingFrom112;           // set while version 1.12 data is converted
-extern platform::DosDate Today;         // refreshed before every main-menu action
+extern bool FreshConfig;         // the file was created in this run
+extern bool UpgradingFrom112;    // set while version 1.12 data is converted
+extern platform::DosDate Today;  // refreshed before every main-menu action
 extern style::StyleRecord CurrentStyle;
+// Seconds that start-up waits for another vestran to let go of the home
+// directory (lock.h) before it gives up; 0 gives up at once.
+extern int LockWaitSeconds;
+// The current colour of version 1.12's colour codes ("X" takes its
+// foreground or background). One value for the whole run: the style is
+// converted before the bulletins, and the bulletins go on from the colour
+// the template left; 00h at the start.
+extern std::uint8_t ConversionColour;
 
 // Today from the system clock.
 void RefreshToday();

@@ -16,6 +16,7 @@
 #include "style/dates.h"
 #include "style/style.h"
 #include "vestran/state/home.h"
+#include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
 namespace store {
@@ -23,10 +24,7 @@ namespace store {
 namespace dos = platform::dos;
 using platform::CheckIo;
 
-// The colour an "X" refers to. One value for the whole run: the style is
-// converted before the bulletins, and the bulletins go on from the colour
-// the template left.
-std::uint8_t ConversionColour = 0x00;
+using state::ConversionColour;
 
 namespace {
 

@@ -12,10 +12,6 @@
 
 namespace store {
 
-// The current colour of the old colour codes ("X" takes its foreground or
-// background). Shared by both conversions of a run; 00h at the start.
-extern std::uint8_t ConversionColour;
-
 // One line of old text as colour markup: each colour code becomes 00h and
 // its attribute, other characters stay. Cut to limit bytes (at most 255),
 // never inside a colour change.
