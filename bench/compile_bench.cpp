@@ -240,7 +240,7 @@ void BM_CompileIntoMemory(benchmark::State& state) {
                            {news::NewsKind::Ansi, "NEWS.ANS", &ansi},
                            {news::NewsKind::Ascii, "NEWS.ASC", &ascii}};
         options.Purge = false;
-        benchmark::DoNotOptimize(news::Compile(options).Bulletins);
+        benchmark::DoNotOptimize(news::Compile(app::ProgramCompileInputs(), options).Bulletins);
     }
 }
 BENCHMARK(BM_CompileIntoMemory)->Unit(benchmark::kMicrosecond);

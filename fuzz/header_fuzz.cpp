@@ -13,7 +13,6 @@
 #include "platform/dos/dos.h"
 #include "vestran/news/header_file.h"
 #include "vestran/news/writers.h"
-#include "vestran/state/state.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.Byte();
     const std::string dir = fuzz::ScratchDirectory();
     fuzz::WriteScratchFile("VESTRAN.HDR", in.Rest());
-    state::HomeDirectory = dir;
 
     news::NewsOutputs out;
     out.CurrentAttr = 0x1F;
@@ -44,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!outputs[k]->Enabled) FUZZ_CHECK(dos::Close(outputs[k]->File) == 0);
     }
 
-    news::IncludeHeaderFile(out);
+    news::IncludeHeaderFile(out, dir + "VESTRAN.HDR");
     FUZZ_CHECK(out.CurrentAttr == 7);
     news::FlushOutputs(out);
     for (news::NewsOutput* o : outputs) {

@@ -4,9 +4,9 @@
 // its 80-column fix-up, all with a style and a bulletin made of input bytes.
 //
 // Input: a flags byte (bit 0 template mode; bits 1-3 the ASCII, ANSI and
-// AVATAR outputs enabled; bit 4 no bulletin; bit 5 the style is
-// CurrentStyle, not NewsOutputs.Style; bit 6 write the template header; bit
-// 7 the wrap fix-up), the current attribute, the style's MaxSubjectLength,
+// AVATAR outputs enabled; bit 4 no bulletin; bit 5 no style in
+// NewsOutputs.Style, which the writers read as a blank one; bit 6 write the
+// template header; bit 7 the wrap fix-up), the current attribute, the style's MaxSubjectLength,
 // DatePicture (length byte and 14 bytes) and TemplateLength (two bytes),
 // the template (two-byte length, then bytes), the bulletin's 76-byte index
 // entry, NewestDate (4 bytes), the BBS name (one-byte length, bytes) and the
@@ -24,7 +24,6 @@
 #include "style/style.h"
 #include "vestran/news/template.h"
 #include "vestran/news/writers.h"
-#include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
 namespace {
@@ -56,9 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto newest = static_cast<style::DayNumber>(in.Long());
     const std::string bbsName = in.Chunk8();
     const std::string markup = in.Rest();
-
-    state::CurrentStyle = style;
-    store::Table.SetNewestDate(newest);
 
     news::NewsOutputs out;
     out.CurrentAttr = attr;
@@ -97,9 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(ascii == markup && ansi == markup && avatar == markup);
     }
 
-    style::DrawMarkupLine(markup, store::Table.NewestDate(), state::CurrentStyle.DatePicture.str());
-    const int width = news::MeasureTemplateLine(markup, style, bbsName);
-    FUZZ_CHECK(width >= 0);
-    FUZZ_CHECK(news::MeasureTemplateLine(markup) >= 0);
+    style::DrawMarkupLine(markup, newest, style.DatePicture.str());
+    FUZZ_CHECK(news::MeasureTemplateLine(markup, style, bbsName) >= 0);
+    FUZZ_CHECK(news::MeasureTemplateLine(markup, style::StyleRecord{}, {}) >= 0);
     return 0;
 }

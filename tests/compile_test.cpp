@@ -256,7 +256,8 @@ TEST_F(CompileTest, MeasureCountsTheVisibleColumnsOfATemplateLine) {
         {"ab@", 2},  // a bare "@" at the end: no padding character, nothing written
         {"|S@", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(MeasureTemplateLine(c.Line), c.Width) << c.Line;
+    for (const Case& c : cases)
+        EXPECT_EQ(MeasureTemplateLine(c.Line, CurrentStyle, Config.BbsName.str()), c.Width) << c.Line;
 }
 
 // ---- The header template ----
@@ -689,7 +690,7 @@ TEST_P(PackageCompileTest, EachRoleIsWrittenInThePackagesCodeInEveryOutputAndEve
 
     // The run without a screen writes the same.
     for (const char* file : {"NEWS.ASC", "NEWS.ANS", "NEWS.AVT"}) fs::remove(dir_ / file);
-    CompileWithoutScreen({});
+    CompileWithoutScreen(app::ProgramCompileInputs(), {});
     ExpectFixtures(prefix, "without a screen");
 }
 
@@ -730,13 +731,13 @@ TEST_F(CompileTest, ARunForAnotherPackageWritesItsCodesAndItsOwnPauseCode) {
     options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &none}};
     options.Purge = false;
     options.Package = news::BbsPackage::None;
-    news::Compile(options);
+    news::Compile(app::ProgramCompileInputs(), options);
     EXPECT_EQ(none, LoadFixture("packages/none.asc.txt"))
         << FirstDifference(none, LoadFixture("packages/none.asc.txt"));
 
     options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &synchronet}};
     options.Package.reset();
-    news::Compile(options);
+    news::Compile(app::ProgramCompileInputs(), options);
     EXPECT_NE(synchronet.find("@DATE@"), std::string::npos);
     EXPECT_NE(synchronet.find("MoreHit!\r\n"), std::string::npos);
 }
@@ -752,10 +753,10 @@ TEST_F(CompileTest, ARunWithoutPausePromptsLeavesTheStylesPromptOutAfterEachBull
         options.Purge = false;
         options.Package = news::BbsPackage::None;
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &shown}};
-        news::Compile(options);
+        news::Compile(app::ProgramCompileInputs(), options);
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &read}};
         options.PausePrompts = false;
-        news::Compile(options);
+        news::Compile(app::ProgramCompileInputs(), options);
         EXPECT_NE(shown.find("More"), std::string::npos) << flags;
         EXPECT_EQ(read.find("More"), std::string::npos) << flags << "\n" << read;
         EXPECT_NE(read.find("Old news here"), std::string::npos);
@@ -771,7 +772,7 @@ TEST_F(CompileTest, WithoutAScreenTheRunWritesTheSameBytesAndAsksForNoKey) {
     const testkit::Frame before = fe_.CurrentFrame();
 
     // No key is scripted: a wait for one would end the test.
-    const UnattendedCompile result = CompileWithoutScreen({});
+    const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {});
 
     EXPECT_EQ(Read("NEWS.ASC"), LoadFixture("small.asc.txt"));
     EXPECT_EQ(Read("NEWS.ANS"), LoadFixture("small.ans.txt"));
@@ -794,7 +795,7 @@ TEST_F(CompileTest, WithoutAScreenAnOutputThatCannotBeCreatedLeavesOnlyItselfOut
     state::Config.AsciiFileName = bad;
     AddBulletin("One", Today(), {"x"});
 
-    const UnattendedCompile result = CompileWithoutScreen({});
+    const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {});
 
     EXPECT_EQ(Read("NEWS.ASC"), "previous ascii");
     EXPECT_NE(Read("NEWS.AVT"), "previous avatar");
@@ -817,10 +818,11 @@ TEST_F(CompileTest, ThePurgesTellEachBulletinBeforeItGoes) {
     AddBulletin("Stale", Today() - 11, {"b"});
     AddBulletin("Surplus", Today(), {"c"});
     std::vector<std::string> told;
-    const UnattendedCompile result = CompileWithoutScreen([&](const store::PurgedBulletin& b) {
-        told.push_back(b.Subject + (b.Reason == store::PurgeReason::TooMany ? " count " : " age ") +
-                       std::to_string(Today() - b.Date));
-    });
+    const UnattendedCompile result =
+        CompileWithoutScreen(app::ProgramCompileInputs(), [&](const store::PurgedBulletin& b) {
+            told.push_back(b.Subject + (b.Reason == store::PurgeReason::TooMany ? " count " : " age ") +
+                           std::to_string(Today() - b.Date));
+        });
     EXPECT_EQ(told, (std::vector<std::string>{"Surplus count 0", "Stale age 11"}));
     EXPECT_EQ(result.Bulletins, 1);
     EXPECT_EQ(store::Table.Entry(1).Subject.str(), "New");
@@ -829,7 +831,7 @@ TEST_F(CompileTest, ThePurgesTellEachBulletinBeforeItGoes) {
 TEST_F(CompileTest, WithoutAScreenNothingToCompileTouchesNoFile) {
     state::Config.DaysOld = 1;
     AddBulletin("Old", Today() - 5, {"a"});
-    EXPECT_EQ(CompileWithoutScreen({}).Bulletins, 0);
+    EXPECT_EQ(CompileWithoutScreen(app::ProgramCompileInputs(), {}).Bulletins, 0);
     EXPECT_EQ(store::Table.Count(), 0);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "VESTRAN.IDX"}));
 }
@@ -846,7 +848,7 @@ TEST_F(CompileTest, AnOutputInMemoryHasTheBytesOfItsFileAndTellsWhereEachBulleti
     CompileOptions options;
     options.Outputs = {{NewsKind::Ansi, "NEWS.HTM", &memory}};
     options.Purge = false;
-    const CompileResult result = news::Compile(options);
+    const CompileResult result = news::Compile(app::ProgramCompileInputs(), options);
 
     EXPECT_EQ(memory, file) << FirstDifference(memory, file);
     EXPECT_EQ(Listing(), before);
@@ -871,7 +873,7 @@ TEST_F(CompileTest, ARunThatGivesUpNamesTheOutputThatCouldNotBeCreated) {
     const std::string bad = Name("NO") + "/NEWS.ANS";
     state::Config.AnsiFileName = bad;
     AddBulletin("One", Today(), {"x"});
-    const CompileResult result = news::Compile(CompileOptions{});
+    const CompileResult result = news::Compile(app::ProgramCompileInputs(), CompileOptions{});
     EXPECT_TRUE(result.GivenUp);
     ASSERT_EQ(result.Outputs.size(), 2u);  // AVATAR opened first, then ANSI failed
     EXPECT_EQ(result.Outputs[1].Name, bad);

@@ -22,6 +22,7 @@
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
+#include "vestran/app/compile_window.h"
 #include "vestran/news/png_picture.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -88,7 +89,7 @@ class WebOutputsTest : public ::testing::Test {
 };
 
 TEST_F(WebOutputsTest, PageAndPictureAreWrittenWithTheNewsFiles) {
-    const UnattendedCompile result = CompileWithoutScreen({}, web_);
+    const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
     EXPECT_EQ(result.Bulletins, 2);
     std::vector<std::string> names;
     for (const NewsFileResult& f : result.Files) {
@@ -118,7 +119,7 @@ TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
     const std::string own = Name("VESTRAN.DAT"), news = Name("NEWS.ASC");
     for (const std::string& target : {std::string("/dev/null"), own, news, Name("no/such/dir/x.html")}) {
         const std::string before = ReadAll(dir_ / "VESTRAN.DAT");
-        const UnattendedCompile result = CompileWithoutScreen({}, {target, ""});
+        const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, {target, ""});
         ASSERT_FALSE(result.Files.empty());
         EXPECT_EQ(result.Files.front().Name, target);
         EXPECT_NE(result.Files.front().Error, 0) << target;
@@ -134,7 +135,7 @@ TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
 // error and every file as it was.
 TEST_F(WebOutputsTest, EveryFailedFileCallLeavesOldOrNewFiles) {
     const std::map<std::string, std::string> old = Snapshot();
-    CompileWithoutScreen({}, web_);
+    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
     const std::map<std::string, std::string> fresh = Snapshot();
     for (const faults::Call call : {faults::Call::Open, faults::Call::Write}) {
         for (long n = 1;; ++n) {
@@ -143,7 +144,7 @@ TEST_F(WebOutputsTest, EveryFailedFileCallLeavesOldOrNewFiles) {
             bool stopped = false;
             UnattendedCompile result;
             try {
-                result = CompileWithoutScreen({}, web_);
+                result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
             } catch (const platform::RunTimeError&) {
                 stopped = true;
             }

@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "vestran/app/error_report.h"
 #include "vestran/news/compile.h"
+#include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
 namespace app {
@@ -68,6 +69,11 @@ void ShowCannotCreate(const news::OutputResult& output) {
 
 }  // namespace
 
+news::CompileInputs ProgramCompileInputs() {
+    state::RefreshToday();
+    return {state::Config, state::CurrentStyle, store::Table, state::HomeDirectory, state::TodayNumber()};
+}
+
 void CompileBulletins() {
     screen::CursorOff();
     screen::SaveScreen();
@@ -86,7 +92,7 @@ void CompileBulletins() {
     news::CompileOptions options;
     options.CannotCreate = news::WhenCannotCreate::WriteNone;
     options.Progress = ShowProgress;
-    const news::CompileResult result = news::Compile(options);
+    const news::CompileResult result = news::Compile(ProgramCompileInputs(), options);
 
     if (result.Bulletins == 0) {
         // Every bulletin was purged. The caller redraws its screen.

@@ -3,7 +3,14 @@
 // its progress and waits for a key at the end.
 #pragma once
 
+#include "vestran/news/compile.h"
+
 namespace app {
+
+// A compile's inputs from what the program has read: the configuration, the
+// current style and the bulletins of the home directory, and today from the
+// clock (refreshed).
+news::CompileInputs ProgramCompileInputs();
 
 // The whole run; returns after the closing key press. The news files are
 // replaced only when everything was written: a run that cannot create an

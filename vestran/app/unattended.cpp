@@ -14,6 +14,7 @@
 #include "platform/pc/text.h"
 #include "style/dates.h"
 #include "style/style.h"
+#include "vestran/app/compile_window.h"
 #include "vestran/app/error_report.h"
 #include "vestran/app/load_style.h"
 #include "vestran/news/bbs_codes.h"
@@ -196,7 +197,7 @@ int Compile(const CommandLine& line, FirstLine& first, std::ostream& out, std::o
     const news::WebTargets web{line.HtmlFile, line.PngFile};
     for (const std::string& name : {web.HtmlFile, web.PngFile})
         if (!name.empty()) dos::RemoveLeftoverReplacement(name);
-    const news::UnattendedCompile result = news::CompileWithoutScreen(onPurge, web);
+    const news::UnattendedCompile result = news::CompileWithoutScreen(ProgramCompileInputs(), onPurge, web);
     if (result.Bulletins == 0) {
         if (!line.Quiet)
             out << (hadBulletins ? "nothing to compile: every bulletin was purged\n"

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/clock.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
@@ -21,7 +20,6 @@
 #include "vestran/news/template.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/home.h"
-#include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
 namespace news {
@@ -36,11 +34,11 @@ const std::string CrLf = "\r\n";
 
 bool OptionOn(const state::ConfigRecord& cfg, int bit) { return ((cfg.OptionFlags >> bit) & 1) != 0; }
 
-// What a run writes for: the BBS package's codes and today, the day of the
-// run, for a date line written out.
+// What a run writes for: its inputs, the BBS package's codes and whether the
+// style's pause prompts are written.
 struct RunFor {
+    const CompileInputs& In;
     RunCodes Codes;
-    DayNumber Today;
     bool PausePrompts;
 };
 
@@ -56,7 +54,7 @@ std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style,
         t += Colour(bar) + " \xB3 " + Colour(text) + "By Orvelino Kastamir";
         t += Colour(bar) + " \xB3 " + Colour(text) + platform::PadRight(cfg.BbsName.str(), 25);
     }
-    if (cfg.TodaysDatePlacement == 1) t += TodaysDateLine(run.Codes, style, run.Today, newest);
+    if (cfg.TodaysDatePlacement == 1) t += TodaysDateLine(run.Codes, style, run.In.Today, newest);
     t += CrLf;
     return t;
 }
@@ -78,15 +76,15 @@ struct SideFilesGuard {
 
 void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const RunFor& run) {
     const RunCodes& codes = run.Codes;
-    const state::ConfigRecord& cfg = state::Config;
-    const StyleRecord& style = StyleOf(out);
-    const store::IndexEntry& entry = store::Table.Entry(i);
+    const state::ConfigRecord& cfg = run.In.Config;
+    const StyleRecord& style = run.In.Style;
+    const store::IndexEntry& entry = run.In.Bulletins.Entry(i);
     out.Bulletin = &entry;
 
     WriteTemplateHeader(out);
     WriteMarkup(out, Colour(style.DefaultColour) + CrLf, false);
 
-    const store::BulletinBody body = store::Table.ReadBody(i, bodies);
+    const store::BulletinBody body = run.In.Bulletins.ReadBody(i, bodies);
     // A damaged index cannot make us read past the body's 22 lines.
     const int lines = store::LinesInUse(entry);
     for (int k = 1; k <= lines; ++k) {
@@ -127,15 +125,13 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const Run
 
 namespace {
 
-// Both purges, with today's date from the clock.
-void PurgeForToday(const store::PurgeListener& onPurge) {
-    const state::ConfigRecord& cfg = state::Config;
-    state::RefreshToday();
-    store::Table.PurgeByCount(cfg.MaximumBulletins, onPurge);
-    store::Table.PurgeByAge(cfg.DaysOld, state::TodayNumber(), onPurge);
+// Both purges, by the configuration's limits and counting from the run's day.
+void Purge(const CompileInputs& in, const store::PurgeListener& onPurge) {
+    in.Bulletins.PurgeByCount(in.Config.MaximumBulletins, onPurge);
+    in.Bulletins.PurgeByAge(in.Config.DaysOld, in.Today, onPurge);
     // A purge may have taken the newest entry itself (dates out of order, as
     // converted old data can be); the news must not announce a deleted date.
-    store::Table.UpdateNewestDate();
+    in.Bulletins.UpdateNewestDate();
 }
 
 NewsOutput& OutputOf(NewsOutputs& out, NewsKind kind) {
@@ -185,15 +181,16 @@ std::uint64_t Position(const NewsOutput& o) { return o.BytesWritten + o.Unwritte
 // bulletin (with where each lies in each output), the trailer.
 void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
                const std::function<void(int done, int count)>& progress, const RunFor& run) {
-    const state::ConfigRecord& cfg = state::Config;
-    WriteMarkup(out, TitleBlock(cfg, state::CurrentStyle, out.Newest, run), false);
-    if (const std::string header = state::HeaderPath(); platform::dos::FileExists(header)) {
+    const state::ConfigRecord& cfg = run.In.Config;
+    const StyleRecord& style = run.In.Style;
+    WriteMarkup(out, TitleBlock(cfg, style, out.Newest, run), false);
+    if (const std::string header = run.In.Home + state::HeaderFileName; platform::dos::FileExists(header)) {
         IncludeHeaderFile(out, header);
     }
     if (cfg.TodaysDatePlacement == 2)
-        WriteMarkup(out, TodaysDateLine(run.Codes, state::CurrentStyle, run.Today, out.Newest) + CrLf, false);
+        WriteMarkup(out, TodaysDateLine(run.Codes, style, run.In.Today, out.Newest) + CrLf, false);
 
-    const int count = store::Table.Count();
+    const int count = run.In.Bulletins.Count();
     if (progress) progress(0, count);
     store::BodyReader bodies;
     for (int i = 1; i <= count; ++i) {
@@ -206,7 +203,7 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     if (OptionOn(cfg, state::PromptForEnter) || !run.PausePrompts) {
         WriteMarkup(out, Colour(7), false);
     } else {
-        WriteMarkup(out, state::CurrentStyle.PauseString.str() + Colour(7) + PauseCode(run.Codes), false);
+        WriteMarkup(out, style.PauseString.str() + Colour(7) + PauseCode(run.Codes), false);
     }
     if (OptionOn(cfg, state::ClearScreen)) {
         WriteRaw(out, out.Avatar, "\x0C");
@@ -217,39 +214,38 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
 
 }  // namespace
 
-std::vector<OutputTarget> ConfiguredOutputs() {
-    const state::ConfigRecord& cfg = state::Config;
+std::vector<OutputTarget> ConfiguredOutputs(const state::ConfigRecord& config, const std::string& home) {
     // A relative name is in the home directory, wherever vestran was started.
     return {
-        {NewsKind::Avatar, state::ResolveInHome(cfg.AvatarFileName.str())},
-        {NewsKind::Ansi, state::ResolveInHome(cfg.AnsiFileName.str())},
-        {NewsKind::Ascii, state::ResolveInHome(cfg.AsciiFileName.str())},
+        {NewsKind::Avatar, state::ResolveIn(home, config.AvatarFileName.str())},
+        {NewsKind::Ansi, state::ResolveIn(home, config.AnsiFileName.str())},
+        {NewsKind::Ascii, state::ResolveIn(home, config.AsciiFileName.str())},
     };
 }
 
-CompileResult Compile(const CompileOptions& options) {
+CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options) {
     CompileResult result;
-    if (options.Purge)
-        PurgeForToday(options.OnPurge);
-    else
-        state::RefreshToday();
-    if (store::Table.Count() == 0) return result;
-    const RunFor run{CodesForRun(options.Package.value_or(ConfiguredPackage(state::Config)), state::Config),
-                     state::TodayNumber(), options.PausePrompts};
-    result.Bulletins = store::Table.Count();
+    if (options.Purge) Purge(inputs, options.OnPurge);
+    if (inputs.Bulletins.Count() == 0) return result;
+    const RunFor run{inputs,
+                     CodesForRun(options.Package.value_or(ConfiguredPackage(inputs.Config)), inputs.Config),
+                     options.PausePrompts};
+    result.Bulletins = inputs.Bulletins.Count();
 
     NewsOutputs out;
     out.CurrentAttr = 0;
-    out.Newest = store::Table.NewestDate();
-    out.BbsName = state::Config.BbsName.str();
-    out.Style = &state::CurrentStyle;
+    out.Newest = inputs.Bulletins.NewestDate();
+    out.BbsName = inputs.Config.BbsName.str();
+    out.Style = &inputs.Style;
+    const std::vector<OutputTarget> targets =
+        options.Outputs ? *options.Outputs : ConfiguredOutputs(inputs.Config, inputs.Home);
 
     // The results first, so that the open outputs can point into them.
-    result.Outputs.reserve(options.Outputs.size());
+    result.Outputs.reserve(targets.size());
     std::vector<OpenOutput> open;
     std::optional<state::OwnFiles> own;  // looked up for the first file
     SideFilesGuard guard{out};
-    for (const OutputTarget& t : options.Outputs) {
+    for (const OutputTarget& t : targets) {
         NewsOutput& o = OutputOf(out, t.Kind);
         const bool inMemory = t.Memory != nullptr;
         if (o.Enabled || (!inMemory && t.Name.empty())) continue;
@@ -259,7 +255,9 @@ CompileResult Compile(const CompileOptions& options) {
         if (inMemory) {
             t.Memory->clear();
             o.Memory = t.Memory;
-        } else if (const int error = BeginNewsFile(o, r, own ? *own : own.emplace()); error != 0) {
+        } else if (const int error =
+                       BeginNewsFile(o, r, own ? *own : own.emplace(inputs.Home, inputs.Config));
+                   error != 0) {
             r.Error = error;
             if (options.CannotCreate == WhenCannotCreate::LeaveItOut) continue;
             result.GivenUp = true;
@@ -282,11 +280,11 @@ CompileResult Compile(const CompileOptions& options) {
     return result;
 }
 
-UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge) {
+UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge) {
     CompileOptions options;
     options.CannotCreate = WhenCannotCreate::LeaveItOut;
     options.OnPurge = onPurge;
-    const CompileResult run = Compile(options);
+    const CompileResult run = Compile(inputs, options);
 
     UnattendedCompile result;
     result.Bulletins = run.Bulletins;

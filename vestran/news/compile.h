@@ -2,8 +2,10 @@
 // The compile run: purges old and surplus bulletins, then writes every
 // bulletin, newest first, through the current style into the ANSI, ASCII and
 // AVATAR news files. One engine serves the menu's run (app/compile_window)
-// and the run without a screen (vestran --compile); what differs between
-// them is passed in CompileOptions.
+// and the run without a screen (vestran --compile). What a run reads (the
+// configuration, the style, the bulletins, the home, today) is passed in
+// CompileInputs, what differs between runs in CompileOptions: the engine
+// holds no state of its own and reads none of the program's.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,9 @@
 
 #include "platform/dos/dos.h"
 #include "style/dates.h"
+#include "style/style.h"
 #include "vestran/news/bbs_codes.h"
+#include "vestran/state/config.h"
 #include "vestran/store/bulletins.h"
 
 namespace news {
@@ -32,9 +36,24 @@ struct OutputTarget {
     std::string* Memory = nullptr;
 };
 
+// What a run is made from. The caller owns all of it; the run changes only
+// the bulletins (the purges).
+struct CompileInputs {
+    const state::ConfigRecord& Config;
+    const style::StyleRecord& Style;
+    store::Bulletins& Bulletins;
+    // The home directory ("" for the current one, else ending in "/"): where
+    // a relative news file name and the header file VESTRAN.HDR are, and
+    // whose own files no output may replace.
+    std::string Home;
+    // The purge by age and the date line count from this day.
+    style::DayNumber Today = 0;
+};
+
 // The configured news files: AVATAR, ANSI and ASCII with their names from
-// the configuration (an empty name: that output is not written).
-std::vector<OutputTarget> ConfiguredOutputs();
+// the configuration, a relative one in the home (an empty name: that output
+// is not written).
+std::vector<OutputTarget> ConfiguredOutputs(const state::ConfigRecord& config, const std::string& home);
 
 // What a run does when one of its news files cannot be created.
 enum class WhenCannotCreate {
@@ -43,11 +62,12 @@ enum class WhenCannotCreate {
 };
 
 struct CompileOptions {
-    // At most one target of each kind, opened in this order.
-    std::vector<OutputTarget> Outputs = ConfiguredOutputs();
+    // At most one target of each kind, opened in this order; unset, the
+    // configured news files.
+    std::optional<std::vector<OutputTarget>> Outputs;
     WhenCannotCreate CannotCreate = WhenCannotCreate::WriteNone;
-    // Purge by count and by age before writing (with today's date from the
-    // clock); told of each bulletin purged.
+    // Purge by count and by age before writing; told of each bulletin
+    // purged.
     bool Purge = true;
     store::PurgeListener OnPurge;
     // Told with done 0 once the outputs are open, then after each bulletin
@@ -91,7 +111,7 @@ struct CompileResult {
 
 // The run. I/O errors other than an output that cannot be created end it
 // through RunError, with every news file as it was.
-CompileResult Compile(const CompileOptions& options);
+CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options);
 
 // One news file of a compile run without a screen: written (Error 0, Bytes
 // its size), or not created (Error the DOS error; the previous file stays).
@@ -108,6 +128,6 @@ struct UnattendedCompile {
 
 // The run with no screen and no keys, for scripts: the configured files, an
 // output that cannot be created leaving only itself out.
-UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge);
+UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge);
 
 }  // namespace news

@@ -8,7 +8,6 @@
 
 #include "platform/dos/dos.h"
 #include "platform/pc/runerror.h"
-#include "vestran/state/home.h"
 
 namespace news {
 
@@ -183,7 +182,5 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
     WriteRaw(out, out.Avatar, text + std::string{22, 1, 7} + CrLf);
     out.CurrentAttr = 7;
 }
-
-void IncludeHeaderFile(NewsOutputs& out) { IncludeHeaderFile(out, state::HeaderPath()); }
 
 }  // namespace news

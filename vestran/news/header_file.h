@@ -15,7 +15,5 @@ namespace news {
 // blanks for the ASCII output. Leaves the current attribute at 7. A missing
 // file, or anything but a regular file, is no header and writes nothing.
 void IncludeHeaderFile(NewsOutputs& out, const std::string& path);
-// The header of the home directory, VESTRAN.HDR.
-void IncludeHeaderFile(NewsOutputs& out);
 
 }  // namespace news

@@ -7,7 +7,6 @@
 
 #include "platform/pc/text.h"
 #include "style/markup.h"
-#include "vestran/state/state.h"
 
 namespace news {
 
@@ -71,10 +70,6 @@ int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::st
         i += e.Length;
     }
     return width;
-}
-
-int MeasureTemplateLine(std::string_view line) {
-    return MeasureTemplateLine(line, state::CurrentStyle, state::Config.BbsName.str());
 }
 
 void WriteWrapFixUp(NewsOutputs& out) {

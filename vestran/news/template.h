@@ -11,9 +11,8 @@
 namespace news {
 
 // Visible width in columns of a template line once expanded, for a style and
-// a board name (the one-argument form uses the current ones).
+// a board name.
 int MeasureTemplateLine(std::string_view line, const style::StyleRecord& style, std::string_view bbsName);
-int MeasureTemplateLine(std::string_view line);
 
 // The style's header template for the bulletin out.Bulletin.
 void WriteTemplateHeader(NewsOutputs& out);

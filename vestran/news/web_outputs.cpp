@@ -10,8 +10,6 @@
 #include "vestran/news/html_page.h"
 #include "vestran/news/png_picture.h"
 #include "vestran/state/home.h"
-#include "vestran/state/state.h"
-#include "vestran/store/bulletins.h"
 
 namespace news {
 
@@ -32,8 +30,9 @@ struct WebFile {
 // name that is one of the program's files or one the run writes already is
 // refused as a file that cannot be created. Write errors end the run, as
 // they do for the news files, with every file as it was.
-void Prepare(WebFile& f, const std::string& bytes, const std::vector<std::string>& taken) {
-    f.OwnFile = state::IsOwnFile(f.Name);
+void Prepare(WebFile& f, const std::string& bytes, const std::vector<std::string>& taken,
+             const CompileInputs& in) {
+    f.OwnFile = state::OwnFiles(in.Home, in.Config).Contains(f.Name);
     bool clash = f.OwnFile;
     for (const std::string& other : taken) clash = clash || (!other.empty() && dos::SameFile(f.Name, other));
     if (clash) {
@@ -48,8 +47,9 @@ void Prepare(WebFile& f, const std::string& bytes, const std::vector<std::string
 
 }  // namespace
 
-UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge, const WebTargets& web) {
-    if (web.HtmlFile.empty() && web.PngFile.empty()) return CompileWithoutScreen(onPurge);
+UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge,
+                                       const WebTargets& web) {
+    if (web.HtmlFile.empty() && web.PngFile.empty()) return CompileWithoutScreen(inputs, onPurge);
 
     // The ANSI news for the web first, in memory; this run does the purges,
     // so both runs write the same bulletins.
@@ -59,27 +59,27 @@ UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge, cons
     forWeb.OnPurge = onPurge;
     forWeb.Package = BbsPackage::None;
     forWeb.PausePrompts = false;
-    const CompileResult webRun = Compile(forWeb);
+    const CompileResult webRun = Compile(inputs, forWeb);
     UnattendedCompile result;
     if (webRun.Bulletins == 0) return result;
 
     // The names the run writes already: a web output may take none of them.
     std::vector<std::string> taken;
-    for (const OutputTarget& t : ConfiguredOutputs()) taken.push_back(t.Name);
+    for (const OutputTarget& t : ConfiguredOutputs(inputs.Config, inputs.Home)) taken.push_back(t.Name);
 
     std::vector<std::unique_ptr<WebFile>> files;
     if (!web.HtmlFile.empty()) {
         WebNews news;
-        news.BoardName = state::Config.BbsName.str();
+        news.BoardName = inputs.Config.BbsName.str();
         news.Ansi = ansi;
         const std::vector<BulletinSpan>& spans = webRun.Outputs.front().Bulletins;
         for (std::size_t k = 0; k < spans.size(); ++k)
             news.Bulletins.push_back({static_cast<std::size_t>(spans[k].Begin),
                                       static_cast<std::size_t>(spans[k].End),
-                                      store::Table.Entry(static_cast<int>(k) + 1).Subject.str()});
+                                      inputs.Bulletins.Entry(static_cast<int>(k) + 1).Subject.str()});
         auto& f = files.emplace_back(std::make_unique<WebFile>());
         f->Name = web.HtmlFile;
-        Prepare(*f, HtmlPage(news), taken);
+        Prepare(*f, HtmlPage(news), taken, inputs);
         taken.push_back(web.HtmlFile);
     }
     if (!web.PngFile.empty()) {
@@ -90,7 +90,7 @@ UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge, cons
         if (png.empty())
             f->Error = dos::error::NotEnoughMemory;
         else
-            Prepare(*f, png, taken);
+            Prepare(*f, png, taken, inputs);
     }
 
     CompileOptions options;
@@ -98,7 +98,7 @@ UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge, cons
     options.Purge = false;
     for (const auto& f : files)
         if (f->Error == 0) options.CommitWith.push_back(&f->File);
-    const CompileResult run = Compile(options);
+    const CompileResult run = Compile(inputs, options);
 
     result.Bulletins = run.Bulletins;
     for (const OutputResult& r : run.Outputs)

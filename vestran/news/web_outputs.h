@@ -21,6 +21,7 @@ struct WebTargets {
 // followed and kept, never over a device, one of the program's own files or
 // one of the news files) and put in place together with the news files, all
 // checked first. Each has its line in Files, as a news file has.
-UnattendedCompile CompileWithoutScreen(const store::PurgeListener& onPurge, const WebTargets& web);
+UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge,
+                                       const WebTargets& web);
 
 }  // namespace news

@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/pc/console.h"
 #include "platform/pc/runerror.h"
 #include "style/markup.h"
 #include "style/style.h"
-#include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
 namespace news {
@@ -82,7 +80,10 @@ std::string Placeholder(const NewsOutputs& out, std::uint8_t letter) {
 
 }  // namespace
 
-const StyleRecord& StyleOf(const NewsOutputs& out) { return out.Style ? *out.Style : state::CurrentStyle; }
+const StyleRecord& StyleOf(const NewsOutputs& out) {
+    static const StyleRecord blank{};
+    return out.Style ? *out.Style : blank;
+}
 
 namespace {
 

@@ -43,16 +43,17 @@ struct NewsOutputs {
     NewsOutput Ansi;
     NewsOutput Avatar;
     std::uint8_t CurrentAttr = 0;
-    // Read by the placeholders. A null style means CurrentStyle; a null
-    // bulletin an empty subject dated Newest.
+    // Read by the placeholders. A null style is a blank one (no template,
+    // no subject width, no date picture); a null bulletin an empty subject
+    // dated Newest.
     const store::IndexEntry* Bulletin = nullptr;
     style::DayNumber Newest = 0;
     std::string BbsName;
     const style::StyleRecord* Style = nullptr;
 };
 
-// The style the placeholders and the template read: out.Style, or
-// CurrentStyle when none is set.
+// The style the placeholders and the template read: out.Style, or a blank
+// one when none is set.
 const style::StyleRecord& StyleOf(const NewsOutputs& out);
 
 // Renders one piece of markup to every enabled output and updates the

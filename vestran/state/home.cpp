@@ -62,35 +62,39 @@ std::string DataPath() { return HomePath(DataFileName); }
 std::string HeaderPath() { return HomePath(HeaderFileName); }
 std::string LockPath() { return HomePath(LockFileName); }
 
-std::string ResolveInHome(const std::string& name) {
+std::string ResolveIn(const std::string& home, const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return name;
     if (name.size() >= 2 && name[1] == ':') return name;
-    return HomeDirectory + name;
+    return home + name;
 }
+
+std::string ResolveInHome(const std::string& name) { return ResolveIn(HomeDirectory, name); }
 
 // The VESTRAN.* names in the home directory, upper-cased, from one look at
 // it; false when it cannot be listed.
-bool PresentNames(std::vector<std::string>& names) {
+bool PresentNames(const std::string& home, std::vector<std::string>& names) {
     dos::SearchRec rec;
-    int rc = dos::FindFirst(HomePath("VESTRAN.*"), dos::attr::AnyFile, rec);
+    int rc = dos::FindFirst(home + "VESTRAN.*", dos::attr::AnyFile, rec);
     for (; rc == dos::error::None; rc = dos::FindNext(rec)) names.push_back(platform::UpperCase(rec.Name));
     return rc == dos::error::NoMoreFiles || rc == dos::error::FileNotFound;
 }
 
-OwnFiles::OwnFiles() : home_(dos::IdentityOf(HomeDirectory)) {
+OwnFiles::OwnFiles() : OwnFiles(HomeDirectory, Config) {}
+
+OwnFiles::OwnFiles(const std::string& home, const ConfigRecord& config) : home_(dos::IdentityOf(home)) {
     // A name that is not there would cost a search of the directory of its
     // own; one listing tells which of them are.
     std::vector<std::string> present;
-    const bool listed = PresentNames(present);
+    const bool listed = PresentNames(home, present);
     for (const char* own : {ConfigFileName, IndexFileName, DataFileName, HeaderFileName, LockFileName,
                             OldDataFileName, OldStylesFileName, ExchangeFileName}) {
         if (!listed || std::find(present.begin(), present.end(), own) != present.end()) {
-            files_.push_back(dos::IdentityOf(HomePath(own)));
+            files_.push_back(dos::IdentityOf(home + own));
         } else {
-            absent_.push_back(HomePath(own));
+            absent_.push_back(home + own);
         }
     }
-    files_.push_back(dos::IdentityOf(HomePath(platform::TrimRight(Config.StyleFileName.str()))));
+    files_.push_back(dos::IdentityOf(home + platform::TrimRight(config.StyleFileName.str())));
     files_.push_back(dos::IdentityOf(platform::process::ProgramPath()));
     if (const std::string program = platform::process::ExecutableFile(); !program.empty())
         files_.push_back(dos::IdentityOf(program));

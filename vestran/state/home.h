@@ -64,6 +64,8 @@ std::string LockPath();
 // is; any other ("NEWS.ANS", "news/NEWS.ANS", "..\NEWS.ANS") in the home
 // directory, whatever the current directory is. Empty stays empty.
 std::string ResolveInHome(const std::string& name);
+// The same for a given home directory ("" or ending in "/").
+std::string ResolveIn(const std::string& home, const std::string& name);
 
 // True when a file name names one of the program's own files (its
 // configuration, bulletins, header, lock, styles, old data or the program
@@ -74,7 +76,10 @@ bool IsOwnFile(const std::string& name);
 // (a compile run checks each of its news files).
 class OwnFiles {
   public:
+    // Those of HomeDirectory and its configuration.
     OwnFiles();
+    // Those of a home directory ("" or ending in "/") and its configuration.
+    OwnFiles(const std::string& home, const ConfigRecord& config);
     bool Contains(const std::string& name) const;
 
   private:
