@@ -29,6 +29,7 @@
 #include "vestran/app/compile_window.h"
 #include "vestran/news/bbs_codes.h"
 #include "vestran/news/template.h"
+#include "vestran/news/web_outputs.h"
 #include "vestran/news/writers.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -779,7 +780,7 @@ TEST_F(CompileTest, WithoutAScreenTheRunWritesTheSameBytesAndAsksForNoKey) {
     EXPECT_EQ(Read("NEWS.AVT"), LoadFixture("small.avt.txt"));
     EXPECT_EQ(result.Bulletins, 2);
     ASSERT_EQ(result.Files.size(), 3u);
-    for (const NewsFileResult& file : result.Files) {
+    for (const FileResult& file : result.Files) {
         EXPECT_EQ(file.Error, 0) << file.Name;
         EXPECT_EQ(file.Bytes, fs::file_size(file.Name)) << file.Name;
     }
@@ -803,7 +804,7 @@ TEST_F(CompileTest, WithoutAScreenAnOutputThatCannotBeCreatedLeavesOnlyItselfOut
     EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "VESTRAN.DAT"}));
     ASSERT_EQ(result.Files.size(), 3u);
     int failed = 0;
-    for (const NewsFileResult& file : result.Files) {
+    for (const FileResult& file : result.Files) {
         if (file.Name != bad) continue;
         ++failed;
         EXPECT_EQ(file.Error, platform::dos::error::PathNotFound);

@@ -92,7 +92,7 @@ TEST_F(WebOutputsTest, PageAndPictureAreWrittenWithTheNewsFiles) {
     const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
     EXPECT_EQ(result.Bulletins, 2);
     std::vector<std::string> names;
-    for (const NewsFileResult& f : result.Files) {
+    for (const FileResult& f : result.Files) {
         EXPECT_EQ(f.Error, 0) << f.Name;
         EXPECT_EQ(f.Bytes, fs::file_size(f.Name)) << f.Name;
         names.push_back(fs::path(f.Name).filename().string());
@@ -158,7 +158,7 @@ TEST_F(WebOutputsTest, EveryFailedFileCallLeavesOldOrNewFiles) {
             }
             for (const auto& [name, bytes] : now) {
                 bool leftOut = false;
-                for (const NewsFileResult& f : result.Files)
+                for (const FileResult& f : result.Files)
                     leftOut = leftOut || (f.Error != 0 && fs::path(f.Name).filename() == name);
                 EXPECT_EQ(bytes, leftOut ? old.at(name) : fresh.at(name)) << at << ": " << name;
             }

@@ -230,6 +230,34 @@ for size in 0 254 300; do
 done
 check "a 1.12 configuration: says to start vestran once" grep -q 'version 1.12.*start vestran once' "$WORK/err"
 
+# A cron job's log is both streams in one file, read from each run's first
+# line: it comes first whatever goes wrong, and names the package once the
+# configuration could be read.
+# logged HOME ARGS...: the run's log in $WORK/log.
+logged() {
+    local dir=$1
+    shift
+    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/log" 2>&1 9>&-)
+}
+first_line_is() { grep -qxE "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} vestran --compile in $1 for $2" <(head -1 "$WORK/log"); }
+h=$(home log-no-config)
+rm "$h/VESTRAN.CFG"
+logged "$h" --compile
+check "the log, no configuration: the first line first" first_line_is "$h" "an unknown package"
+check "the log, no configuration: then the error" grep -q "^vestran: no configuration" <(sed -n 2p "$WORK/log")
+h=$(home log-short-config)
+head -c 10 /dev/zero >"$h/VESTRAN.CFG"
+logged "$h" --compile
+check "the log, a short configuration: the first line first" first_line_is "$h" "an unknown package"
+h=$(home log-cannot-create)
+put_strn "$h/VESTRAN.CFG" $AVATAR_NAME "NOSUCH/NEWS.AVT"
+put_byte "$h/VESTRAN.CFG" $DAYS_OLD 1
+date_all "$h" 0
+put_le32 "$h/VESTRAN.IDX" 0 $((TODAY - 5))
+logged "$h" --compile
+check "the log, a purge and an output that cannot be created: the first line first" first_line_is "$h" Classic
+check "the log, a purge: after the first line" grep -q "^purged: " <(sed -n 2p "$WORK/log")
+
 # ---- the home directory ----
 
 # where CASE START ARGS...: runs vestran, started as START, from an empty
@@ -340,6 +368,10 @@ expect_rc "in use, no wait" 75
 check "in use: says so" grep -q 'in use by another vestran' "$WORK/err"
 check "in use: no news written" test -z "$(news_files "$h")"
 check "in use: the last line says so" grep -qx "the bulletins are in use: exit code 75" <(tail -1 "$WORK/out")
+(cd "$h" && setsid -w ./vestran --compile --wait 0 </dev/null >"$WORK/log" 2>&1 9>&-)
+check "in use: the log's first line names the package, before the error" \
+    grep -qE " vestran --compile in $h for Classic$" <(head -1 "$WORK/log")
+check "in use: the error after it" grep -q "^vestran: the bulletins are in use" <(sed -n 2p "$WORK/log")
 compile "$h" --compile -w2
 expect_rc "in use, waited 2 seconds" 75
 check "in use: waited before giving up" test $((SECONDS - start)) -ge 2

@@ -128,6 +128,13 @@ compile "$h" --compile --html /dev/null
 expect_rc "a device" 73
 check "a device: said so" grep -qF "unable to create /dev/null" "$WORK/err"
 check "a device: the news files are still written" test -s "$h/NEWS.ANS"
+check "a device: the last line names the web page" \
+    grep -qx "the web page could not be created: exit code 73" <(tail -1 "$WORK/out")
+h=$(home refused-too)
+put_strn "$h/VESTRAN.CFG" 170 "NOSUCH/NEWS.AVT" # the AVATAR file's name
+compile "$h" --compile --html /dev/null
+check "a news file and the page: the last line names both" \
+    grep -qx "a news file and the web page could not be created: exit code 73" <(tail -1 "$WORK/out")
 
 # The program's files (their names in any case) and the news files.
 for own in VESTRAN.CFG vestran.idx NEWS.ANS; do

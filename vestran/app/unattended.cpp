@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/unattended.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/process.h"
@@ -77,20 +80,6 @@ std::string ReadConfiguration() {
 
 // The current style, as the menu program loads it; but the log says when
 // the configured one could not be read and the default stands in for it.
-void ReadStyle(std::ostream& err) {
-    const std::string name = platform::TrimRight(state::Config.StyleFileName.str());
-    style::StyleRecord probe;
-    if (!style::ReadStyleFile(state::HomeDirectory + name, probe)) {
-        err << "vestran: the style " << Shown(name) << " cannot be read; the default style is used\n";
-    }
-    LoadStyle();
-}
-
-int NoBulletins(const CommandLine& line, std::ostream& out) {
-    if (!line.Quiet) out << "nothing to compile: there are no bulletins\n";
-    return exit_code::NothingToCompile;
-}
-
 // The home directory as the log shows it: a full path, without the "/" at
 // its end (the current directory's when vestran was started by its bare name).
 std::string ShownHome() {
@@ -111,82 +100,192 @@ std::string Now() {
     return text;
 }
 
-// What the last line of the log says of a run that ended with this code.
-std::string Outcome(int code) {
-    switch (code) {
-        case exit_code::NewsWritten: return "news written";
-        case exit_code::NothingToCompile: return "nothing to compile";
-        case exit_code::CannotCreate: return "a news file could not be created";
-        case exit_code::InUse: return "the bulletins are in use";
-        case exit_code::Configuration: return "no usable configuration";
-        default: return "run-time error " + std::to_string(code);
-    }
-}
+// The log of one run: what it did on standard output (nothing of it with
+// --quiet), what went wrong on standard error. Its first line says when
+// the run started, on which home and for which BBS package, and comes
+// before anything else, an error included: a log of many nights is read
+// from each run's first line.
+class Log {
+  public:
+    Log(const CommandLine& line, std::ostream& out, std::ostream& err)
+        : quiet_(line.Quiet),
+          out_(out),
+          err_(err),
+          started_(Now() + " vestran --compile in " + ShownHome()) {}
 
-// The log's first line: when the run started and on which home, and, once
-// the configuration is read, which BBS package the news is written for.
-// Written before anything else goes to standard output.
-struct FirstLine {
-    const CommandLine& Line;
-    std::ostream& Out;
-    std::string Started;  // "2027-01-01 04:30:00 vestran --compile in /home/bbs/news"
-    bool Written = false;
-    void Write(const std::string& package = {}) {
-        if (Written) return;
-        Written = true;
-        if (Line.Quiet) return;
-        Out << Started;
-        if (!package.empty()) Out << " for " << package;
-        Out << "\n";
+    // The first line, once; the package is unknown until the configuration
+    // has been read. The time is the start's.
+    void First(const std::string& package = "an unknown package") {
+        if (firstWritten_) return;
+        firstWritten_ = true;
+        if (!quiet_) out_ << started_ << " for " << package << "\n";
     }
+    // A line of what the run did.
+    std::ostream& Done() {
+        First();
+        return quiet_ ? silent_ : out_;
+    }
+    // A line of what went wrong.
+    std::ostream& Error() {
+        First();
+        return err_ << "vestran: ";
+    }
+
+  private:
+    bool quiet_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::string started_;
+    bool firstWritten_ = false;
+    std::ostream silent_{nullptr};  // a stream with no buffer writes nothing
 };
 
-int Compile(const CommandLine& line, FirstLine& first, std::ostream& out, std::ostream& err) {
+// How a run ended: its exit code, and for the last line what it did in
+// words when the code alone does not say it.
+struct Ending {
+    Ending(int code = exit_code::NewsWritten, std::string words = {}) : Code(code), Words(std::move(words)) {}
+    int Code;
+    std::string Words;
+};
+
+Ending NoBulletins(Log& log, const char* why = "there are no bulletins") {
+    log.Done() << "nothing to compile: " << why << "\n";
+    return {exit_code::NothingToCompile};
+}
+
+// The last line of the log: what the run came to and its exit code.
+std::string LastLine(const Ending& end) {
+    std::string words = end.Words;
+    if (words.empty()) {
+        switch (end.Code) {
+            case exit_code::NewsWritten: words = "news written"; break;
+            case exit_code::NothingToCompile: words = "nothing to compile"; break;
+            case exit_code::CannotCreate: words = "a news file could not be created"; break;
+            case exit_code::InUse: words = "the bulletins are in use"; break;
+            case exit_code::Configuration: words = "no usable configuration"; break;
+            default: words = "run-time error " + std::to_string(end.Code); break;
+        }
+    }
+    return words + ": exit code " + std::to_string(end.Code);
+}
+
+// What the log calls the files of the run of one role, a count of them.
+std::string FilesInWords(news::FileRole role, int count) {
+    switch (role) {
+        case news::FileRole::News: return count == 1 ? "a news file" : "news files";
+        case news::FileRole::WebPage: return "the web page";
+        case news::FileRole::Picture: return "the picture";
+    }
+    return "a file";
+}
+
+// "the web page could not be created", "a news file and the picture could
+// not be created": the files of the run that were not written, by role.
+std::string NotCreatedInWords(const std::vector<news::FileResult>& files) {
+    std::vector<std::pair<news::FileRole, int>> roles;
+    for (const news::FileResult& f : files) {
+        if (f.Written) continue;
+        auto it = std::find_if(roles.begin(), roles.end(), [&](const auto& r) { return r.first == f.Role; });
+        if (it == roles.end())
+            roles.push_back({f.Role, 1});
+        else
+            ++it->second;
+    }
+    std::string words;
+    for (std::size_t k = 0; k < roles.size(); ++k) {
+        if (k > 0) words += k + 1 == roles.size() ? " and " : ", ";
+        words += FilesInWords(roles[k].first, roles[k].second);
+    }
+    return words + " could not be created";
+}
+
+void ReadStyle(Log& log) {
+    const std::string name = platform::TrimRight(state::Config.StyleFileName.str());
+    style::StyleRecord probe;
+    if (!style::ReadStyleFile(state::HomeDirectory + name, probe)) {
+        log.Error() << "the style " << Shown(name) << " cannot be read; the default style is used\n";
+    }
+    LoadStyle();
+}
+
+// The configuration's BBS package, as the first line names it.
+std::string ConfiguredPackageName() {
+    return Shown(std::string(news::CodesOf(news::ConfiguredPackage(state::Config)).Name));
+}
+
+// Each file of the run on a line of its own, and how the run ended.
+Ending Report(const news::UnattendedCompile& result, Log& log) {
+    Ending end;
+    for (const news::FileResult& file : result.Files) {
+        const std::string shown = ShownPath(file.Name);
+        if (!file.Written) {
+            log.Error() << "unable to create " << shown << ": "
+                        << (file.Reason.empty() ? CannotCreateInWords(file.Error, file.OwnFile) : file.Reason)
+                        << "\n";
+            end = {exit_code::CannotCreate, NotCreatedInWords(result.Files)};
+        } else {
+            log.Done() << shown << ": " << file.Bytes << " bytes, " << result.Bulletins
+                       << (result.Bulletins == 1 ? " bulletin\n" : " bulletins\n");
+        }
+    }
+    if (result.Files.empty())
+        log.Done() << "no news file is configured: " << result.Bulletins << " bulletins compiled into none\n";
+    return end;
+}
+
+// The run in its home, once the home is chosen.
+Ending CompileInHome(const CommandLine& line, Log& log) {
     // Where there is no configuration there are no bulletins either: leave
     // such a directory as it is (no lock file) and say where we looked.
     if (!platform::dos::FileExists(state::ConfigPath())) {
-        err << "vestran: no configuration: " << ShownPath(state::ConfigPath()) << " is missing; ";
+        std::ostream& err = log.Error();
+        err << "no configuration: " << ShownPath(state::ConfigPath()) << " is missing; ";
         if (line.Home.empty() && platform::process::ProgramPath().find('/') != std::string::npos)
             err << "started by its path, vestran keeps its files beside itself: name the bulletins'"
                    " directory with --home DIR\n";
         else
             err << "start vestran once on the terminal to set it up there, or name the bulletins'"
                    " directory with --home DIR\n";
-        return exit_code::Configuration;
+        return {exit_code::Configuration};
     }
+    // Read before the lock, so that the first line names the package
+    // whatever happens next. The menu program replaces the file whole: this
+    // finds the old configuration or the new one, never half of each.
+    if (const std::string problem = ReadConfiguration(); !problem.empty()) {
+        log.Error() << problem << "\n";
+        return {exit_code::Configuration};
+    }
+    log.First(ConfiguredPackageName());
     // A run that finds nothing to do creates nothing, not even the lock.
-    if (!platform::dos::FileExists(state::IndexPath())) {
-        first.Write();
-        return NoBulletins(line, out);
-    }
+    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
 
-    // Nothing is read before the bulletins are ours: the menu program may be
-    // in the middle of moving them.
+    // No bulletin is read before the bulletins are ours: the menu program
+    // may be in the middle of moving them.
     long holder = 0;
     if (!state::LockHomeDirectory(line.WaitSeconds, holder)) {
-        err << "vestran: the bulletins are in use by another vestran";
+        std::ostream& err = log.Error();
+        err << "the bulletins are in use by another vestran";
         if (holder > 0) err << " (process " << holder << ")";
         err << "; gave up after " << line.WaitSeconds << " seconds\n";
-        return exit_code::InUse;
+        return {exit_code::InUse};
     }
-
+    // Again, now that it is ours: the sysop may have changed it meanwhile.
     if (const std::string problem = ReadConfiguration(); !problem.empty()) {
-        err << "vestran: " << problem << "\n";
-        return exit_code::Configuration;
+        log.Error() << problem << "\n";
+        return {exit_code::Configuration};
     }
-    first.Write(Shown(std::string(news::CodesOf(news::ConfiguredPackage(state::Config)).Name)));
     // What a run killed midway may have left beside the files it replaces.
     state::RemoveLeftoversOfHome();
     state::RemoveLeftoversOfNewsFiles(state::Config);
     // Made by nobody while it waited for the lock: there is still nothing
     // to do, and an empty index is not made for it.
-    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(line, out);
-    ReadStyle(err);
+    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
+    ReadStyle(log);
     store::Table.LoadIndex();
     store::Table.CompactData();
 
     const auto onPurge = [&](const store::PurgedBulletin& b) {
-        if (line.Quiet) return;
+        std::ostream& out = log.Done();
         out << "purged: \"" << Shown(b.Subject) << "\" of " << IsoDate(b.Date) << " (";
         if (b.Reason == store::PurgeReason::TooMany)
             out << "more than " << int{state::Config.MaximumBulletins} << " bulletins)\n";
@@ -195,31 +294,12 @@ int Compile(const CommandLine& line, FirstLine& first, std::ostream& out, std::o
     };
     const bool hadBulletins = store::Table.Count() > 0;
     const news::WebTargets web{line.HtmlFile, line.PngFile};
-    for (const std::string& name : {web.HtmlFile, web.PngFile})
-        if (!name.empty()) dos::RemoveLeftoverReplacement(name);
     const news::UnattendedCompile result = news::CompileWithoutScreen(ProgramCompileInputs(), onPurge, web);
-    if (result.Bulletins == 0) {
-        if (!line.Quiet)
-            out << (hadBulletins ? "nothing to compile: every bulletin was purged\n"
-                                 : "nothing to compile: there are no bulletins\n");
-        return exit_code::NothingToCompile;
-    }
-
-    int code = exit_code::NewsWritten;
-    for (const news::NewsFileResult& file : result.Files) {
-        const std::string shown = ShownPath(file.Name);
-        if (file.Error != 0) {
-            err << "vestran: unable to create " << shown << ": "
-                << CannotCreateInWords(file.Error, file.OwnFile) << "\n";
-            code = exit_code::CannotCreate;
-        } else if (!line.Quiet) {
-            out << shown << ": " << file.Bytes << " bytes, " << result.Bulletins
-                << (result.Bulletins == 1 ? " bulletin\n" : " bulletins\n");
-        }
-    }
-    if (result.Files.empty() && !line.Quiet)
-        out << "no news file is configured: " << result.Bulletins << " bulletins compiled into none\n";
-    return code;
+    if (result.Bulletins == 0)
+        return NoBulletins(log, hadBulletins ? "every bulletin was purged" : "there are no bulletins");
+    // A step after the compile (it sees the bulletins compiled and the
+    // files written) goes here, its files added to the result's list.
+    return Report(result, log);
 }
 
 }  // namespace
@@ -228,31 +308,27 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
     state::FreshConfig = false;
     state::UpgradingFrom112 = false;
     state::SetUpHomeDirectory();
-    // The log of many nights: each run says when it ran and on which home,
-    // and how it ended.
-    // The time is the start's, even when the line waits for the package.
-    FirstLine first{line, out, Now() + " vestran --compile in " + ShownHome()};
-    int code = 0;
+    Log log(line, out, err);
+    Ending end;
     {
         // However the run ends, the bulletins are free again for the next one.
         struct Unlock {
             ~Unlock() { state::UnlockHomeDirectory(); }
         } unlock;
         try {
-            code = Compile(line, first, out, err);
+            end = CompileInHome(line, log);
         } catch (const platform::RunTimeError& error) {
             // As the menu program reports it, in words, and with its number as
             // the exit code; every news file is as it was before the run.
-            err << "vestran: run-time error " << error.Code;
-            if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty())
-                err << ": " << words;
-            err << "\n";
-            code = error.Code;
+            std::ostream& e = log.Error();
+            e << "run-time error " << error.Code;
+            if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty()) e << ": " << words;
+            e << "\n";
+            end = {error.Code};
         }
     }
-    first.Write();
-    if (!line.Quiet) out << Outcome(code) << ": exit code " << code << "\n";
-    return code;
+    log.Done() << LastLine(end) << "\n";
+    return end.Code;
 }
 
 }  // namespace app

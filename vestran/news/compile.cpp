@@ -280,21 +280,4 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
     return result;
 }
 
-UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge) {
-    CompileOptions options;
-    options.CannotCreate = WhenCannotCreate::LeaveItOut;
-    options.OnPurge = onPurge;
-    const CompileResult run = Compile(inputs, options);
-
-    UnattendedCompile result;
-    result.Bulletins = run.Bulletins;
-    for (const OutputResult& r : run.Outputs) {
-        if (r.Error != 0) result.Files.push_back({r.Name, r.Error, 0, r.OwnFile});
-    }
-    for (const OutputResult& r : run.Outputs) {
-        if (r.Written) result.Files.push_back({r.Name, 0, r.Bytes});
-    }
-    return result;
-}
-
 }  // namespace news

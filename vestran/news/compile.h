@@ -113,21 +113,4 @@ struct CompileResult {
 // through RunError, with every news file as it was.
 CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options);
 
-// One news file of a compile run without a screen: written (Error 0, Bytes
-// its size), or not created (Error the DOS error; the previous file stays).
-struct NewsFileResult {
-    std::string Name;  // as configured
-    int Error = 0;
-    std::uint64_t Bytes = 0;
-    bool OwnFile = false;  // refused: one of the program's own files
-};
-struct UnattendedCompile {
-    int Bulletins = 0;                  // compiled; 0: nothing to compile, no file touched
-    std::vector<NewsFileResult> Files;  // those not created first, then those written
-};
-
-// The run with no screen and no keys, for scripts: the configured files, an
-// output that cannot be created leaving only itself out.
-UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge);
-
 }  // namespace news

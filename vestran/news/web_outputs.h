@@ -1,27 +1,54 @@
 // SPDX-License-Identifier: MIT
-// The news on the board's web page: the compile run for scripts writes, on
-// request, a web page and a picture of the news beside the news files. Both
-// are made from the ANSI news written for no BBS package (the date written
-// out, no pauses, no countdown): a browser knows no BBS codes.
+// The compile run for scripts (vestran --compile): the configured news files
+// and, on request, outputs for the board's web site beside them. The web
+// outputs are made from the ANSI news written for no BBS package (the date
+// written out, no pauses, no countdown): a browser knows no BBS codes.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vestran/news/compile.h"
 
 namespace news {
 
+// The web outputs asked for, each by the name of its file (empty: not
+// written). A new web output is a field here, a role below and a row of the
+// makers' table in web_outputs.cpp.
 struct WebTargets {
-    std::string HtmlFile;  // the web page; empty: none
-    std::string PngFile;   // the picture; empty: none
+    std::string HtmlFile;  // the web page
+    std::string PngFile;   // the picture
 };
 
-// CompileWithoutScreen with the web outputs too. The page and the picture
-// are written like the news files (a side file renamed when whole, a link
-// followed and kept, never over a device, one of the program's own files or
-// one of the news files) and put in place together with the news files, all
-// checked first. Each has its line in Files, as a news file has.
+// What a file of the run is.
+enum class FileRole { News, WebPage, Picture };
+
+// One file of the run: written (Bytes its size), or not. One that could not
+// be created has the DOS error in Error; one whose bytes could not even be
+// made (a picture that could not be drawn) says why in Reason instead.
+struct FileResult {
+    FileRole Role = FileRole::News;
+    std::string Name;  // a news file as configured, a web output as asked for
+    bool Written = false;
+    int Error = 0;
+    bool OwnFile = false;  // refused (Error: access denied): one of the program's own files
+    std::string Reason;
+    std::uint64_t Bytes = 0;
+};
+
+struct UnattendedCompile {
+    int Bulletins = 0;              // compiled; 0: nothing to compile, no file touched
+    std::vector<FileResult> Files;  // those not written first, then those written, each in the order tried
+};
+
+// The run with no screen and no keys: purges, then writes every configured
+// news file it can create (one that cannot be created leaves only itself
+// out) and the web outputs asked for. A web output is written like a news
+// file (a side file renamed when whole, a link followed and kept, never over
+// a device, one of the program's own files or one of the news files), and
+// all of them are put in place together, each checked first.
 UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge,
-                                       const WebTargets& web);
+                                       const WebTargets& web = {});
 
 }  // namespace news
