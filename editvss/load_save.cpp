@@ -20,6 +20,7 @@
 #include "screen/keys.h"
 #include "screen/lineinput.h"
 #include "screen/screen.h"
+#include "widgets/save_failure.h"
 
 namespace editvss {
 
@@ -100,7 +101,7 @@ std::string SavePath(const std::string& name, const std::string& offered) {
 
 }  // namespace
 
-bool SaveStyleDialog() {
+SaveOutcome SaveStyleDialog() {
     int column = console::WhereX(), row = console::WhereY();
     std::uint8_t attr = console::TextAttr;
     screen::SaveScreen();
@@ -110,6 +111,7 @@ bool SaveStyleDialog() {
     std::string name = offered;
     console::GotoXY(34, 14);
     bool written = false;
+    platform::RunTimeError failure{};
     const bool accepted = screen::LineInput(name, SaveNameWidth, NameCharacters) == screen::key::Enter;
     if (accepted && name.empty()) {
         // No name is no file: nothing is written, and the user may try again.
@@ -121,14 +123,21 @@ bool SaveStyleDialog() {
         const bool loadedFile =
             !CurrentStyle.LoadedPath.empty() && dos::SameFile(path, CurrentStyle.LoadedPath);
         if (loadedFile || !dos::FileExists(path) || OverwriteWarning()) {
-            platform::CheckIo(style::WriteStyleFile(path, CurrentStyle.Record));
-            written = true;
+            // The file on disk stays old or new; a write that fails leaves
+            // the style in memory for another try, never ends the program.
+            failure.Code = style::WriteStyleFile(path, CurrentStyle.Record);
+            failure.Path = path;
+            written = failure.Code == dos::error::None;
         }
     }
     screen::RestoreScreen();
     console::TextAttr = attr;
     console::GotoXY(column, row);
-    return written;
+    if (failure.Code != dos::error::None) {
+        widgets::ShowSaveFailure(pics::SaveFailedBox, failure, screen::EditvssBeepHertz);
+        return SaveOutcome::Failed;
+    }
+    return written ? SaveOutcome::Saved : SaveOutcome::NotSaved;
 }
 
 void LoadStyleDialog() {
@@ -147,7 +156,14 @@ void LoadStyleDialog() {
         return;
     }
     switch (SaveCurrentQuestion()) {
-        case SaveFirst::Yes: SaveStyleDialog(); break;
+        case SaveFirst::Yes:
+            // A style that could not be saved is not to be replaced by the
+            // one loaded: the edits would be gone.
+            if (SaveStyleDialog() == SaveOutcome::Failed) {
+                putBack();
+                return;
+            }
+            break;
         case SaveFirst::No: break;
         case SaveFirst::Escaped: putBack(); return;
     }

@@ -345,7 +345,7 @@ FormEnd SettingsForm() {
                 break;
             case scan::AltS:
                 EncodeTemplate();
-                if (SaveStyleDialog()) {
+                if (SaveStyleDialog() == SaveOutcome::Saved) {
                     LeaveProgram();
                     return FormEnd::ProgramEnds;
                 }

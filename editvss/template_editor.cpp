@@ -70,7 +70,7 @@ void ExtendedKey(std::uint8_t code, EditorState& state) {
             break;
         case scan::AltS:
             EncodeTemplate();
-            if (SaveStyleDialog()) state.Exit = true;
+            if (SaveStyleDialog() == SaveOutcome::Saved) state.Exit = true;
             break;
         case scan::AltX:
             if (AbortQuestion()) state.Exit = true;

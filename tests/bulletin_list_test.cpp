@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/faults.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
 #include "screen/screen.h"
 #include "style/dates.h"
+#include "style/markup.h"
 #include "style/style.h"
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"
@@ -379,6 +381,107 @@ TEST_F(EditingTest, APurgeAfterAnEditKeepsTheListInsideWhatIsLeft) {
     EXPECT_EQ(store::Table.Count(), 0);
     EXPECT_EQ(fe_.LastFrame().Text(14, 30, 21), "No bulletins to edit!");
     EXPECT_EQ(fe_.KeysLeft(), 0u);
+}
+
+// A save that cannot be written keeps the work: the box names the file and
+// why, the editor comes back with the text as it was, and a save once the
+// fault is gone stores it.
+TEST_F(EditingTest, AFailedSaveKeepsTheTextInTheEditorToBeSavedAgain) {
+    namespace faults = platform::dos::faults;
+    struct Case {
+        const char* Name;
+        bool NewBulletin;
+        faults::Fault Fault;
+        const char* File;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"a new bulletin, a home it may not write",
+         true,
+         {faults::Call::Open, 1, EACCES, faults::Outcome::Fail, "VESTRAN.DAT"},
+         "VESTRAN.DAT",
+         "File access denied:"},
+        {"an edit, a full disk at the index",
+         false,
+         {faults::Call::Rename, 1, ENOSPC, faults::Outcome::Fail, "VESTRAN.IDX"},
+         "VESTRAN.IDX",
+         "Disk write error:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        store::Table.Clear();
+        fs::remove(dir_ / "VESTRAN.IDX");
+        fs::remove(dir_ / "VESTRAN.DAT");
+        store::Table.LoadIndex();
+        if (!c.NewBulletin) {
+            Seed({"Old"});
+            Key(Enter);
+        }
+        const std::string before = ReadAll(dir_ / "VESTRAN.IDX") + ReadAll(dir_ / "VESTRAN.DAT");
+        SaveEdit("S", "kept");
+        const std::size_t box = fe_.Frames().size() + fe_.KeysLeft();
+        Key(Space);  // the box
+        Type(" more");
+        Ext(scan::AltS);
+        Key(Enter);
+        Key(Space);  // the compile box
+        if (!c.NewBulletin) Key(Esc);
+
+        faults::Arm(c.Fault);
+        if (c.NewBulletin)
+            app::AddBulletin();
+        else
+            app::EditOldEntries();
+        faults::Disarm();
+        ASSERT_EQ(fe_.KeysLeft(), 0u);
+
+        const Frame& told = fe_.Frames().at(box);
+        EXPECT_EQ(told.Text(9, 34, 14), "Unable To Save");
+        EXPECT_EQ(told.Text(11, 11, std::string(c.Reason).size()), c.Reason);
+        const std::string path = (dir_ / c.File).lexically_normal().string();
+        EXPECT_EQ(told.Text(12, 11, path.size()), path);
+        // The box gone, the editor is back with the text as typed.
+        const Frame& after = fe_.Frames().at(box + 1);
+        EXPECT_NE(after.Text(9, 34, 14), "Unable To Save");
+        EXPECT_EQ(after.Text(2, 3, 4), "kept");
+
+        const std::string expected = c.NewBulletin ? "kept more" : "kept morebody of Old";
+        ASSERT_EQ(store::Table.Count(), 1);
+        EXPECT_EQ(store::Table.Entry(1).Subject.str(), c.NewBulletin ? "S" : "OldS");
+        const store::BulletinBody stored = store::Table.ReadBody(1);
+        EXPECT_EQ(style::ReadMarkupElement(stored.Lines[0].str(), 0, false).Kind, style::MarkupKind::Colour);
+        EXPECT_EQ(stored.Lines[0].str().substr(2), expected);
+        EXPECT_EQ(IndexFile().size(), 1u);
+        EXPECT_EQ(DataFile().size(), 1u);
+        EXPECT_NE(before, ReadAll(dir_ / "VESTRAN.IDX") + ReadAll(dir_ / "VESTRAN.DAT"));
+    }
+}
+
+// A stored line is shown as it is and captured back the same: a bulletin
+// opened and saved untouched keeps every "|" of its text.
+TEST_F(EditingTest, ABulletinSavedUntouchedKeepsItsBars) {
+    const std::vector<std::string> lines = {std::string("\0\x07", 2) + "a|b ||c |PA d",
+                                            std::string("\0\x0E", 2) + "table | col1 | col2 |"};
+    store::IndexEntry e{};
+    e.Subject = "Bars";
+    e.Date.set(state::TodayNumber());
+    e.LineCount = 2;
+    ASSERT_TRUE(store::Table.Add(e));
+    store::BulletinBody body{};
+    for (std::size_t i = 0; i < lines.size(); ++i) body.Lines[i].assign(lines[i]);
+    store::Table.WriteIndex();
+    store::Table.StoreBulletin(1, body);
+
+    Key(Enter);
+    SaveEdit("", "");
+    Key(Space);  // the compile box
+    Key(Esc);
+    app::EditOldEntries();
+    EXPECT_EQ(fe_.KeysLeft(), 0u);
+    const store::BulletinBody stored = store::Table.ReadBody(1);
+    EXPECT_EQ(store::Table.Entry(1).LineCount, 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(stored.Lines[i].str(), lines[i]) << i;
+    EXPECT_NE(ReadAll(dir_ / "NEWS.ASC").find("a|b ||c |PA d"), std::string::npos);
 }
 
 }  // namespace

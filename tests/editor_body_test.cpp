@@ -148,22 +148,35 @@ TEST_F(BodyTest, ShowDrawsOnlyTheCountedLinesInTheCurrentColour) {
     EXPECT_EQ(screen::ReadCell(3, 3).Char, ' ');
 }
 
-TEST_F(BodyTest, ShowExpandsCodesAndTheBellTakesNoCell) {
-    body_.Lines[0].assign(
-        "a|F03b\x07"
-        "c|Xd");
-    entry_.LineCount = 1;
+TEST_F(BodyTest, LinesWithBarsAndControlBytesAreShownAndCapturedAsStored) {
+    // Each line is stored as CaptureBody makes it (a colour change first);
+    // shown and captured again it must come back byte for byte.
+    const std::vector<std::string> lines = {
+        Colour(0x07) + "a|b ||c |PA d",
+        Colour(0x0E) + "table | col1 | col2 |",
+        Colour(0x07) + "run |F03 and |N date |",
+        Colour(0x07) + "bell\x07 tab\x09 cr\r ff\x0C bs\x08" + Colour(0x1F) + "!x @y",
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) body_.Lines[i].assign(lines[i]);
+    entry_.LineCount = static_cast<std::uint8_t>(lines.size());
     editor::ShowBody(entry_, body_);
-    editor::CaptureBody(entry_, body_);
-    EXPECT_EQ(Line(1), Colour(0x07) + "a   bcd");
+    // One character, one cell: the bar is on screen where it was typed.
+    EXPECT_EQ(screen::ReadCell(4, 2).Char, '|');
+    EXPECT_EQ(screen::ReadCell(7, 2).Char, '|');
+    EXPECT_EQ(screen::ReadCell(7, 5).Char, 0x07);
+
+    store::BulletinBody captured{};
+    store::IndexEntry capturedEntry{};
+    editor::CaptureBody(capturedEntry, captured);
+    EXPECT_EQ(capturedEntry.LineCount, lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(captured.Lines[i].str(), lines[i]) << "line " << i + 1;
 }
 
-TEST_F(BodyTest, ALineThatRunsPastItsRowLeavesFrameAndNeighboursAlone) {
-    // Blank runs that go far beyond column 78, then a carriage return: on
-    // the last row they would scroll the whole screen.
-    std::string wide = "x";
-    for (int i = 0; i < 20; ++i) wide += "|F99";
-    wide += "\rend";
+TEST_F(BodyTest, ALineLongerThanItsRowLeavesFrameAndNeighboursAlone) {
+    // A stored line of 228 characters (a damaged or foreign data file): the
+    // row shows its first 76, nothing spills onto the frame or the next row.
+    const std::string wide = std::string(150, 'x') + "\r\n" + std::string(76, 'y');
     for (int n = 1; n <= 22; ++n) body_.Lines[n - 1].assign(n == 22 || n == 5 ? wide : "row");
     entry_.LineCount = 22;
     editor::ShowBody(entry_, body_);
@@ -173,9 +186,9 @@ TEST_F(BodyTest, ALineThatRunsPastItsRowLeavesFrameAndNeighboursAlone) {
         EXPECT_EQ(screen::ReadCell(80, row).Char, '#') << "row " << row;
     }
     for (int row = 2; row <= 23; ++row) {
-        if (row == 6 || row == 23) continue;  // the odd lines' own rows hold what they could
-        EXPECT_EQ(screen::ReadCell(3, row).Char, 'r') << "row " << row;
-        EXPECT_EQ(screen::ReadCell(6, row).Char, ' ') << "row " << row;
+        const bool wideRow = row == 6 || row == 23;
+        EXPECT_EQ(screen::ReadCell(3, row).Char, wideRow ? 'x' : 'r') << "row " << row;
+        EXPECT_EQ(screen::ReadCell(78, row).Char, wideRow ? 'x' : ' ') << "row " << row;
     }
     EXPECT_EQ(screen::ReadCell(1, 24).Char, '#');
 }

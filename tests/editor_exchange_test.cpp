@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/editor/body.h"
+#include "vestran/editor/editor.h"
 #include "vestran/editor/exchange.h"
 #include "vestran/state/state.h"
 
@@ -505,6 +507,50 @@ TEST_F(ExternalEditorTest, UpperCaseNamesFindTheProgramAndLongOutputIsCut) {
     EXPECT_TRUE(Run());
     EXPECT_EQ(entry_.LineCount, 22);
     EXPECT_EQ(body_.Lines[21].str(), "line22" + std::string(70, 'x'));
+}
+
+TEST_F(ExternalEditorTest, TheTextComesBackThroughTheImportsFilter) {
+    // Escapes and form feeds an editor leaves (or a file pasted into it)
+    // are treated as an import treats them; an over-long line is cut the
+    // same way, after its form feeds are gone.
+    Configure(Script("esc.sh",
+                     "printf 'clear \\033[2J screen\\r\\n\\014page\\014 two\\r\\n' > \"$1\"\n"
+                     "printf '\\014%076d\\r\\n' 7 >> \"$1\"\n"));
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(entry_.LineCount, 3);
+    EXPECT_EQ(body_.Lines[0].str(), "clear `[2J screen");
+    EXPECT_EQ(body_.Lines[1].str(), "page two");
+    EXPECT_EQ(body_.Lines[2].str(), std::string(75, '0') + "7");
+    EXPECT_EQ(Text(3, 2, 17), "clear `[2J screen");
+}
+
+// A save that fails after the external editor hands the text back to it:
+// the second run gets what the first one gave, and saving then stores it.
+TEST_F(ExternalEditorTest, AFailedSaveRunsTheEditorAgainWithTheText) {
+    Configure(Script("twice.sh",
+                     "n=$(cat runs 2>/dev/null || echo 0); n=$((n+1)); echo $n > runs\n"
+                     "if [ $n = 1 ]; then printf 'typed\\r\\n' > \"$1\"; else cp \"$1\" seen; fi\n"));
+    int saves = 0;
+    std::string saved;
+    const editor::SaveBulletin save =
+        [&](store::IndexEntry&, const store::BulletinBody& body) -> std::optional<platform::RunTimeError> {
+        if (++saves == 1) return platform::RunTimeError{5, 0, 0, (dir_ / "VESTRAN.DAT").string()};
+        saved = body.Lines[0].str();
+        return std::nullopt;
+    };
+    Type("S\r");        // the subject
+    fe_.AddKey(Enter);  // Yes, save
+    fe_.AddKey(' ');    // the box
+    fe_.AddKey(Enter);  // Yes, save again
+    EXPECT_TRUE(editor::EditBulletin(entry_, body_, save));
+    EXPECT_EQ(fe_.KeysLeft(), 0u);
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(ReadAll(dir_ / "runs"), "2\n");
+    EXPECT_EQ(ReadAll(dir_ / "seen"), "typed\r\n");
+    EXPECT_EQ(saved, "typed");
+    bool told = false;
+    for (const testkit::Frame& f : fe_.Frames()) told |= f.Text(11, 11, 19) == "File access denied:";
+    EXPECT_TRUE(told);
 }
 
 TEST_F(ExternalEditorTest, FailuresEndTheEditUnsaved) {

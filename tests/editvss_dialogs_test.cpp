@@ -151,16 +151,30 @@ TEST_F(Save, AnEmptyNameWritesNothing) {
     EXPECT_EQ(fe_.Tones().front().Hertz, 750u);
 }
 
-TEST_F(Save, AFailedWriteEndsWithTheRunTimeErrorAndKeepsTheEarlierFile) {
+TEST_F(Save, AFailedWriteIsToldAndTheStyleStaysToBeSavedAgain) {
     WriteStyle("KEEP.VSS", StyleTitled("Kept"));
     // A directory named like the side file stops the replacement midway.
     fs::create_directory(dir_ / ".KEEP.VSS.new");
     fs::create_directory(dir_ / ".KEEP.VSS.new" / "in-the-way");
-    SetTitle("Lost");
+    SetTitle("Edited");
     Keys({Ext(scan::AltS), "\r"});
-    EXPECT_NE(Run({"keep"}), 0);
+    const std::size_t box = Queued();
+    // The box goes on a key; the editor is still there, with the edits,
+    // and saves them under another name.
+    Keys({" ", Ext(scan::AltS), Ext(scan::End)});
+    for (int i = 0; i < 4; ++i) Keys({"\x08"});
+    Type("other");
+    Keys({"\r"});
+    EXPECT_EQ(Run({"keep"}), 0);
+
+    const testkit::Frame& told = At(box);
+    EXPECT_EQ(told.Text(9, 34, 14), "Unable To Save");
+    EXPECT_EQ(told.Text(11, 11, 19), "File access denied:");
+    const std::string path = (dir_ / "KEEP.VSS").string();
+    ASSERT_LE(path.size(), 60u);
+    EXPECT_EQ(told.Text(12, 11, path.size() + 1), path + " ");
     EXPECT_EQ(ReadStyle("KEEP.VSS").Title.str(), "Kept");
-    EXPECT_EQ(fe_.CurrentFrame().Text(1, 1, 13), "Runtime error");
+    EXPECT_EQ(ReadStyle("OTHER.VSS").Title.str(), "Edited");
 }
 
 using Load = EditvssSession;

@@ -20,6 +20,7 @@ extern const CrunchedImage TitleBarColourBox;  // rows 14-20, columns 28-52
 extern const CrunchedImage PaletteBox;         // rows 3-23, columns 19-62
 extern const CrunchedImage LinedrawBox;        // rows 8-17, columns 21-59
 extern const CrunchedImage SaveBox;            // rows 10-15, columns 20-60
+extern const CrunchedImage SaveFailedBox;      // rows 9-16, columns 9-72
 extern const CrunchedImage OverwriteBox;       // rows 10-16, columns 20-60
 extern const CrunchedImage AbortBox;           // rows 10-15, columns 20-60
 extern const CrunchedImage SaveCurrentBox;     // rows 10-16, columns 25-56

@@ -33,6 +33,7 @@ extern const CrunchedImage ExternalEditorBox;   // rows 10-14, columns 23-58
 extern const CrunchedImage EditorScreen;     // whole screen
 extern const CrunchedImage AbortBox;         // rows 9-14, columns 20-60
 extern const CrunchedImage SaveBox;          // rows 10-16, columns 20-61
+extern const CrunchedImage SaveFailedBox;    // rows 9-16, columns 9-72
 extern const CrunchedImage SubjectBox;       // rows 8-14, columns 7-74
 extern const CrunchedImage ReadingDelayBox;  // rows 8-16, columns 25-55
 extern const CrunchedImage PaletteBox;       // rows 3-23, columns 19-62

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace platform {
 
@@ -72,13 +73,15 @@ std::string ErrorInWords(int code) {
     return words.empty() ? "error " + std::to_string(code) : words;
 }
 
-[[noreturn]] void RunError(int code, SourceLocation where) {
+[[noreturn]] void RunError(int code, SourceLocation where) { RunError(code, std::string(), where); }
+
+[[noreturn]] void RunError(int code, std::string path, SourceLocation where) {
     // There is no code segment on this machine; the source file and line
     // make a stable address that tells the developer where it failed.
     std::uint16_t segment = 0;
     for (const char* p = where.file_name(); *p; ++p)
         segment = static_cast<std::uint16_t>(segment * 31 + static_cast<unsigned char>(*p));
-    throw RunTimeError{code, segment, static_cast<std::uint16_t>(where.line())};
+    throw RunTimeError{code, segment, static_cast<std::uint16_t>(where.line()), std::move(path)};
 }
 
 }  // namespace platform

@@ -34,6 +34,9 @@ struct RunTimeError {
     // Where it was raised, standing in for the PC's segment:offset.
     std::uint16_t Segment;
     std::uint16_t Offset;
+    // The file it came from, where the caller named it (empty otherwise):
+    // whoever reports the error can then say which file.
+    std::string Path{};
 };
 
 // The run time's words for an error code (a DOS error or a run-time
@@ -43,10 +46,15 @@ std::string RunTimeErrorMessage(int code);
 std::string ErrorInWords(int code);
 
 [[noreturn]] void RunError(int code, SourceLocation where = SourceLocation::current());
+[[noreturn]] void RunError(int code, std::string path, SourceLocation where = SourceLocation::current());
 
 // Ends the program on any DOS error other than 0.
 inline void CheckIo(int dosError, SourceLocation where = SourceLocation::current()) {
     if (dosError != 0) RunError(dosError, where);
+}
+// The same, for an error that came from the file at path.
+inline void CheckIo(int dosError, const std::string& path, SourceLocation where = SourceLocation::current()) {
+    if (dosError != 0) RunError(dosError, path, where);
 }
 
 }  // namespace platform

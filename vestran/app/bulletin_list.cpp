@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/bulletin_list.h"
 
+#include <optional>
+
 #include "pictures/vestran/images.h"
 #include "platform/pc/console.h"
+#include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
@@ -60,13 +63,30 @@ void DrawListBox() {
     screen::Show(images::BulletinListBox);
 }
 
+// A store from the editor: a failure before the bulletin is on disk is
+// handed back for the editor to tell, with the work still in it; one after
+// it is stored loses nothing and ends the program as any I/O error does.
+template <typename StoreCall>
+std::optional<platform::RunTimeError> StoreOrTell(StoreCall store) {
+    bool stored = false;
+    try {
+        store(&stored);
+    } catch (const platform::RunTimeError& error) {
+        if (stored) throw;
+        return error;
+    }
+    return std::nullopt;
+}
+
 // Enter on an entry. An edit that is not saved writes nothing, and the entry
 // gets back what the editor changed in it.
 void EditEntry(int k) {
     store::BulletinBody body = Table.ReadBody(k);
     const store::IndexEntry kept = Table.Entry(k);
-    if (editor::EditBulletin(Table.Entry(k), body)) {
-        Table.StoreBulletin(k, body);
+    const auto save = [k](store::IndexEntry&, const store::BulletinBody& text) {
+        return StoreOrTell([&](bool* stored) { Table.StoreBulletin(k, text, stored); });
+    };
+    if (editor::EditBulletin(Table.Entry(k), body, save)) {
         CompileBulletins();
     } else {
         Table.Entry(k) = kept;
@@ -84,19 +104,24 @@ void AddBulletin() {
     state::RefreshToday();
     store::IndexEntry entry{};
     entry.Date.set(state::TodayNumber());
-    Table.Add(entry);
     store::BulletinBody body{};
 
-    if (editor::EditBulletin(Table.Entry(Table.Count()), body)) {
+    // The new bulletin joins the table only when it is stored: a save that
+    // fails leaves the table as the index file has it, and the text in the
+    // editor to be saved again.
+    const auto save = [](store::IndexEntry& edited, const store::BulletinBody& text) {
+        Table.Add(edited);
         Table.MoveNewestToFront();
         // Storing replaces the whole index, in its new order, once the body
         // is on disk: an index written first would hold the new bulletin
         // without its body if the store then failed.
-        Table.StoreBulletin(1, body);
+        auto failure = StoreOrTell([&](bool* stored) { Table.StoreBulletin(1, text, stored); });
+        if (failure) Table.Remove(1);
+        return failure;
+    };
+    if (editor::EditBulletin(entry, body, save)) {
         Table.UpdateNewestDate();
         CompileBulletins();
-    } else {
-        Table.Remove(Table.Count());
     }
 }
 

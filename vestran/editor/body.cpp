@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/editor/body.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/pc/console.h"
-#include "platform/pc/video.h"
 #include "screen/screen.h"
 #include "style/markup.h"
-#include "vestran/state/state.h"
 
 namespace editor {
 
@@ -46,33 +43,25 @@ void CaptureBody(store::IndexEntry& entry, store::BulletinBody& body) {
     entry.LineCount = static_cast<std::uint8_t>(lineCount);
 }
 
-namespace {
-
-// A line's "|F" runs and control bytes move the console cursor where it
-// likes, past the end of the row, onto the frame, or over the bottom of the
-// screen, which scrolls it. Whatever a line draws outside its own row of the
-// area is put back as it was, so one odd line cannot spoil the frame or the
-// lines around it.
-void DrawLineInItsRow(int n, const std::string& markup) {
-    const int row = n + 1;
-    std::uint8_t before[platform::VisibleScreenBytes];
-    std::memcpy(before, platform::VideoMemory, sizeof before);
-
-    console::GotoXY(AreaLeft, row);
-    style::DrawMarkupLine(markup, store::Table.NewestDate(), state::CurrentStyle.DatePicture.str());
-
-    std::uint8_t drawn[AreaWidth * 2];
-    const std::size_t rowStart = platform::CellOffset(AreaLeft - 1, row - 1);
-    std::memcpy(drawn, platform::VideoMemory + rowStart, sizeof drawn);
-    std::memcpy(platform::VideoMemory, before, sizeof before);
-    std::memcpy(platform::VideoMemory + rowStart, drawn, sizeof drawn);
-}
-
-}  // namespace
-
 void ShowBody(const store::IndexEntry& entry, const store::BulletinBody& body) {
-    const int count = entry.LineCount < AreaHeight ? entry.LineCount : AreaHeight;
-    for (int n = 1; n <= count; ++n) DrawLineInItsRow(n, body.Lines[n - 1].str());
+    const int count = store::LinesInUse(entry);
+    for (int n = 1; n <= count; ++n) {
+        // A line is shown as it is stored, a cell for each character: "|"
+        // codes are the compiler's business, and a control byte is a glyph
+        // here, not a move of the cursor. What a capture takes back is then
+        // the line itself, however often the bulletin is opened and saved.
+        const std::string line = body.Lines[n - 1].str();
+        int column = AreaLeft;
+        for (std::size_t i = 0; i < line.size() && column <= AreaRight; ++i) {
+            const auto b = static_cast<std::uint8_t>(line[i]);
+            if (b == 0) {
+                if (i + 1 >= line.size()) break;  // a colour change without its colour
+                console::TextAttr = static_cast<std::uint8_t>(line[++i]);
+                continue;
+            }
+            screen::WriteAt(column++, n + 1, std::string_view(&line[i], 1), console::TextAttr);
+        }
+    }
 }
 
 void ClearEditArea(std::uint8_t attr) {

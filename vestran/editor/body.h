@@ -24,9 +24,10 @@ constexpr int AreaHeight = AreaBottom - AreaTop + 1;  // 22, one row per body li
 void CaptureBody(store::IndexEntry& entry, store::BulletinBody& body);
 
 // Draws lines 1 to LineCount into the EditArea, line n on screen row n + 1
-// from column 3, through the markup renderer in the console's current
-// colour: colour changes in a line change the current colour, "|N" and "|F"
-// codes are expanded. A line never draws outside its own row of the area.
+// from column 3, as they are stored: each byte a cell, in the console's
+// current colour, which the line's colour changes change. "|" codes and
+// control bytes are characters like any other, so a capture gives the line
+// back; what does not fit in the row's 76 cells is not drawn.
 void ShowBody(const store::IndexEntry& entry, const store::BulletinBody& body);
 
 // Blanks the whole EditArea in an attribute, which becomes the console's

@@ -3,6 +3,7 @@
 
 #include "pictures/vestran/images.h"
 #include "platform/pc/console.h"
+#include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 #include "vestran/editor/body.h"
@@ -10,12 +11,27 @@
 #include "vestran/editor/exchange.h"
 #include "vestran/editor/keys.h"
 #include "vestran/state/state.h"
+#include "widgets/save_failure.h"
 
 namespace editor {
 
 namespace console = platform::console;
 
-bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
+namespace {
+
+// The confirmed bulletin written through the caller's save; false, after
+// the box that says why, when it could not be.
+bool Store(store::IndexEntry& entry, const store::BulletinBody& body, const SaveBulletin& save) {
+    if (!save) return true;
+    const std::optional<platform::RunTimeError> failure = save(entry, body);
+    if (!failure) return true;
+    widgets::ShowSaveFailure(pictures::vestran::SaveFailedBox, *failure, screen::VestranBeepHertz);
+    return false;
+}
+
+}  // namespace
+
+bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body, const SaveBulletin& save) {
     const style::StyleRecord& style = state::CurrentStyle;
     screen::Show(pictures::vestran::EditorScreen);
     ClearEditArea(style.DefaultColour);
@@ -26,8 +42,13 @@ bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
     if (!AskSubject(entry)) return false;
 
     if (state::Config.ExternalEditor.size() > 0) {
-        if (!RunExternalEditor(entry, body)) return false;
-        return SaveQuestion(entry.LineCount);
+        // A save that fails hands the text back to the external editor,
+        // where the user left it, to be saved again or given up there.
+        for (;;) {
+            if (!RunExternalEditor(entry, body)) return false;
+            if (!SaveQuestion(entry.LineCount)) return false;
+            if (Store(entry, body, save)) return true;
+        }
     }
 
     ShowBody(entry, body);
@@ -39,7 +60,16 @@ bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
         DrawStatus(state);
         widgets::ShowCursorShape(state.Cells);
         const KeyResult result = HandleKey(state, entry, body, screen::ReadFullKey());
-        if (result != KeyResult::Editing) return result == KeyResult::Saved;
+        if (result == KeyResult::Abandoned) return false;
+        if (result == KeyResult::Saved) {
+            const int column = console::WhereX(), row = console::WhereY();
+            const std::uint8_t colour = console::TextAttr;
+            if (Store(entry, body, save)) return true;
+            // Back where the save was asked for, to carry on.
+            console::GotoXY(column, row);
+            console::TextAttr = colour;
+            screen::CursorOn();
+        }
     }
 }
 

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
+#include "platform/pc/runerror.h"
 #include "vestran/editor/body.h"
 #include "vestran/store/bulletins.h"
 #include "widgets/cell_editor.h"
@@ -26,10 +29,20 @@ struct EditorState {
     std::uint8_t LastFadingColour = 0x0F;
 };
 
+// Writes a confirmed bulletin to disk. A failure before the bulletin is
+// stored comes back as the run-time error of the file that could not be
+// written, with the files and the caller's table as they were before the
+// save; a failure after it is stored is raised as any run-time error is.
+using SaveBulletin = std::function<std::optional<platform::RunTimeError>(store::IndexEntry& entry,
+                                                                         const store::BulletinBody& body)>;
+
 // Edits one bulletin: subject, body, reading delay. The entry and the body
 // are changed in place whether or not the edit ends saved; a caller that
-// drops an unsaved edit puts them back itself. True when saved. The editor
-// screen is still shown on return.
-bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body);
+// drops an unsaved edit puts them back itself. True when saved. With a save
+// given, a confirmed save is written through it before the edit ends: when
+// that fails, a box names the file and the reason and the edit goes on with
+// the text as it was, so nothing typed is lost. The editor screen is still
+// shown on return.
+bool EditBulletin(store::IndexEntry& entry, store::BulletinBody& body, const SaveBulletin& save = {});
 
 }  // namespace editor

@@ -388,11 +388,9 @@ bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body) {
 
     body = store::BulletinBody{};
     int count = 0;
-    for (const std::string& text : lines) {
-        std::string line = WithoutNul(text);
-        if (line.size() > static_cast<std::size_t>(AreaWidth)) line.resize(AreaWidth);
-        body.Lines[count++].assign(line);
-    }
+    // The same filter as an import: an editor's escapes and form feeds
+    // are no more the news's business than a text file's.
+    for (const std::string& text : lines) body.Lines[count++].assign(ImportedLine(text));
     while (count > 0 && body.Lines[count - 1].empty()) --count;
     entry.LineCount = static_cast<std::uint8_t>(count);
     if (count == 0) {

@@ -29,7 +29,7 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body);
 // line came back; the lines are then also on screen.
 bool RunExternalEditor(store::IndexEntry& entry, store::BulletinBody& body);
 // What the external editor left in the exchange file, taken back after it
-// ended well: at most 22 lines of at most 76 characters, without colours,
+// ended well: at most 22 lines, each through the import's filter, without colours,
 // trailing empty lines dropped, drawn into the EditArea in the style's
 // default colour; the file is removed once read. False, with "No bulletin
 // entered!" in the box, when it is gone, unreadable or holds no text.
@@ -54,8 +54,9 @@ int ReadTextLines(platform::dos::TextFile& file, bool utf8, std::vector<std::str
 // centred in the 46 cells under the name field, the path's start left out
 // where the whole does not fit.
 std::string FailureReason(int dosError, std::string_view name);
-// An imported line as it is stored after the colour change: form feeds
-// removed, cut to 76 characters, ESC turned into a backquote.
+// An imported line, or one the external editor gave back, as it is stored
+// (after the colour change of an import): form feeds removed, cut to 76
+// characters, ESC turned into a backquote, 00h into a blank.
 std::string ImportedLine(std::string_view text);
 
 }  // namespace editor

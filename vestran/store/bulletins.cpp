@@ -168,12 +168,13 @@ void Bulletins::WriteIndex() {
     // The whole index goes to a side file that replaces the old one only when
     // complete: a failed write leaves the previous index intact.
     dos::File f;
-    CheckIo(dos::BeginReplace(f, PathOf(state::IndexFileName), EntrySize));
-    for (int i = 1; i <= count_; ++i) CheckIo(dos::WriteRecords(f, &Entry(i)));
-    CheckIo(dos::CommitReplace(f));
+    const std::string path = PathOf(state::IndexFileName);
+    CheckIo(dos::BeginReplace(f, path, EntrySize), path);
+    for (int i = 1; i <= count_; ++i) CheckIo(dos::WriteRecords(f, &Entry(i)), path);
+    CheckIo(dos::CommitReplace(f), path);
 }
 
-void Bulletins::StoreBulletin(int k, const BulletinBody& body) {
+void Bulletins::StoreBulletin(int k, const BulletinBody& body, bool* stored) {
     IndexEntry& entry = Entry(k);
 
     // The body goes to a record nobody uses, and the index is replaced to
@@ -181,7 +182,8 @@ void Bulletins::StoreBulletin(int k, const BulletinBody& body) {
     // never half old and half new. Compacting then moves it back to the
     // place it had, so the files end as if it had been written there.
     dos::File data;
-    CheckIo(dos::OpenOrCreate(data, PathOf(state::DataFileName), BodySize));
+    const std::string path = PathOf(state::DataFileName);
+    CheckIo(dos::OpenOrCreate(data, path, BodySize), path);
     // A fresh record: past the end of the file, and named by no entry. A
     // record inside the file may hold a body a damaged index lost track of,
     // and one past the end that an entry names (a data file older or
@@ -191,9 +193,9 @@ void Bulletins::StoreBulletin(int k, const BulletinBody& body) {
     for (int i = 1; i <= count_; ++i) named[Entry(i).DataRecord] = true;
     long fresh = records + 1;
     while (fresh <= 255 && named[fresh]) ++fresh;
-    if (fresh > 255) platform::RunError(dos::error::DiskWriteError);  // no DataRecord can name it
-    CheckIo(dos::Seek(data, fresh - 1));
-    CheckIo(dos::WriteRecords(data, &body));
+    if (fresh > 255) platform::RunError(dos::error::DiskWriteError, path);  // no DataRecord can name it
+    CheckIo(dos::Seek(data, fresh - 1), path);
+    CheckIo(dos::WriteRecords(data, &body), path);
 
     const IndexEntry before = entry;
     entry.DataRecord = static_cast<std::uint8_t>(fresh);
@@ -203,8 +205,9 @@ void Bulletins::StoreBulletin(int k, const BulletinBody& body) {
         entry = before;  // the table stays what the index file says
         throw;
     }
+    if (stored) *stored = true;
     CompactData(data);
-    CheckIo(dos::Close(data));
+    CheckIo(dos::Close(data), path);
 }
 
 BulletinBody Bulletins::ReadBody(int k, BodyReader& reader) const {

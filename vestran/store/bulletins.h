@@ -110,8 +110,12 @@ class Bulletins {
     void LoadIndex();
     // Replaces the index with the table.
     void WriteIndex();
-    // Writes entry k's body and entry k to disk.
-    void StoreBulletin(int k, const BulletinBody& body);
+    // Writes entry k's body and entry k to disk. A failure is a run-time
+    // error naming the file; *stored (when given) tells whether it came
+    // before the index named the new body (false: the files and entry k
+    // are as they were) or after, when the bulletin is stored and only the
+    // record it no longer uses is left to give back.
+    void StoreBulletin(int k, const BulletinBody& body, bool* stored = nullptr);
     // Entry k's body; empty when it has none stored, or when a damaged index
     // names a record past the end of the data file.
     BulletinBody ReadBody(int k) const;
