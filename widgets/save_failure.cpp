@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/pc/clock.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "vestran/state/home.h"
