@@ -60,7 +60,7 @@ class CompileInMemoryTest : public ::testing::Test {
         std::string ascii;
         news::CompileOptions options;
         options.Outputs = {{news::NewsKind::Ascii, "NEWS.ASC", &ascii}};
-        options.Package = news::BbsPackage::None;
+        options.Package = state::BbsPackage::None;
         const news::CompileResult result = news::Compile(inputs, options);
         EXPECT_EQ(result.Bulletins, 1);
         EXPECT_EQ(result.Outputs.size(), 1u);

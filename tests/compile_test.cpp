@@ -27,10 +27,10 @@
 #include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/compile_window.h"
-#include "vestran/news/bbs_codes.h"
 #include "vestran/news/template.h"
 #include "vestran/news/web_outputs.h"
 #include "vestran/news/writers.h"
+#include "vestran/state/bbs_codes.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -655,7 +655,7 @@ TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {
 
 struct PackageCase {
     const char* name;
-    news::BbsPackage package;
+    state::BbsPackage package;
     const char* fixtures;  // the fixture names' start
 };
 
@@ -683,7 +683,7 @@ class PackageCompileTest : public CompileTest, public ::testing::WithParamInterf
 TEST_P(PackageCompileTest, EachRoleIsWrittenInThePackagesCodeInEveryOutputAndEveryRun) {
     const PackageCase& c = GetParam();
     SmallHome();
-    news::ChangePackage(state::Config, c.package);
+    state::ChangePackage(state::Config, c.package);
     const std::string prefix = c.fixtures;
 
     Compile();
@@ -697,13 +697,13 @@ TEST_P(PackageCompileTest, EachRoleIsWrittenInThePackagesCodeInEveryOutputAndEve
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, PackageCompileTest,
-    ::testing::Values(PackageCase{"Classic", news::BbsPackage::Classic, "small"},
-                      PackageCase{"Synchronet", news::BbsPackage::Synchronet, "packages/synchronet"},
-                      PackageCase{"Mystic", news::BbsPackage::Mystic, "packages/mystic"},
-                      PackageCase{"Enigma", news::BbsPackage::Enigma, "packages/enigma"},
-                      PackageCase{"Wwiv", news::BbsPackage::Wwiv, "packages/wwiv"},
-                      PackageCase{"Renegade", news::BbsPackage::Renegade, "packages/renegade"},
-                      PackageCase{"None", news::BbsPackage::None, "packages/none"}),
+    ::testing::Values(PackageCase{"Classic", state::BbsPackage::Classic, "small"},
+                      PackageCase{"Synchronet", state::BbsPackage::Synchronet, "packages/synchronet"},
+                      PackageCase{"Mystic", state::BbsPackage::Mystic, "packages/mystic"},
+                      PackageCase{"Enigma", state::BbsPackage::Enigma, "packages/enigma"},
+                      PackageCase{"Wwiv", state::BbsPackage::Wwiv, "packages/wwiv"},
+                      PackageCase{"Renegade", state::BbsPackage::Renegade, "packages/renegade"},
+                      PackageCase{"None", state::BbsPackage::None, "packages/none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompileTest, TheFirstBulletinAllowsAbortingAgainInThePackagesCode) {
@@ -712,7 +712,7 @@ TEST_F(CompileTest, TheFirstBulletinAllowsAbortingAgainInThePackagesCode) {
     state::Config.OptionFlags = 0;
     state::Config.Signature = "";
     CurrentStyle.TitleBarColour = 0;
-    news::ChangePackage(state::Config, news::BbsPackage::Synchronet);
+    state::ChangePackage(state::Config, state::BbsPackage::Synchronet);
     AddBulletin("One", Day(2026, 12, 20), {"x"});
     Compile();
     const std::string asc = Read("NEWS.ASC");
@@ -725,13 +725,13 @@ TEST_F(CompileTest, ARunForAnotherPackageWritesItsCodesAndItsOwnPauseCode) {
     // for None (as for a web page) has no code at all, the typed pause code
     // included. The configured run keeps that pause code.
     SmallHome();
-    news::ChangePackage(state::Config, news::BbsPackage::Synchronet);
+    state::ChangePackage(state::Config, state::BbsPackage::Synchronet);
     state::Config.PauseCode = "Hit!";
     std::string none, synchronet;
     CompileOptions options;
     options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &none}};
     options.Purge = false;
-    options.Package = news::BbsPackage::None;
+    options.Package = state::BbsPackage::None;
     news::Compile(app::ProgramCompileInputs(), options);
     EXPECT_EQ(none, LoadFixture("packages/none.asc.txt"))
         << FirstDifference(none, LoadFixture("packages/none.asc.txt"));
@@ -752,7 +752,7 @@ TEST_F(CompileTest, ARunWithoutPausePromptsLeavesTheStylesPromptOutAfterEachBull
         std::string shown, read;
         CompileOptions options;
         options.Purge = false;
-        options.Package = news::BbsPackage::None;
+        options.Package = state::BbsPackage::None;
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &shown}};
         news::Compile(app::ProgramCompileInputs(), options);
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &read}};

@@ -27,7 +27,7 @@
 #include "vestran/editor/dialogs.h"
 #include "vestran/editor/editor.h"
 #include "vestran/editor/keys.h"
-#include "vestran/news/bbs_codes.h"
+#include "vestran/state/bbs_codes.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -783,11 +783,11 @@ TEST_F(EditorTest, ADamagedReadingDelayCountsDownFromSevenAtMost) {
 TEST_F(EditorTest, PreviewCountsDownOnlyWhereTheConfiguredPackageHasAWaitCode) {
     // The news files of a package without a wait code leave the countdown
     // out; the preview shows what they will show.
-    const std::pair<news::BbsPackage, bool> cases[] = {
-        {news::BbsPackage::Classic, true}, {news::BbsPackage::Synchronet, true},
-        {news::BbsPackage::Mystic, true},  {news::BbsPackage::Enigma, false},
-        {news::BbsPackage::Wwiv, true},    {news::BbsPackage::Renegade, true},
-        {news::BbsPackage::None, false},
+    const std::pair<state::BbsPackage, bool> cases[] = {
+        {state::BbsPackage::Classic, true}, {state::BbsPackage::Synchronet, true},
+        {state::BbsPackage::Mystic, true},  {state::BbsPackage::Enigma, false},
+        {state::BbsPackage::Wwiv, true},    {state::BbsPackage::Renegade, true},
+        {state::BbsPackage::None, false},
     };
     entry.ReadingDelay = 3;
     bool first = true;

@@ -213,6 +213,9 @@ TEST(Layers, TheLinkListsKeepTheProgramsApart) {
     EXPECT_FALSE(sees("testing/editvss/", "testing/vestran/"));
     EXPECT_TRUE(sees("vestran/app/", "vestran/editor/"));
     EXPECT_FALSE(sees("vestran/editor/", "vestran/app/"));
+    // The editor's preview knows the package's codes from the table beside
+    // the setting, not from the compile engine.
+    EXPECT_FALSE(sees("vestran/editor/", "vestran/news/"));
     for (const auto& [layer, allowed] : rule.Allowed) {
         if (!Unrestricted.count(layer) && layer.rfind("testing/", 0) != 0 && layer.rfind("tests/", 0) != 0) {
             EXPECT_FALSE(allowed.count("testing/")) << layer << " sees the test kit";

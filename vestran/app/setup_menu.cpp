@@ -13,7 +13,7 @@
 #include "screen/lineinput.h"
 #include "screen/screen.h"
 #include "vestran/app/style_menu.h"
-#include "vestran/news/bbs_codes.h"
+#include "vestran/state/bbs_codes.h"
 #include "vestran/state/state.h"
 
 namespace app {
@@ -118,9 +118,10 @@ void DrawForm(int item) {
     screen::WriteAt(ToggleColumn, RowOf(14), YesNo(PromptForEnter), ValueAttr);
     screen::WriteAt(ToggleColumn, RowOf(15), YesNo(ClearScreen), ValueAttr);
     // Padded to the longest name, so that a shorter one wipes the one before.
-    screen::WriteAt(ToggleColumn, RowOf(16),
-                    platform::PadRight(news::CodesOf(news::ConfiguredPackage(Config)).Name, PackageNameWidth),
-                    ValueAttr);
+    screen::WriteAt(
+        ToggleColumn, RowOf(16),
+        platform::PadRight(state::CodesOf(state::ConfiguredPackage(Config)).Name, PackageNameWidth),
+        ValueAttr);
 
     screen::WriteAt(HelpColumn, 23, platform::PadRight(Help[item - 1].First, HelpWidth), HelpAttr);
     screen::WriteAt(HelpColumn, 24, platform::PadRight(Help[item - 1].Second, HelpWidth), HelpAttr);
@@ -211,7 +212,7 @@ void EditItem(int item) {
             break;
         case 14: FlipFlag(PromptForEnter); break;
         case 15: FlipFlag(ClearScreen); break;
-        case 16: news::ChangePackage(Config, news::NextPackage(news::ConfiguredPackage(Config))); break;
+        case 16: state::ChangePackage(Config, state::NextPackage(state::ConfiguredPackage(Config))); break;
         default: break;
     }
 }

@@ -20,9 +20,9 @@
 #include "vestran/app/compile_window.h"
 #include "vestran/app/error_report.h"
 #include "vestran/app/load_style.h"
-#include "vestran/news/bbs_codes.h"
 #include "vestran/news/compile.h"
 #include "vestran/news/web_outputs.h"
+#include "vestran/state/bbs_codes.h"
 #include "vestran/state/home.h"
 #include "vestran/state/lock.h"
 #include "vestran/state/state.h"
@@ -210,7 +210,7 @@ void ReadStyle(Log& log) {
 
 // The configuration's BBS package, as the first line names it.
 std::string ConfiguredPackageName() {
-    return Shown(std::string(news::CodesOf(news::ConfiguredPackage(state::Config)).Name));
+    return Shown(std::string(state::CodesOf(state::ConfiguredPackage(state::Config)).Name));
 }
 
 // Each file of the run on a line of its own, and how the run ended.

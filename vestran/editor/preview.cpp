@@ -12,7 +12,7 @@
 #include "style/markup.h"
 #include "vestran/editor/body.h"
 #include "vestran/editor/keys.h"
-#include "vestran/news/bbs_codes.h"
+#include "vestran/state/bbs_codes.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -108,7 +108,7 @@ void PreviewBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
     // board whose package has no wait code shows no count at all, as its
     // news files have none.
     const int delay = std::min<int>(entry.ReadingDelay, store::MaxReadingDelay);
-    if (delay > 0 && !news::CodesOf(news::ConfiguredPackage(state::Config)).Wait.empty())
+    if (delay > 0 && !state::CodesOf(state::ConfiguredPackage(state::Config)).Wait.empty())
         ReadingDelayCount(delay);
     ShowPauseString();
 

@@ -227,9 +227,9 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
     CompileResult result;
     if (options.Purge) Purge(inputs, options.OnPurge);
     if (inputs.Bulletins.Count() == 0) return result;
-    const RunFor run{inputs,
-                     CodesForRun(options.Package.value_or(ConfiguredPackage(inputs.Config)), inputs.Config),
-                     options.PausePrompts};
+    const RunFor run{
+        inputs, CodesForRun(options.Package.value_or(state::ConfiguredPackage(inputs.Config)), inputs.Config),
+        options.PausePrompts};
     result.Bulletins = inputs.Bulletins.Count();
 
     NewsOutputs out;

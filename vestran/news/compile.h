@@ -17,7 +17,7 @@
 #include "platform/dos/dos.h"
 #include "style/dates.h"
 #include "style/style.h"
-#include "vestran/news/bbs_codes.h"
+#include "vestran/state/bbs_codes.h"
 #include "vestran/state/config.h"
 #include "vestran/store/bulletins.h"
 
@@ -75,7 +75,7 @@ struct CompileOptions {
     std::function<void(int done, int count)> Progress;
     // The BBS package whose codes the run writes; unset, the configured one
     // with the configured pause code (a web page is written for None).
-    std::optional<BbsPackage> Package;
+    std::optional<state::BbsPackage> Package;
     // The style's "press a key" prompts, after each bulletin and at the end.
     // A web page is read, not shown to a caller who could press a key: it
     // leaves them out.

@@ -7,6 +7,12 @@ namespace news {
 
 using namespace style;
 
+RunCodes CodesForRun(state::BbsPackage package, const state::ConfigRecord& cfg) {
+    const state::BbsCodes& codes = state::CodesOf(package);
+    if (package == state::ConfiguredPackage(cfg)) return {&codes, cfg.PauseCode.str()};
+    return {&codes, std::string(codes.Pause)};
+}
+
 std::string NoAbortCode(const RunCodes& codes) { return std::string(codes.Codes->NoAbort); }
 
 std::string AbortAgainCode(const RunCodes& codes) { return std::string(codes.Codes->AbortAgain); }

@@ -10,10 +10,21 @@
 
 #include "style/dates.h"
 #include "style/style.h"
-#include "vestran/news/bbs_codes.h"
 #include "vestran/news/writers.h"
+#include "vestran/state/bbs_codes.h"
+#include "vestran/state/config.h"
 
 namespace news {
+
+// What a compile run writes for the roles: a package and the pause code.
+struct RunCodes {
+    const state::BbsCodes* Codes;
+    std::string PauseCode;
+};
+// The codes for a run written for this package: with the configured
+// package, PauseCode as configured; with another one (a web page is written
+// for None whatever the board runs), that package's own pause code.
+RunCodes CodesForRun(state::BbsPackage package, const state::ConfigRecord& cfg);
 
 // The caller can no longer stop the display.
 std::string NoAbortCode(const RunCodes& codes);

@@ -133,7 +133,7 @@ UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store:
         CompileOptions forWeb;
         forWeb.Outputs = {{NewsKind::Ansi, "web page", &ansi}};
         forWeb.OnPurge = onPurge;
-        forWeb.Package = BbsPackage::None;
+        forWeb.Package = state::BbsPackage::None;
         forWeb.PausePrompts = false;
         const CompileResult webRun = Compile(inputs, forWeb);
         if (webRun.Bulletins == 0) return {};

@@ -30,7 +30,7 @@ struct ConfigRecord {
     std::uint8_t MaximumBulletins;
     std::uint8_t TodaysDatePlacement;  // 0 none, 1 above the header, 2 below it
     std::uint8_t OptionFlags;
-    // Which BBS package the news is written for (news/bbs_codes.h); 0, the
+    // Which BBS package the news is written for (bbs_codes.h); 0, the
     // classic codes, is what every file written before the setting meant.
     // A number this program does not know is read as 0 and kept.
     std::uint8_t BbsSoftware;

@@ -2,7 +2,10 @@
 // The display codes of the BBS packages the news files can be written for.
 // Inside a displayed text file each package acts on codes of its own: the
 // compile run writes every control function by its role, in the codes of
-// one package. Pure data and functions: nothing here reads a file.
+// one package; the setup menu chooses the package, and the bulletin
+// editor's preview shows what the package's reader does with a code. Here,
+// beside the setting, so that all of them see one table. Pure data and
+// functions: nothing here reads a file.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,7 @@
 
 #include "vestran/state/config.h"
 
-namespace news {
+namespace state {
 
 // The numbers are those the configuration keeps in BbsSoftware.
 enum class BbsPackage : std::uint8_t {
@@ -44,7 +47,7 @@ const BbsCodes& CodesOf(BbsPackage package);
 // The package a configuration number stands for: one this program does not
 // know is the classic codes (the number itself stays in the record).
 BbsPackage PackageNumbered(std::uint8_t number);
-BbsPackage ConfiguredPackage(const state::ConfigRecord& cfg);
+BbsPackage ConfiguredPackage(const ConfigRecord& cfg);
 
 // The setup menu's order: Classic, Synchronet, ..., None, Classic again.
 BbsPackage NextPackage(BbsPackage package);
@@ -54,18 +57,6 @@ bool IsPackagePauseCode(BbsPackage package, std::string_view pauseCode);
 
 // Puts the configuration on another package. The pause code follows when it
 // was the old package's own (or empty); one the sysop typed stays.
-void ChangePackage(state::ConfigRecord& cfg, BbsPackage to);
+void ChangePackage(ConfigRecord& cfg, BbsPackage to);
 
-// What a compile run writes for the roles: a package and the pause code.
-struct RunCodes {
-    const BbsCodes* Codes;
-    std::string PauseCode;
-};
-// The codes for a run written for this package: with the configured
-// package, PauseCode as configured; with another one (a web page is written
-// for None whatever the board runs), that package's own pause code.
-RunCodes CodesForRun(BbsPackage package, const state::ConfigRecord& cfg);
-// The run of the configured package.
-RunCodes ConfiguredCodes(const state::ConfigRecord& cfg);
-
-}  // namespace news
+}  // namespace state

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "vestran/news/bbs_codes.h"
+#include "vestran/state/bbs_codes.h"
 
-namespace news {
+namespace state {
 
 namespace {
 
@@ -31,7 +31,7 @@ BbsPackage PackageNumbered(std::uint8_t number) {
     return number < BbsPackageCount ? static_cast<BbsPackage>(number) : BbsPackage::Classic;
 }
 
-BbsPackage ConfiguredPackage(const state::ConfigRecord& cfg) { return PackageNumbered(cfg.BbsSoftware); }
+BbsPackage ConfiguredPackage(const ConfigRecord& cfg) { return PackageNumbered(cfg.BbsSoftware); }
 
 BbsPackage NextPackage(BbsPackage package) {
     const int n = static_cast<int>(PackageNumbered(static_cast<std::uint8_t>(package)));
@@ -44,17 +44,9 @@ bool IsPackagePauseCode(BbsPackage package, std::string_view pauseCode) {
            (!codes.OtherPause.empty() && pauseCode == codes.OtherPause);
 }
 
-void ChangePackage(state::ConfigRecord& cfg, BbsPackage to) {
+void ChangePackage(ConfigRecord& cfg, BbsPackage to) {
     if (IsPackagePauseCode(ConfiguredPackage(cfg), cfg.PauseCode.str())) cfg.PauseCode = CodesOf(to).Pause;
     cfg.BbsSoftware = static_cast<std::uint8_t>(to);
 }
 
-RunCodes CodesForRun(BbsPackage package, const state::ConfigRecord& cfg) {
-    const BbsCodes& codes = CodesOf(package);
-    if (package == ConfiguredPackage(cfg)) return {&codes, cfg.PauseCode.str()};
-    return {&codes, std::string(codes.Pause)};
-}
-
-RunCodes ConfiguredCodes(const state::ConfigRecord& cfg) { return CodesForRun(ConfiguredPackage(cfg), cfg); }
-
-}  // namespace news
+}  // namespace state
