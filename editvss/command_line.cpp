@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/terminal/charset.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/options.h"
 #include "platform/pc/version.h"
-#include "platform/terminal/charset.h"
 #include "screen/screen.h"
 
 namespace editvss {
@@ -157,6 +157,13 @@ std::vector<std::string> UsageMessages() {
 
 void WriteUsage() {
     for (const std::string& message : UsageMessages()) screen::WriteMessage(message);
+}
+
+std::string UsageText() {
+    std::string text;
+    for (const std::string& message : UsageMessages())
+        for (char c : message) text += c == '|' ? '\n' : c;
+    return text;
 }
 
 std::string HelpText() {

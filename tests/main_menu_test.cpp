@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/process.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
-#include "platform/dos/process.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/video.h"
 #include "screen/screen.h"
@@ -346,7 +346,11 @@ TEST_F(MainMenuTest, RunTimeErrorIsReportedInWordsAndIsTheExitCode) {
     std::string report = end.Text(2);
     EXPECT_EQ(report.rfind("Runtime Error (" + std::to_string(code) + "): ", 0), 0u) << report;
     EXPECT_EQ(end.Text(3, 1, 10), "Address = ");
-    EXPECT_EQ(end.CursorRow, 4);
+    // Then the file, and what to do, in lines of their own.
+    const std::string file = end.Text(4) + end.Text(5);
+    EXPECT_EQ(file.rfind("vestran: cannot ", 0), 0u) << file;
+    EXPECT_NE(file.find(dir_ + "/VESTRAN.CFG: Is a directory; a directory"), std::string::npos) << file;
+    EXPECT_EQ(end.CursorRow, 6);
     EXPECT_TRUE(end.Blink);
 }
 

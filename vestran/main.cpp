@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/dos/process.h"
-#include "platform/pc/random.h"
 #include "platform/terminal/charset.h"
 #include "platform/terminal/output.h"
 #include "platform/terminal/terminal.h"
@@ -82,9 +81,6 @@ int main(int argc, char** argv) {
         return app::exit_code::NoTerminal;
     }
     platform::InstallFrontEnd(terminal.get());
-    // The editor's Random colouring differs from run to run, as a sysop
-    // expects of it; the tests seed it with a fixed value instead.
-    platform::Randomize();
     int exitCode = app::RunVestran();
     // What the program leaves on the screen stays on the terminal.
     terminal->Shutdown();

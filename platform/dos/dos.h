@@ -315,5 +315,8 @@ std::uint32_t FileSize(std::string_view path);
 // Current directory as a host path, and changing it.
 [[nodiscard]] int GetCurrentDirectory(std::string& hostPath);
 [[nodiscard]] int ChangeDirectory(std::string_view path);
+// Makes a directory and any of its parents that are missing, each readable
+// by the user alone; made tells whether the directory itself was made.
+[[nodiscard]] int MakeDirectories(std::string_view path, bool& made);
 
 }  // namespace platform::dos

@@ -120,7 +120,11 @@ int FindFirst(std::string_view pattern, std::uint8_t attributes, SearchRec& rec)
     if (namePart.empty() || attributes == attr::VolumeId) return error::FileNotFound;
 
     DIR* d = opendir(rec.Directory.c_str());
-    if (!d) return errno == ENOENT ? error::PathNotFound : ErrorFromErrno(errno);
+    if (!d) {
+        const int err = errno;
+        NoteFailure("list", rec.Directory, err);
+        return err == ENOENT ? error::PathNotFound : ErrorFromErrno(err);
+    }
     std::vector<std::string> found;
     while (dirent* e = readdir(d)) {
         std::string_view name = e->d_name;

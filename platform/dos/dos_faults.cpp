@@ -66,30 +66,48 @@ const Fault* NextCall(Call call, const char* path = nullptr) {
 namespace detail {
 
 int SeamOpen(const char* path, int flags, mode_t mode) {
+    int fd = -1;
     if (const faults::Fault* f = faults::NextCall(faults::Call::Open, path)) {
         errno = f->Errno;
-        return -1;
+    } else {
+        fd = open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
     }
-    return open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd < 0) {
+        const int err = errno;
+        NoteFailure(DoingOf(flags), path, err);
+        errno = err;
+    }
+    return fd;
 }
 
 int SeamRename(const char* from, const char* to, unsigned flags) {
+    int r = -1;
     if (const faults::Fault* f = faults::NextCall(faults::Call::Rename, to)) {
         errno = f->Errno;
-        return -1;
+    } else {
+        r = flags != 0 ? renameat2(AT_FDCWD, from, AT_FDCWD, to, flags) : rename(from, to);
     }
-    if (flags != 0) return renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
-    return rename(from, to);
+    if (r != 0) {
+        const int err = errno;
+        NoteFailure("replace", to, err);
+        errno = err;
+    }
+    return r;
 }
 
 int SeamTruncate(int fd, off_t length) {
+    int r = -1;
     if (const faults::Fault* f = faults::NextCall(faults::Call::Truncate)) {
         errno = f->Errno;
-        return -1;
+    } else {
+        do r = ftruncate(fd, length);
+        while (r != 0 && errno == EINTR);
     }
-    int r;
-    do r = ftruncate(fd, length);
-    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int err = errno;
+        NoteFailure("write", fd, err);
+        errno = err;
+    }
     return r;
 }
 
@@ -104,13 +122,16 @@ int WriteAll(int fd, const void* data, std::size_t size, off_t offset) {
             }
             if (f->What == faults::Outcome::TornKill) _exit(faults::KilledExitCode);
         }
+        NoteFailure("write", fd, f->Errno);
         return ErrorFromErrno(f->Errno, IoContext::Write);
     }
     while (size > 0) {
         ssize_t n = offset < 0 ? write(fd, p, size) : pwrite(fd, p, size, offset);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return ErrorFromErrno(errno, IoContext::Write);
+            const int err = errno;
+            NoteFailure("write", fd, err);
+            return ErrorFromErrno(err, IoContext::Write);
         }
         if (n == 0) return error::DiskWriteError;
         p += n;

@@ -54,6 +54,17 @@ int PathError(int err, const std::string& hostPath, IoContext context = IoContex
 // A loop of links ends the search at the name reached.
 std::string FollowLinks(std::string path);
 
+// ---- failures named (dos_io.cpp) ----
+
+// Notes a failed call (errno err) on a host path, for the report of the
+// run-time error it may lead to; a replacement's side file (".NAME.new")
+// is noted as its target, which is the file the user knows.
+void NoteFailure(const char* doing, const std::string& hostPath, int err);
+// The same for a call on an open descriptor, named by what it is open on.
+void NoteFailure(const char* doing, int fd, int err);
+// What an open with these flags does, in a word: "create", "open", "read".
+const char* DoingOf(int flags);
+
 // ---- raw descriptor calls (dos_io.cpp) ----
 
 int ReadAll(int fd, void* data, std::size_t size, std::size_t& got);

@@ -6,10 +6,44 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 
 #include "platform/dos/dos_internal.h"
+#include "platform/pc/runerror.h"
 
 namespace platform::dos::detail {
+
+void NoteFailure(const char* doing, const std::string& hostPath, int err) {
+    FileFailure failure;
+    failure.Doing = doing;
+    failure.Path = hostPath;
+    failure.Errno = err;
+    const std::string base = BaseOf(hostPath);
+    if (base.size() > 5 && base[0] == '.' && base.compare(base.size() - 4, 4, ".new") == 0) {
+        failure.Doing = "replace";
+        failure.Path = Join(ParentOf(hostPath), base.substr(1, base.size() - 5));
+    }
+    failure.Codes[0] = ErrorFromErrno(err, IoContext::General);
+    failure.Codes[1] = ErrorFromErrno(err, IoContext::Read);
+    failure.Codes[2] = ErrorFromErrno(err, IoContext::Write);
+    if (err == ENOENT || err == ENOTDIR) failure.Codes[3] = error::PathNotFound;
+    NoteFileFailure(failure);
+}
+
+const char* DoingOf(int flags) {
+    if (flags & O_CREAT) return "create";
+    return (flags & O_ACCMODE) == O_RDONLY ? "read" : "open";
+}
+
+void NoteFailure(const char* doing, int fd, int err) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    NoteFailure(doing, n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string("an open file"),
+                err);
+}
 
 int ReadAll(int fd, void* data, std::size_t size, std::size_t& got) {
     auto p = static_cast<std::uint8_t*>(data);
@@ -18,7 +52,9 @@ int ReadAll(int fd, void* data, std::size_t size, std::size_t& got) {
         ssize_t n = read(fd, p + got, size - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return ErrorFromErrno(errno, IoContext::Read);
+            const int err = errno;
+            NoteFailure("read", fd, err);
+            return ErrorFromErrno(err, IoContext::Read);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -36,8 +72,11 @@ int CloseFd(int fd) {
 int OpenRegular(const std::string& host, int flags, int other, int& fdOut, mode_t mode) {
     fdOut = -1;
     struct stat st;
-    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return S_ISDIR(st.st_mode) ? error::AccessDenied : other;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (!S_ISDIR(st.st_mode)) return other;
+        NoteFailure(DoingOf(flags), host, EISDIR);
+        return error::AccessDenied;
+    }
     int fd = SeamOpen(host.c_str(), flags | O_NONBLOCK, mode);
     if (fd < 0) return PathError(errno, host);
     // It may have changed between the look and the open.
@@ -63,7 +102,11 @@ int SyncFd(int fd) {
     do r = fsync(fd);
     while (r != 0 && errno == EINTR);
     // A memory file or a file system without fsync has nothing to flush.
-    if (r != 0 && errno != EINVAL && errno != EROFS) return ErrorFromErrno(errno, IoContext::Write);
+    if (r != 0 && errno != EINVAL && errno != EROFS) {
+        const int err = errno;
+        NoteFailure("write", fd, err);
+        return ErrorFromErrno(err, IoContext::Write);
+    }
     return error::None;
 }
 
@@ -75,7 +118,9 @@ int ReadWhole(int fd, std::vector<std::uint8_t>& bytes) {
         ssize_t n = pread(fd, block, sizeof block, at);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return ErrorFromErrno(errno, IoContext::Read);
+            const int err = errno;
+            NoteFailure("read", fd, err);
+            return ErrorFromErrno(err, IoContext::Read);
         }
         if (n == 0) return error::None;
         bytes.insert(bytes.end(), block, block + n);

@@ -271,4 +271,24 @@ int ChangeDirectory(std::string_view path) {
     return ErrorFromErrno(errno);
 }
 
+int MakeDirectories(std::string_view path, bool& made) {
+    made = false;
+    std::string host = HostPath(path);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    if (IsDirectory(host)) return error::None;
+    const std::string parent = ParentOf(host);
+    if (parent != host && !IsDirectory(parent)) {
+        bool parentMade = false;
+        if (const int rc = MakeDirectories(parent, parentMade); rc != error::None) return rc;
+    }
+    if (mkdir(host.c_str(), 0700) == 0) {
+        made = true;
+        return error::None;
+    }
+    if (errno == EEXIST && IsDirectory(host)) return error::None;  // made by another meanwhile
+    const int err = errno;
+    NoteFailure("create", host, err);
+    return ErrorFromErrno(err, IoContext::General);
+}
+
 }  // namespace platform::dos

@@ -44,10 +44,13 @@ bool PeekText(TextState& t, std::uint8_t& c) {
         ssize_t n;
         do n = read(t.Fd, t.Buffer.data(), block);
         while (n < 0 && errno == EINTR);
-        if (n < 0)
-            t.PendingError = ErrorFromErrno(errno, IoContext::Read);
-        else
+        if (n < 0) {
+            const int err = errno;
+            NoteFailure("read", t.Fd, err);
+            t.PendingError = ErrorFromErrno(err, IoContext::Read);
+        } else {
             got = static_cast<std::size_t>(n);
+        }
         t.ReadLeft -= got;
         t.Buffer.resize(got);
         t.BufferPos = 0;

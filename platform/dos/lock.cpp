@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_internal.h"
 
 namespace platform::lock {
 
@@ -114,12 +115,21 @@ int Acquire(Lock& lock, std::string_view path, int waitMs, long& holderPid) {
     bool isFile = true;
     int fd = OpenLockFile(host);
     if (fd < 0) {
-        if (errno == ENOENT) return dos::error::PathNotFound;  // its directory is not there
-        if (errno != EACCES && errno != EPERM && errno != EROFS) return dos::ErrorFromErrno(errno);
+        const int err = errno;
+        if (err == ENOENT || (err != EACCES && err != EPERM && err != EROFS)) {
+            dos::detail::NoteFailure("create", host, err);
+            // ENOENT: its directory is not there.
+            return err == ENOENT ? dos::error::PathNotFound : dos::ErrorFromErrno(err);
+        }
+        const std::string file = host;
         host = DirectoryOf(host);
         isFile = false;
         fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return dos::ErrorFromErrno(errno);
+        if (fd < 0) {
+            // Neither the file nor its directory: the file is the one to name.
+            dos::detail::NoteFailure("create", file, err);
+            return dos::ErrorFromErrno(errno);
+        }
     }
 
     const auto deadline =

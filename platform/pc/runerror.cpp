@@ -73,6 +73,15 @@ std::string ErrorInWords(int code) {
     return words.empty() ? "error " + std::to_string(code) : words;
 }
 
+namespace {
+FileFailure& LastFailure() {
+    static FileFailure failure;
+    return failure;
+}
+}  // namespace
+
+void NoteFileFailure(const FileFailure& failure) { LastFailure() = failure; }
+
 [[noreturn]] void RunError(int code, SourceLocation where) { RunError(code, std::string(), where); }
 
 [[noreturn]] void RunError(int code, std::string path, SourceLocation where) {
@@ -81,7 +90,18 @@ std::string ErrorInWords(int code) {
     std::uint16_t segment = 0;
     for (const char* p = where.file_name(); *p; ++p)
         segment = static_cast<std::uint16_t>(segment * 31 + static_cast<unsigned char>(*p));
-    throw RunTimeError{code, segment, static_cast<std::uint16_t>(where.line()), std::move(path)};
+    RunTimeError error{code, segment, static_cast<std::uint16_t>(where.line()), std::move(path)};
+    // Only a failure that gave this very error is its cause; an older one
+    // that was dealt with (a file that was not there) is not.
+    FileFailure& last = LastFailure();
+    for (int noted : last.Codes) {
+        if (noted != 0 && noted == code && !last.Path.empty()) {
+            error.File = last;
+            break;
+        }
+    }
+    last = {};
+    throw error;
 }
 
 }  // namespace platform

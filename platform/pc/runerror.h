@@ -29,6 +29,19 @@ struct SourceLocation {
 };
 #endif
 
+// The file call that failed last: what it was doing, to which file and why,
+// so that the report of the run-time error it leads to can name the file
+// the DOS error alone does not.
+struct FileFailure {
+    std::string Doing;  // "create", "open", "read", "write", "replace", ...
+    std::string Path;   // the host's name of the file; empty: no file failed
+    int Errno = 0;
+    // What to do, when the caller knows better than errno tells.
+    std::string Advice;
+    // The DOS errors the failure can have been reported as (0: none more).
+    int Codes[4] = {};
+};
+
 struct RunTimeError {
     int Code;
     // Where it was raised, standing in for the PC's segment:offset.
@@ -37,7 +50,13 @@ struct RunTimeError {
     // The file it came from, where the caller named it (empty otherwise):
     // whoever reports the error can then say which file.
     std::string Path{};
+    // The file whose failure it is, when the last one failed with this code.
+    FileFailure File{};
 };
+
+// Remembers a file call's failure until the next one, or until a run-time
+// error of one of its codes takes it along.
+void NoteFileFailure(const FileFailure& failure);
 
 // The run time's words for an error code (a DOS error or a run-time
 // error); empty for a code without an entry.

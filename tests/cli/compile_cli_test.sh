@@ -349,6 +349,8 @@ case $RC in
     *) fail "I/O error: exit code $RC is no run-time error number" ;;
 esac
 check "I/O error: reported in words" grep -q "^vestran: run-time error $RC: [A-Z]" "$WORK/err"
+check "I/O error: the file named, and what to do" \
+    grep -qF "vestran: cannot read $h/VESTRAN.DAT: Is a directory; a directory stands in its place" "$WORK/err"
 check "I/O error: yesterday's news stays" cmp -s "$h/NEWS.ANS" "$WORK/yesterday.ans"
 
 fi

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/error_report.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/pc/console.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/video.h"
+#include "vestran/state/home.h"
 
 namespace app {
 
@@ -18,7 +25,63 @@ std::string Hex4(unsigned value) {
     return out;
 }
 
+// True when the file lies in the home directory itself: a home that cannot
+// be written is mended by naming another.
+bool InHome(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path home = state::HomeDirectory.empty() ? fs::path(".") : fs::path(state::HomeDirectory);
+    return fs::equivalent(fs::path(path).parent_path(), home, error) || fs::equivalent(path, home, error);
+}
+
+std::string WhatToDo(const platform::FileFailure& failure) {
+    if (!failure.Advice.empty()) return failure.Advice;
+    switch (failure.Errno) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            if (InHome(failure.Path)) return "name a home directory you can write with --home";
+            return "let the user who runs vestran " + failure.Doing + " it, or name another file";
+        case ENOSPC:
+        case EDQUOT: return "free some space on its file system (df shows how much is left) and start again";
+        case ENOENT:
+        case ENOTDIR:
+            if (InHome(failure.Path)) return "make the directory, or name another home with --home";
+            return "make the directory it is in, or name another file";
+        case EMFILE:
+        case ENFILE: return "allow more open files (ulimit -n) and start again";
+        case EFBIG: return "the file size limit (ulimit -f) stops it growing: raise it";
+        case EIO: return "the disk reported an error: check it (the system log says more)";
+        case EISDIR: return "a directory stands in its place: move it away";
+        case EEXIST: return "a file stands in its place: move it away";
+        case ELOOP: return "symbolic links lead round in a loop there: mend them";
+        default: return "check the file and the directory it is in";
+    }
+}
+
+// Lines of at most 79 columns (a full row would wrap to an empty one at its
+// line end), broken at blanks.
+std::string Wrapped(const std::string& text) {
+    constexpr std::size_t Width = 79;
+    std::string out;
+    std::size_t from = 0;
+    while (text.size() - from > Width) {
+        std::size_t cut = text.rfind(' ', from + Width);
+        if (cut == std::string::npos || cut <= from) cut = from + Width;
+        out += text.substr(from, cut - from) + "\r\n";
+        from = cut < text.size() && text[cut] == ' ' ? cut + 1 : cut;
+    }
+    return out + text.substr(from);
+}
+
 }  // namespace
+
+std::string FileFailureText(const platform::RunTimeError& error) {
+    const platform::FileFailure& failure = error.File;
+    if (failure.Path.empty()) return {};
+    return "vestran: cannot " + failure.Doing + " " + failure.Path + ": " + std::strerror(failure.Errno) +
+           "; " + WhatToDo(failure);
+}
 
 std::string CannotCreateInWords(int error, bool ownFile) {
     return ownFile ? "It is one of Vestran's own files" : ErrorInWords(error);
@@ -32,6 +95,9 @@ void ErrorReporter(const platform::RunTimeError& error) {
     platform::console::WriteLn("Runtime Error (" + std::to_string(error.Code) +
                                "): " + RunTimeErrorMessage(error.Code));
     platform::console::WriteLn("Address = " + Hex4(error.Segment) + ":" + Hex4(error.Offset));
+    // The words say what went wrong, but not with which file, nor what to do.
+    if (const std::string file = FileFailureText(error); !file.empty())
+        platform::console::WriteLn(Wrapped(platform::Utf8ToCp437(file)));
 }
 
 }  // namespace app

@@ -18,10 +18,18 @@ using platform::RunTimeErrorMessage;
 // compile window and --compile say it alike.
 std::string CannotCreateInWords(int error, bool ownFile);
 
+// The file an error came from and what to do, one line for a sysop (UTF-8,
+// no line end): "vestran: cannot create /usr/bin/VESTRAN.CFG: Permission
+// denied; name a home directory you can write with --home". Empty for an
+// error no file call gave.
+std::string FileFailureText(const platform::RunTimeError& error);
+
 // Resets the video mode and writes the report on the console:
 //   (empty line)
 //   Runtime Error (150): Disk is write-protected
 //   Address = 1A2B:0042
+//   vestran: cannot write /bbs/VESTRAN.DAT: Read-only file system; ...
+// the last line (wrapped at word breaks) only for an error from a file.
 void ErrorReporter(const platform::RunTimeError& error);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/process.h"
 #include "platform/pc/console.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
@@ -139,7 +140,13 @@ void UpgradeFrom112(platform::dos::File& f) {
 void LoadConfiguration() {
     FreshConfig = false;
     UpgradingFrom112 = false;
-    SetUpHomeDirectory();
+    bool made = false;
+    platform::CheckIo(SetUpHomeDirectory(made));
+    if (made) {
+        // Said once: the next start finds it there.
+        platform::console::WriteLn("Vestran keeps its files in " + platform::Utf8ToCp437(HomeDirectory));
+        platform::console::WriteLn("(--home DIR names another directory).");
+    }
     LockHomeOrHalt();
     RemoveLeftoversOfHome();
 

@@ -240,7 +240,8 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     if (!platform::dos::FileExists(state::ConfigPath())) {
         std::ostream& err = log.Error();
         err << "no configuration: " << ShownPath(state::ConfigPath()) << " is missing; ";
-        if (line.Home.empty() && platform::process::ProgramPath().find('/') != std::string::npos)
+        if (line.Home.empty() && !state::HomeDirectory.empty() &&
+            state::HomeDirectory == state::HomeDirectoryFor(platform::process::ProgramPath()))
             err << "started by its path, vestran keeps its files beside itself: name the bulletins'"
                    " directory with --home DIR\n";
         else
@@ -307,7 +308,8 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
 int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostream& err) {
     state::FreshConfig = false;
     state::UpgradingFrom112 = false;
-    state::SetUpHomeDirectory();
+    bool madeHome = false;
+    const int homeError = state::SetUpHomeDirectory(madeHome);
     Log log(line, out, err);
     Ending end;
     {
@@ -316,6 +318,9 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
             ~Unlock() { state::UnlockHomeDirectory(); }
         } unlock;
         try {
+            if (homeError != 0) platform::RunError(homeError);
+            if (madeHome)
+                log.Error() << "made " << ShownHome() << " to keep the bulletins in (--home names another)\n";
             end = CompileInHome(line, log);
         } catch (const platform::RunTimeError& error) {
             // As the menu program reports it, in words, and with its number as
@@ -324,6 +329,7 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
             e << "run-time error " << error.Code;
             if (const std::string words = RunTimeErrorMessage(error.Code); !words.empty()) e << ": " << words;
             e << "\n";
+            if (const std::string file = FileFailureText(error); !file.empty()) err << file << "\n";
             end = {error.Code};
         }
     }

@@ -206,9 +206,9 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
         WriteMarkup(out, style.PauseString.str() + Colour(7) + PauseCode(run.Codes), false);
     }
     if (OptionOn(cfg, state::ClearScreen)) {
-        WriteRaw(out.Avatar, "\x0C");
-        WriteRaw(out.Ansi, "\x1b[2J");
-        WriteRaw(out.Ascii, "\x0C");
+        WriteRaw(out, out.Avatar, "\x0C");
+        WriteRaw(out, out.Ansi, "\x1b[2J");
+        WriteRaw(out, out.Ascii, "\x0C");
     }
 }
 
@@ -264,7 +264,7 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
             return result;  // the guard throws the side files away
         }
         o.Enabled = true;
-        WriteRaw(o, FirstBytes(t.Kind));
+        WriteRaw(out, o, FirstBytes(t.Kind));
         open.push_back({&o, &r, inMemory});
     }
 

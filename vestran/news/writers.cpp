@@ -325,7 +325,7 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
     }
 }
 
-void WriteRaw(NewsOutput& which, std::string_view bytes) { Collect(which, bytes); }
+void WriteRaw(NewsOutputs&, NewsOutput& which, std::string_view bytes) { Collect(which, bytes); }
 
 void FlushOutputs(NewsOutputs& out) {
     for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) {

@@ -60,7 +60,7 @@ const style::StyleRecord& StyleOf(const NewsOutputs& out);
 // current attribute. Adds no line end of its own.
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode);
 // Appends raw bytes to one output (enabled outputs only).
-void WriteRaw(NewsOutput& which, std::string_view bytes);
+void WriteRaw(NewsOutputs& out, NewsOutput& which, std::string_view bytes);
 // The writers keep what they render and write it to the files in large
 // blocks; this writes the rest. Call it before a news file is closed, read
 // or put in place.

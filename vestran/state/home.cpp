@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/state/home.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/process.h"
+#include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "vestran/state/config.h"
 #include "vestran/state/state.h"
@@ -15,6 +22,7 @@ namespace state {
 namespace {
 
 namespace dos = platform::dos;
+namespace fs = std::filesystem;
 
 // The directory part of a DOS path, "" for a bare name.
 std::string DirectoryPart(const std::string& path) {
@@ -47,13 +55,83 @@ std::string HomeDirectoryFor(const std::string& programPath) {
     return real;
 }
 
-std::string ChosenHomeDirectory() {
-    if (HomeDirectoryOption.empty()) return HomeDirectoryFor(platform::process::ProgramPath());
-    // As the directory of a program in it would be.
-    return HomeDirectoryFor(HomeDirectoryOption + "/vestran");
+bool IsSystemDirectory(const std::string& directory) {
+    if (directory.empty()) return false;
+    std::error_code error;
+    for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/local/bin", "/usr/local/sbin",
+                               "/usr/games", "/usr/local/games"}) {
+        if (fs::equivalent(directory, system, error)) return true;
+    }
+    fs::path dir = fs::path(directory).lexically_normal();
+    if (dir.filename().empty()) dir = dir.parent_path();
+    return dir.filename() == "bin" &&
+           fs::is_directory(dir.parent_path() / "share" / "doc" / "vestran", error);
 }
 
-void SetUpHomeDirectory() { HomeDirectory = ChosenHomeDirectory(); }
+std::string UserHomeDirectory() {
+    // A directory of the user's own, named as --home names one.
+    if (const auto named = platform::process::GetEnv("VESTRAN_HOME"); named && !named->empty())
+        return HomeDirectoryFor(*named + "/vestran");
+    std::string data;
+    // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
+    if (const auto xdg = platform::process::GetEnv("XDG_DATA_HOME");
+        xdg && !xdg->empty() && (*xdg)[0] == '/') {
+        data = *xdg;
+    } else {
+        std::string user;
+        if (const auto home = platform::process::GetEnv("HOME");
+            home && !home->empty() && (*home)[0] == '/') {
+            user = *home;
+        } else if (const passwd* entry = getpwuid(getuid());
+                   entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+            user = entry->pw_dir;
+        } else {
+            return {};
+        }
+        data = user + "/.local/share";
+    }
+    return HomeDirectoryFor(data + "/vestran/vestran");
+}
+
+namespace {
+
+// The directory the program was started from: the one of its path as typed,
+// else (a bare name found on PATH) the one the file itself is in.
+std::string ProgramDirectory() {
+    if (std::string typed = HomeDirectoryFor(platform::process::ProgramPath()); !typed.empty()) return typed;
+    const std::string file = platform::process::ExecutableFile();
+    return file.empty() ? std::string() : HomeDirectoryFor(file);
+}
+
+}  // namespace
+
+std::string ChosenHomeDirectory() {
+    // As the directory of a program in it would be.
+    if (!HomeDirectoryOption.empty()) return HomeDirectoryFor(HomeDirectoryOption + "/vestran");
+    if (IsSystemDirectory(ProgramDirectory())) return UserHomeDirectory();
+    return HomeDirectoryFor(platform::process::ProgramPath());
+}
+
+int SetUpHomeDirectory(bool& made) {
+    made = false;
+    HomeDirectory = ChosenHomeDirectory();
+    const bool own = HomeDirectoryOption.empty() && IsSystemDirectory(ProgramDirectory());
+    if (!own) return 0;
+    if (HomeDirectory.empty()) {
+        platform::FileFailure failure;
+        failure.Doing = "find";
+        failure.Path = "a directory of the user's own";
+        failure.Errno = ENOENT;
+        failure.Advice = "set HOME or VESTRAN_HOME, or name a home directory with --home";
+        failure.Codes[0] = dos::error::PathNotFound;
+        platform::NoteFileFailure(failure);
+        return dos::error::PathNotFound;
+    }
+    // $VESTRAN_HOME is the user's to make, as --home's directory is: a
+    // misspelt one should not quietly become a second set of bulletins.
+    if (const auto named = platform::process::GetEnv("VESTRAN_HOME"); named && !named->empty()) return 0;
+    return dos::MakeDirectories(HomeDirectory, made);
+}
 
 std::string HomePath(std::string_view name) { return HomeDirectory + std::string(name); }
 std::string ConfigPath() { return HomePath(ConfigFileName); }

@@ -31,13 +31,32 @@ extern std::string HomeDirectory;
 // directory does not exist; empty for a bare name.
 std::string HomeDirectoryFor(const std::string& programPath);
 
-// HomeDirectory for this run: --home's directory when one was named (its real
-// path, ending in "/"), else HomeDirectoryFor the program's own path.
+// True for a directory that holds the programs of a whole system: /bin,
+// /usr/bin, /usr/local/bin, /usr/games and their kind, or the bin/ of a
+// prefix vestran was installed under (its documents in share/doc/vestran
+// beside it). Files kept there would be no package's, written by whoever
+// happened to run the program.
+bool IsSystemDirectory(const std::string& directory);
+
+// Where a program in a system directory keeps its files: $VESTRAN_HOME
+// when set, else $XDG_DATA_HOME/vestran, else ~/.local/share/vestran; a
+// directory as HomeDirectoryFor gives it. Empty when no home of the user
+// can be told.
+std::string UserHomeDirectory();
+
+// HomeDirectory for this run: --home's directory when one was named (its
+// real path, ending in "/"); else, for a program in a system directory,
+// UserHomeDirectory; else HomeDirectoryFor the program's own path (empty,
+// the current directory, for a bare name of a program elsewhere).
 std::string ChosenHomeDirectory();
 
 // Chooses this run's home and sets HomeDirectory: the one place both the
-// menu and --compile take it from.
-void SetUpHomeDirectory();
+// menu and --compile take it from. The per-user data directory that
+// $VESTRAN_HOME does not name is made when it is missing (readable by its
+// user alone); made is then true, for the start-up to say where it is.
+// Returns 0, or the DOS error of making it (the failure noted for the
+// report).
+int SetUpHomeDirectory(bool& made);
 
 // ---- its files ----
 
