@@ -23,9 +23,6 @@
 
 namespace news {
 
-// The three news files, in the order a run opens them.
-enum class NewsKind { Avatar, Ansi, Ascii };
-
 // One output of a run. It is written to the file Name through a side file
 // that takes the file's place only when the run is complete; or, when Memory
 // is set, rendered into *Memory and no file is touched (Name is then only

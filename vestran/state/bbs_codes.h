@@ -28,6 +28,9 @@ enum class BbsPackage : std::uint8_t {
 };
 constexpr int BbsPackageCount = 7;
 
+// The three news files, in the order a run opens them.
+enum class NewsKind { Avatar, Ansi, Ascii };
+
 // The code of each role; empty where the package has none, and then nothing
 // is written for the role: a stray control byte on the caller's screen is
 // worse than a missing function.
