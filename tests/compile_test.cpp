@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -762,6 +763,194 @@ TEST_F(CompileTest, ARunWithoutPausePromptsLeavesTheStylesPromptOutAfterEachBull
         EXPECT_EQ(read.find("More"), std::string::npos) << flags << "\n" << read;
         EXPECT_NE(read.find("Old news here"), std::string::npos);
     }
+}
+
+// ---- The sysop's text on each package ----
+
+// The three news files of one run for a package, in memory.
+struct PackageRun {
+    std::string Ascii, Ansi, Avatar;
+    CompileResult Result;
+    const std::string& Of(NewsKind kind) const {
+        return kind == NewsKind::Ascii ? Ascii : kind == NewsKind::Ansi ? Ansi : Avatar;
+    }
+};
+
+PackageRun RunFor(BbsPackage package) {
+    PackageRun run;
+    CompileOptions options;
+    options.Outputs = {{NewsKind::Avatar, "NEWS.AVT", &run.Avatar},
+                       {NewsKind::Ansi, "NEWS.ANS", &run.Ansi},
+                       {NewsKind::Ascii, "NEWS.ASC", &run.Ascii}};
+    options.Purge = false;
+    options.Package = package;
+    run.Result = news::Compile(app::ProgramCompileInputs(), options);
+    return run;
+}
+
+const BbsPackage EveryPackage[] = {BbsPackage::Classic, BbsPackage::Synchronet, BbsPackage::Mystic,
+                                   BbsPackage::Enigma,  BbsPackage::Wwiv,       BbsPackage::Renegade,
+                                   BbsPackage::None};
+
+TEST_F(CompileTest, EveryPieceOfTheSysopsTextIsWrittenAsThePackageShowsItAndEveryCodeAsACode) {
+    // Each piece holds leaders of every package; each must come out in the
+    // package's encoding for its file, the run's own codes untouched.
+    const std::string name = "50%OFF|07 @Inc@";  // title bar, and |B in the template
+    const std::string subject = "%DA |AO @DATE@";
+    const std::string signature = "|{x} @QON@ %PA";
+    const std::string body = "|DE 10%DOWN |@x";
+    state::Config.BbsName = name;
+    state::Config.Signature = signature;
+    state::Config.TodaysDatePlacement = 1;
+    state::Config.OptionFlags = 0x04;  // prompt after each bulletin, aborting off
+    CurrentStyle.TitleBarColour = 1;
+    CurrentStyle.PauseString = "|PA%PA";
+    CurrentStyle.DefaultColour = 7;
+    SetTemplate("\0\x07[|S] |B\r"s);
+    AddBulletin("x", Today(), {"y"});
+    store::Table.Entry(1).Subject = subject;
+    AddBulletin("x", Today(), {body}, 2);
+    store::Table.Entry(2).Subject = "Two";
+
+    for (const BbsPackage package : EveryPackage) {
+        state::ChangePackage(state::Config, package);
+        const PackageRun run = RunFor(package);
+        const BbsCodes& codes = CodesOf(package);
+        for (const NewsKind kind : {NewsKind::Ansi, NewsKind::Ascii, NewsKind::Avatar}) {
+            SCOPED_TRACE(std::string(codes.Name) + (kind == NewsKind::Ansi    ? " ANS"
+                                                    : kind == NewsKind::Ascii ? " ASC"
+                                                                              : " AVT"));
+            const std::string& file = run.Of(kind);
+            // Every piece is written in grey but the title bar's name.
+            const auto text = [&](const std::string& typed, std::uint8_t attr = 7) {
+                return WriteLiterally(package, kind, typed, attr, nullptr, state::Config.PauseCode.str());
+            };
+            const auto has = [&](const std::string& wanted) {
+                EXPECT_NE(file.find(wanted), std::string::npos) << FirstDifference(file, wanted);
+            };
+            has("[" + text(subject) + "] " + text(name) + "\r\n");
+            has(text(name.substr(0, 6), 0x1F));  // in the title bar, padded there
+            has("--- " + text(signature) + "\r\n");
+            has("  " + text(body) + "\r\n");
+            has(text("|PA%PA") + state::Config.PauseCode.str() + "\r\n");
+            if (!codes.TodaysDate.empty()) has("Today's date is " + std::string(codes.TodaysDate) + ".");
+            if (!codes.NoAbort.empty()) {
+                EXPECT_EQ(file.find(codes.NoAbort), 1u + (kind == NewsKind::Ansi) * 3);
+            }
+            if (!codes.Wait.empty()) has(std::string(codes.Wait) + "\x08");
+        }
+    }
+}
+
+TEST_F(CompileTest, ALeaderIsDecidedByWhatFollowsItInEachFile) {
+    // "%" and "OF" with a colour change between them: the ASCII file has
+    // nothing between them (a code to ENiGMA½ and Renegade), the ANSI file
+    // an escape sequence and the AVATAR file its colour code (no code).
+    SetTemplate("");
+    CurrentStyle.DefaultColour = 7;
+    AddBulletin("x", Today(), {"50%\0\x0C"s + "OFF"});
+    for (const BbsPackage package : {BbsPackage::Enigma, BbsPackage::Renegade}) {
+        state::ChangePackage(state::Config, package);
+        const PackageRun run = RunFor(package);
+        EXPECT_NE(run.Ascii.find("  50%\0OFF\r\n"s), std::string::npos) << run.Ascii;
+        EXPECT_NE(run.Ansi.find("50%" + Esc + "[1;31mOFF"), std::string::npos) << run.Ansi;
+        EXPECT_NE(run.Avatar.find("50%" + Bytes({22, 1, 0x0C}) + "OFF"), std::string::npos);
+    }
+}
+
+// The columns a package shows for one line of the ASCII file, or -1 where
+// it still finds one of its codes there (which would show something else).
+int ShownColumns(BbsPackage package, const std::string& line) {
+    int columns = 0;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const auto at = [&](std::size_t n) { return n < line.size() ? line[n] : '\0'; };
+        if (package == BbsPackage::Mystic && line[k] == '|') {
+            if (at(k + 1) == 'P' && at(k + 2) == 'I')
+                k += 2;  // its own bar
+            else if (std::isgraph(static_cast<unsigned char>(at(k + 1))) &&
+                     std::isgraph(static_cast<unsigned char>(at(k + 2))))
+                return -1;
+        } else if (package == BbsPackage::Renegade && line[k] == '\0') {
+            continue;  // breaks a code and shows nothing
+        } else if (package == BbsPackage::Renegade &&
+                   ((line[k] == '%' && std::isalpha(at(k + 1)) && std::isalpha(at(k + 2))) ||
+                    (line[k] == '|' && std::isdigit(at(k + 1))))) {
+            return -1;
+        }
+        ++columns;
+    }
+    return columns;
+}
+
+TEST_F(CompileTest, ACodeInASubjectKeepsTheBoxOnMysticAndRenegade) {
+    // A box one column either side of a 20-column subject: typed codes that
+    // a package expanded after the padding would push its right side out.
+    CurrentStyle.MaxSubjectLength = 20;
+    SetTemplate("\xBA|L\xBA\r");
+    AddBulletin("|DA %DA |07 %pa", Today(), {"y"});
+    for (const BbsPackage package : {BbsPackage::Mystic, BbsPackage::Renegade}) {
+        state::ChangePackage(state::Config, package);
+        const std::string ascii = RunFor(package).Ascii;
+        const std::size_t begin = ascii.find('\xBA'), end = ascii.find("\xBA\r\n", begin + 1);
+        ASSERT_NE(end, std::string::npos) << ascii;
+        EXPECT_EQ(ShownColumns(package, ascii.substr(begin, end + 1 - begin)), 22) << CodesOf(package).Name;
+    }
+}
+
+TEST_F(CompileTest, TextNoEncodingExistsForIsListedOncePerPlaceWithItsFiles) {
+    state::Config.Signature = "\x03Me";
+    state::Config.BbsName = "Plain";
+    SetTemplate("|S\r");
+    AddBulletin("First", Today(),
+                {"fine",
+                 "a\x03"
+                 "b and \x03"
+                 "c"});
+    AddBulletin(
+        "He\x0F"
+        "llo",
+        Today(), {"last\x03"});
+    state::ChangePackage(state::Config, BbsPackage::Wwiv);
+    const PackageRun wwiv = RunFor(BbsPackage::Wwiv);
+    // Line 2 of bulletin 1 twice (two texts), the signature once for both
+    // bulletins, the subject of bulletin 2; a 03h at a line's end shows.
+    // The AVATAR file is not one WWIV shows.
+    const std::vector<std::string> both = {"NEWS.ANS", "NEWS.ASC"};
+    ASSERT_EQ(wwiv.Result.Unwritten.size(), 4u);
+    const auto expect = [&](std::size_t n, TextSource source, int bulletin, int line, const std::string& text,
+                            const std::string& subject) {
+        SCOPED_TRACE(n);
+        const UnwrittenText& u = wwiv.Result.Unwritten[n];
+        EXPECT_EQ(static_cast<int>(u.Place.Source), static_cast<int>(source));
+        EXPECT_EQ(u.Place.Bulletin, bulletin);
+        EXPECT_EQ(u.Place.Line, line);
+        EXPECT_EQ(u.Text, text);
+        EXPECT_EQ(u.Subject, subject);
+        EXPECT_EQ(u.Files, both);
+    };
+    expect(0, TextSource::Body, 1, 2,
+           "\x03"
+           "b",
+           "First");
+    expect(1, TextSource::Body, 1, 2,
+           "\x03"
+           "c",
+           "First");
+    expect(2, TextSource::Signature, 0, 0, "\x03M", "");
+    expect(3, TextSource::Subject, 2, 0,
+           "\x0F"
+           "l",
+           "He\x0F"
+           "llo");
+
+    // On Synchronet only the ASCII file cannot show a 03h; on None nothing
+    // is a code.
+    state::ChangePackage(state::Config, BbsPackage::Synchronet);
+    const PackageRun synchronet = RunFor(BbsPackage::Synchronet);
+    ASSERT_FALSE(synchronet.Result.Unwritten.empty());
+    for (const UnwrittenText& u : synchronet.Result.Unwritten)
+        EXPECT_EQ(u.Files, std::vector<std::string>{"NEWS.ASC"});
+    EXPECT_TRUE(RunFor(BbsPackage::None).Result.Unwritten.empty());
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/process.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
-#include "platform/dos/process.h"
 #include "style/style.h"
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"
@@ -258,8 +258,8 @@ TEST_F(SetupMenuTest, TheBbsSoftwareStepsThroughEveryPackageAndCarriesItsPauseCo
         std::string pause;
     };
     const Step steps[] = {
-        {"Synchronet", 1, "\x01P"}, {"Mystic    ", 2, "|PA"}, {"ENiGMA\xAB   ", 3, ""},
-        {"WWIV      ", 4, "|@!"},   {"Renegade  ", 5, "%PA"}, {"None      ", 6, ""},
+        {"Synchronet", 1, "\x01P"}, {"Mystic    ", 2, "|PB|PN"}, {"ENiGMA\xAB   ", 3, ""},
+        {"WWIV      ", 4, "|@!"},   {"Renegade  ", 5, "%PA"},    {"None      ", 6, ""},
         {"Classic   ", 0, "\x01"},
     };
     Ext(Up);  // item 16
@@ -288,13 +288,14 @@ TEST_F(SetupMenuTest, APauseCodeTheSysopTypedStaysWhenThePackageChanges) {
         std::string after;  // on the next package
     };
     const Case cases[] = {
-        {0, "\x01", "\x01P"},   // classic's own code
-        {0, "%PA", "\x01P"},    // classic's other code
-        {0, "", "\x01P"},       // none at all
-        {1, "@PAUSE@", "|PA"},  // Synchronet's other code
-        {0, "Hit!", "Hit!"},    // typed by the sysop
-        {2, "%PA", "%PA"},      // Renegade's, but typed on Mystic
-        {5, "|PA", "|PA"},      // Mystic's, typed on Renegade: stays on None
+        {0, "\x01", "\x01P"},      // classic's own code
+        {0, "%PA", "\x01P"},       // classic's other code
+        {0, "", "\x01P"},          // none at all
+        {1, "@PAUSE@", "|PB|PN"},  // Synchronet's other code
+        {2, "|PA", ""},            // Mystic's prompting pause, stored before: Mystic's own
+        {0, "Hit!", "Hit!"},       // typed by the sysop
+        {2, "%PA", "%PA"},         // Renegade's, but typed on Mystic
+        {5, "|PA", "|PA"},         // Mystic's, typed on Renegade: stays on None
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " \"" + c.pause + "\"");

@@ -136,10 +136,12 @@ done
 
 # Each package's name in the first line, and its codes in the news: the
 # demo's date line (above the header) and reading delays, each role in the
-# package's code, or left out where it has none.
+# package's code, or left out where it has none. ENiGMA½ and None have the
+# date written out; WWIV writes each countdown digit as a code it sends at once.
 BBS_SOFTWARE=244
 names=(Classic Synchronet Mystic 'ENiGMA½' WWIV Renegade None)
-dates=($'\x0bJ' '@DATE@' '|DA' '%DT' '|@/' '%DA')
+dates=($'\x0bJ' '@DATE@' '|DA' '' '|@/' '%DA' '')
+lastDigit=(1 1 1 '' '|{1}' 1 '')
 waits=($'\x17' $'\x01;\x01;' '|DE|DE' '' '|{sleep 1000}' '%DE' '')
 for n in 0 1 2 3 4 5 6; do
     name=${names[n]}
@@ -149,13 +151,13 @@ for n in 0 1 2 3 4 5 6; do
     expect_rc "$name" 0
     check "$name: the first line names it" grep -q " vestran --compile in $h for $name\$" <(head -1 "$WORK/out")
     for file in NEWS.ANS NEWS.ASC NEWS.AVT; do
-        if [ $n = 6 ]; then
+        if [ -z "${dates[n]}" ]; then
             check "$name: $file has the date written out" grep -qaE "Today's date is [A-Z][a-z]{2}[0-9]{2}-[0-9]{2}\." "$h/$file"
         else
             check "$name: $file has the date code" grep -qaF "Today's date is ${dates[n]}." "$h/$file"
         fi
         if [ -n "${waits[n]}" ]; then
-            check "$name: $file counts down with its wait" grep -qaF "1${waits[n]}"$'\x08\x08 \x08' "$h/$file"
+            check "$name: $file counts down with its wait" grep -qaF "${lastDigit[n]}${waits[n]}"$'\x08\x08 \x08' "$h/$file"
         else
             check "$name: $file has no countdown" not_grep -qa 'Reading delay' "$h/$file"
         fi

@@ -42,21 +42,21 @@ struct RunFor {
     bool PausePrompts;
 };
 
-std::string TitleBlock(const state::ConfigRecord& cfg, const StyleRecord& style, DayNumber newest,
-                       const RunFor& run) {
-    std::string t;
-    if (!OptionOn(cfg, state::AllowAbort)) t += NoAbortCode(run.Codes);
+void WriteTitleBlock(NewsOutputs& out, const RunFor& run) {
+    const state::ConfigRecord& cfg = run.In.Config;
+    const StyleRecord& style = run.In.Style;
+    if (!OptionOn(cfg, state::AllowAbort)) WriteCode(out, NoAbortCode(run.Codes));
     if (const int c = style.TitleBarColour; c != 0) {
         // Exactly 80 columns and no line end: the caller's terminal wraps.
         const auto text = static_cast<std::uint8_t>(c * 16 + 15);
         const auto bar = static_cast<std::uint8_t>(c * 16 + c + 8);
-        t += Colour(text) + " VST Bulletin Generator v" + platform::ProgramVersion;
-        t += Colour(bar) + " \xB3 " + Colour(text) + "By Orvelino Kastamir";
-        t += Colour(bar) + " \xB3 " + Colour(text) + platform::PadRight(cfg.BbsName.str(), 25);
+        WriteMarkup(out, Colour(text) + " VST Bulletin Generator v" + platform::ProgramVersion, false);
+        WriteMarkup(out, Colour(bar) + " \xB3 " + Colour(text) + "By Orvelino Kastamir", false);
+        WriteMarkup(out, Colour(bar) + " \xB3 " + Colour(text), false);
+        WriteText(out, platform::PadRight(cfg.BbsName.str(), 25), {TextSource::BbsName});
     }
-    if (cfg.TodaysDatePlacement == 1) t += TodaysDateLine(run.Codes, style, run.In.Today, newest);
-    t += CrLf;
-    return t;
+    if (cfg.TodaysDatePlacement == 1) WriteTodaysDateLine(out, run.Codes, style, run.In.Today, out.Newest);
+    WriteMarkup(out, CrLf, false);
 }
 
 void AbandonAll(NewsOutputs& out) {
@@ -74,6 +74,16 @@ struct SideFilesGuard {
     ~SideFilesGuard() { AbandonAll(Out); }
 };
 
+// The style's prompt, its own text, and the pause code.
+void WritePausePrompt(NewsOutputs& out, const StyleRecord& style, const RunCodes& codes,
+                      std::string_view before = {}) {
+    out.Place = {TextSource::Style};
+    WriteMarkup(out, style.PauseString.str(), false);
+    out.Place = {};
+    WriteMarkup(out, before, false);
+    WriteCode(out, PauseCode(codes));
+}
+
 void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const RunFor& run) {
     const RunCodes& codes = run.Codes;
     const state::ConfigRecord& cfg = run.In.Config;
@@ -81,7 +91,9 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const Run
     const store::IndexEntry& entry = run.In.Bulletins.Entry(i);
     out.Bulletin = &entry;
 
+    out.Place = {TextSource::Style, i};
     WriteTemplateHeader(out);
+    out.Place = {};
     WriteMarkup(out, Colour(style.DefaultColour) + CrLf, false);
 
     const store::BulletinBody body = run.In.Bulletins.ReadBody(i, bodies);
@@ -92,7 +104,9 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const Run
         if ((out.CurrentAttr >> 4) != 0) indent += Colour(out.CurrentAttr);
         WriteMarkup(out, indent, false);
         const auto& line = body.Lines[k - 1];
+        out.Place = {TextSource::Body, i, k};
         WriteMarkup(out, {reinterpret_cast<const char*>(line.Chars), line.size()}, false);
+        out.Place = {};
         std::string lineEnd;
         // Back to black before the line end, or the caller's terminal paints
         // the rest of the row in the background colour.
@@ -102,7 +116,10 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const Run
     WriteMarkup(out, CrLf, false);
 
     if (!cfg.Signature.empty()) {
-        WriteMarkup(out, Colour(style.DefaultColour) + "|F60--- " + cfg.Signature.str() + CrLf + CrLf, false);
+        // The signature is text as typed: a "|F" in it is no blank run.
+        WriteMarkup(out, Colour(style.DefaultColour) + "|F60--- ", false);
+        WriteText(out, cfg.Signature.str(), {TextSource::Signature});
+        WriteMarkup(out, CrLf + CrLf, false);
     }
     // A damaged index must not count down through control bytes: past 7
     // the "digits" would be abort codes, the date code, ESC and 00h.
@@ -111,13 +128,12 @@ void WriteBulletin(NewsOutputs& out, int i, store::BodyReader& bodies, const Run
         countedDown = WriteReadingDelay(out, codes, delay, style.DefaultColour);
     }
     if (OptionOn(cfg, state::PromptForEnter) && run.PausePrompts) {
-        WriteMarkup(out, style.PauseString.str() + PauseCode(codes) + CrLf + CrLf, false);
+        WritePausePrompt(out, style, codes);
+        WriteMarkup(out, CrLf + CrLf, false);
     }
     // A countdown allows aborting again at its end; without one the first
     // bulletin does it here.
-    if (i == 1 && !OptionOn(cfg, state::AllowAbort) && !countedDown) {
-        WriteMarkup(out, AbortAgainCode(codes), false);
-    }
+    if (i == 1 && !OptionOn(cfg, state::AllowAbort) && !countedDown) WriteCode(out, AbortAgainCode(codes));
     out.Bulletin = nullptr;
 }
 
@@ -183,12 +199,14 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
                const std::function<void(int done, int count)>& progress, const RunFor& run) {
     const state::ConfigRecord& cfg = run.In.Config;
     const StyleRecord& style = run.In.Style;
-    WriteMarkup(out, TitleBlock(cfg, style, out.Newest, run), false);
+    WriteTitleBlock(out, run);
     if (const std::string header = run.In.Home + state::HeaderFileName; platform::dos::FileExists(header)) {
         IncludeHeaderFile(out, header);
     }
-    if (cfg.TodaysDatePlacement == 2)
-        WriteMarkup(out, TodaysDateLine(run.Codes, style, run.In.Today, out.Newest) + CrLf, false);
+    if (cfg.TodaysDatePlacement == 2) {
+        WriteTodaysDateLine(out, run.Codes, style, run.In.Today, out.Newest);
+        WriteMarkup(out, CrLf, false);
+    }
 
     const int count = run.In.Bulletins.Count();
     if (progress) progress(0, count);
@@ -203,13 +221,49 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     if (OptionOn(cfg, state::PromptForEnter) || !run.PausePrompts) {
         WriteMarkup(out, Colour(7), false);
     } else {
-        WriteMarkup(out, style.PauseString.str() + Colour(7) + PauseCode(run.Codes), false);
+        WritePausePrompt(out, style, run.Codes, Colour(7));
     }
-    if (OptionOn(cfg, state::ClearScreen)) {
+    // A clear with no pause before it would leave the caller (or a file
+    // viewer) nothing but a blank screen.
+    const bool pausedBefore = run.PausePrompts && !PauseCode(run.Codes).empty();
+    if (OptionOn(cfg, state::ClearScreen) && pausedBefore) {
         WriteRaw(out, out.Avatar, "\x0C");
         WriteRaw(out, out.Ansi, "\x1b[2J");
-        WriteRaw(out, out.Ascii, "\x0C");
+        // Synchronet waits for a key by itself before a form feed on a screen
+        // that holds text: after the style's pause that is a second one,
+        // unless its count of lines is reset first.
+        WriteRaw(out, out.Ascii, run.Codes.Codes->Package == BbsPackage::Synchronet ? "\x01Q\x0C" : "\x0C");
     }
+}
+
+// What the package will still read as a code, one entry per place and text,
+// naming every file it is in.
+std::vector<UnwrittenText> UnwrittenIn(const std::vector<OpenOutput>& open,
+                                       const store::Bulletins& bulletins) {
+    std::vector<UnwrittenText> found;
+    for (const OpenOutput& o : open) {
+        for (const UnwrittenCode& u : o.Output->Literal.Unwritten()) {
+            TextPlace place = PlaceOf(u.Place);
+            // Text that is in every bulletin is told once.
+            if (place.Source != TextSource::Body && place.Source != TextSource::Subject)
+                place = {place.Source};
+            if (place.Source != TextSource::Body) place.Line = 0;
+            auto same = std::find_if(found.begin(), found.end(), [&](const UnwrittenText& f) {
+                return PlaceNumber(f.Place) == PlaceNumber(place) && f.Text == u.Text;
+            });
+            if (same == found.end()) {
+                UnwrittenText t;
+                t.Place = place;
+                t.Text = u.Text;
+                if (place.Bulletin >= 1 && place.Bulletin <= bulletins.Count())
+                    t.Subject = bulletins.Entry(place.Bulletin).Subject.str();
+                same = found.insert(found.end(), t);
+            }
+            if (std::find(same->Files.begin(), same->Files.end(), o.Result->Name) == same->Files.end())
+                same->Files.push_back(o.Result->Name);
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -268,10 +322,12 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
         open.push_back({&o, &r, inMemory});
     }
 
+    WriteLiterallyFor(out, run.Codes.Codes->Package, PauseCode(run.Codes));
     WriteNews(out, open, options.Progress, run);
 
     // Only now do the new news files take the place of the old ones.
     FlushOutputs(out);
+    result.Unwritten = UnwrittenIn(open, inputs.Bulletins);
     CommitAll(open, options.CommitWith);
     for (const OpenOutput& o : open) {
         o.Result->Written = true;

@@ -17,6 +17,7 @@
 #include "platform/dos/dos.h"
 #include "style/dates.h"
 #include "style/style.h"
+#include "vestran/news/writers.h"
 #include "vestran/state/bbs_codes.h"
 #include "vestran/state/config.h"
 #include "vestran/store/bulletins.h"
@@ -100,10 +101,20 @@ struct OutputResult {
     std::vector<BulletinSpan> Bulletins;  // newest first; empty unless written
 };
 
+// Text of the sysop's that the package will still read as one of its codes:
+// it has no way of showing it as typed. Told once per place and text.
+struct UnwrittenText {
+    TextPlace Place;                 // a bulletin's line or subject, or text in every bulletin
+    std::string Subject;             // the bulletin's, for a place in one
+    std::string Text;                // the code as written (code page 437)
+    std::vector<std::string> Files;  // the outputs it is in, by name
+};
+
 struct CompileResult {
     int Bulletins = 0;                  // compiled; 0: nothing to compile, no output touched
     bool GivenUp = false;               // WriteNone, and an output could not be created
     std::vector<OutputResult> Outputs;  // one per target tried, in their order
+    std::vector<UnwrittenText> Unwritten;
 };
 
 // The run. I/O errors other than an output that cannot be created end it

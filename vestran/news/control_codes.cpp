@@ -19,26 +19,41 @@ std::string AbortAgainCode(const RunCodes& codes) { return std::string(codes.Cod
 
 std::string PauseCode(const RunCodes& codes) { return codes.PauseCode; }
 
-std::string TodaysDateLine(const RunCodes& codes, const StyleRecord& style, DayNumber today,
-                           DayNumber newest) {
+void WriteTodaysDateLine(NewsOutputs& out, const RunCodes& codes, const StyleRecord& style, DayNumber today,
+                         DayNumber newest) {
     const std::uint8_t dateColour = style.TitleBarColour != 0 ? style.TitleBarColour + 8 : 12;
     const std::string picture = style.DatePicture.str();
-    // Written out, today's date looks as the newest one beside it does.
-    const std::string todaysDate =
-        codes.Codes->TodaysDate.empty() ? FormatDate(today, picture) : std::string(codes.Codes->TodaysDate);
-    return Colour(dateColour) + " Today's date is " + todaysDate + ".  The newest entry is on " +
-           FormatDate(newest, picture) + "." + "\r\n";
+    WriteMarkup(out, Colour(dateColour) + " Today's date is ", false);
+    if (codes.Codes->TodaysDate.empty()) {
+        // Written out, today's date looks as the newest one beside it does.
+        WriteMarkup(out, FormatDate(today, picture), false);
+    } else {
+        WriteCode(out, codes.Codes->TodaysDate);
+    }
+    WriteMarkup(out, ".  The newest entry is on " + FormatDate(newest, picture) + "." + "\r\n", false);
 }
 
 bool WriteReadingDelay(NewsOutputs& out, const RunCodes& codes, int seconds, std::uint8_t colour) {
-    const std::string_view wait = codes.Codes->Wait;
-    if (wait.empty()) return false;
-    WriteMarkup(out, NoAbortCode(codes) + Colour(colour) + "Reading delay...", false);
+    const state::BbsCodes& c = *codes.Codes;
+    if (c.Wait.empty()) return false;
+    WriteCode(out, NoAbortCode(codes));
+    WriteMarkup(out, Colour(colour) + "Reading delay...", false);
     for (int n = seconds; n >= 1; --n) {
-        WriteMarkup(out, static_cast<char>('0' + n) + std::string(wait) + '\x08', false);
+        const char digit = static_cast<char>('0' + n);
+        if (c.CountdownDigit.empty()) {
+            WriteMarkup(out, std::string(1, digit), false);
+        } else {
+            // A board that sends its output at line ends only shows a digit
+            // before its wait when the digit is a code it sends at once.
+            std::string code(c.CountdownDigit);
+            code.replace(code.find('#'), 1, 1, digit);
+            WriteCode(out, code);
+        }
+        WriteCode(out, std::string(c.Wait) + '\x08');
     }
     // Sixteen erase units take back the 16 characters of "Reading delay...".
-    WriteMarkup(out, "|H16" + AbortAgainCode(codes), false);
+    WriteMarkup(out, "|H16", false);
+    WriteCode(out, AbortAgainCode(codes));
     return true;
 }
 

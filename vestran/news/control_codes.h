@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The BBS's control codes in the news files, by role. The BBS acts on them
 // while it shows a news file to a caller; each role is written here and
-// nowhere else, as markup for WriteMarkup (template mode off), in the codes
-// of the package the run writes for (bbs_codes.h). Where the package has no
-// code for a role, nothing is written for it.
+// nowhere else, in the codes
+// of the package the run writes for (bbs_codes.h), as codes: never as text
+// that the package should show as typed. Where the package has no code for
+// a role, nothing is written for it.
 #pragma once
 
 #include <string>
@@ -36,8 +37,8 @@ std::string PauseCode(const RunCodes& codes);
 // The date line, ending in CR LF: today's date as the BBS fills it in (or,
 // for a package without a date code, today through the style's date
 // picture), and the date of the newest bulletin, in the style's date colour.
-std::string TodaysDateLine(const RunCodes& codes, const style::StyleRecord& style, style::DayNumber today,
-                           style::DayNumber newest);
+void WriteTodaysDateLine(NewsOutputs& out, const RunCodes& codes, const style::StyleRecord& style,
+                         style::DayNumber today, style::DayNumber newest);
 
 // The reading delay after a bulletin: "Reading delay..." counting down from
 // seconds to 1, a wait of the BBS after each digit, then erased; the caller

@@ -20,9 +20,14 @@
 #include <string_view>
 #include <vector>
 
-#include "vestran/news/bbs_codes.h"
+#include "vestran/state/bbs_codes.h"
 
 namespace news {
+
+using state::BbsPackage;
+
+// The three news files, in the order a run opens them.
+enum class NewsKind { Avatar, Ansi, Ascii };
 
 // A piece of text a package still takes for one of its codes, as written:
 // the leader and the bytes after it that make the code, and where it came

@@ -65,6 +65,42 @@ inline void CollectByte(NewsOutput& o, char c) {
     o.Buffer[o.Unwritten++] = c;
 }
 
+// The writer's own bytes (colours, runs, codes): text the output holds back
+// is decided by them first.
+void CollectCode(NewsOutput& o, std::string_view bytes) {
+    if (!o.Enabled || bytes.empty()) return;
+    if (!o.Literal.Holding()) {
+        Collect(o, bytes);
+        return;
+    }
+    std::string encoded;
+    o.Literal.Code(bytes, encoded);
+    Collect(o, encoded);
+}
+
+// One byte of the sysop's text, shown in attr, from place.
+inline void CollectText(NewsOutput& o, char c, std::uint8_t attr, int place) {
+    if (!o.Enabled) return;
+    if (!o.Literal.Holding() && !o.Literal.Special(static_cast<std::uint8_t>(c))) {
+        CollectByte(o, c);
+        return;
+    }
+    std::string encoded;
+    o.Literal.Text(static_cast<std::uint8_t>(c), attr, place, encoded);
+    Collect(o, encoded);
+}
+
+void CollectTextAll(NewsOutputs& out, std::string_view text, int place) {
+    for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) {
+        if (!o->Enabled) continue;
+        for (const char c : text) CollectText(*o, c, out.CurrentAttr, place);
+    }
+}
+
+bool AnyHeld(const NewsOutputs& out) {
+    return out.Ascii.Literal.Holding() || out.Ansi.Literal.Holding() || out.Avatar.Literal.Holding();
+}
+
 std::string SubjectOf(const NewsOutputs& out) {
     return out.Bulletin ? out.Bulletin->Subject.str() : std::string{};
 }
@@ -172,14 +208,18 @@ namespace {
 
 void ChangeColour(NewsOutputs& out, std::uint8_t a) {
     if (a != out.CurrentAttr && out.Ansi.Enabled) {
-        // Built in place: a body may change colour at every cell.
-        MakeRoom(out.Ansi, SgrBlock);
-        out.Ansi.Unwritten += BuildSgr(out.CurrentAttr, a, out.Ansi.Buffer.get() + out.Ansi.Unwritten);
+        if (out.Ansi.Literal.Holding()) {
+            char s[SgrBlock];
+            CollectCode(out.Ansi, {s, BuildSgr(out.CurrentAttr, a, s)});
+        } else {
+            // Built in place: a body may change colour at every cell.
+            MakeRoom(out.Ansi, SgrBlock);
+            out.Ansi.Unwritten += BuildSgr(out.CurrentAttr, a, out.Ansi.Buffer.get() + out.Ansi.Unwritten);
+        }
     }
     // AVATAR terminals are cheap to set: it always gets the code.
-    CollectByte(out.Avatar, 22);
-    CollectByte(out.Avatar, 1);
-    CollectByte(out.Avatar, static_cast<char>(a));
+    const char avatar[] = {22, 1, static_cast<char>(a)};
+    CollectCode(out.Avatar, {avatar, 3});
     out.CurrentAttr = a;
 }
 
@@ -207,6 +247,9 @@ void Advance(NewsOutput& o, const char* end) {
 // first other element starts, or the end.
 std::size_t WriteCommon(NewsOutputs& out, std::string_view markup, std::size_t i, bool templateMode) {
     const std::size_t n = markup.size();
+    // Text held back waits for what follows: the reader's path decides it.
+    if (AnyHeld(out)) return i;
+    const bool* const leader = out.Leaders.data();
     while (i < n) {
         const std::size_t end = std::min(n, i + CommonChunk);
         const std::size_t chunk = end - i;
@@ -216,7 +259,7 @@ std::size_t WriteCommon(NewsOutputs& out, std::string_view markup, std::size_t i
         std::uint8_t attr = out.CurrentAttr;
         while (i < end) {
             const auto b = static_cast<std::uint8_t>(markup[i]);
-            if (b != 0 && b != '|' && !(templateMode && (b == '!' || b == '@'))) {
+            if (b != 0 && b != '|' && !(templateMode && (b == '!' || b == '@')) && !leader[b]) {
                 if (ascii) *ascii++ = static_cast<char>(b);
                 if (ansi) *ansi++ = static_cast<char>(b);
                 if (avatar) *avatar++ = static_cast<char>(b);
@@ -248,22 +291,20 @@ std::size_t WriteCommon(NewsOutputs& out, std::string_view markup, std::size_t i
 }  // namespace
 
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
-    NewsOutput* const outputs[] = {&out.Ascii, &out.Ansi, &out.Avatar};
     const std::size_t n = markup.size();
-    std::string common;
+    const int place = PlaceNumber(out.Place);
     std::size_t i = 0;
     while (i < n) {
         // Characters and whole colour changes are taken here; the rest goes
         // through the reader.
         i = WriteCommon(out, markup, i, templateMode);
         if (i >= n) break;
-        common.clear();
         const MarkupElement e = ReadMarkupElement(markup, i, templateMode);
         switch (e.Kind) {
             case MarkupKind::CutOff:
                 // A colour change, code or repeat cut off by the end has no
                 // operand; only a bar outside a template is plain text.
-                if (e.Byte == '|' && !templateMode) common.assign(1, '|');
+                if (e.Byte == '|' && !templateMode) CollectTextAll(out, "|", place);
                 break;
             case MarkupKind::Colour: ChangeColour(out, e.Byte); break;
             case MarkupKind::Run:
@@ -274,30 +315,45 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
                 }
                 if (e.Byte == 'F' || e.Byte == 'f') {
                     const std::string blanks(e.Count, ' ');
-                    Collect(out.Ascii, blanks);
+                    CollectCode(out.Ascii, blanks);
                     if ((out.CurrentAttr >> 4) == 0) {
                         // On black the cursor may simply skip ahead.
-                        Collect(out.Ansi, "\x1b[" + std::to_string(e.Count) + "C");
+                        CollectCode(out.Ansi, "\x1b[" + std::to_string(e.Count) + "C");
                     } else {
                         // A coloured background has to be painted.
-                        Collect(out.Ansi, blanks);
+                        CollectCode(out.Ansi, blanks);
                     }
                     const char avatar[] = {22, 25, 1, 32, static_cast<char>(e.Count)};
-                    Collect(out.Avatar, {avatar, 5});
+                    CollectCode(out.Avatar, {avatar, 5});
                 } else {
-                    for (int k = 0; k < e.Count; ++k) common += "\x08\x20\x08";
+                    std::string erase;
+                    for (int k = 0; k < e.Count; ++k) erase += "\x08\x20\x08";
+                    WriteCode(out, erase);
                 }
                 break;
-            case MarkupKind::Code:
+            case MarkupKind::Code: {
                 if (!templateMode) {
                     // Outside a template a bar is text, and so is the letter.
-                    common.assign(1, '|');
+                    CollectTextAll(out, "|", place);
                     i += 1;
-                    for (NewsOutput* o : outputs) Collect(*o, common);
                     continue;
                 }
-                common = Placeholder(out, e.Byte);
+                // The subject and the board's name are the sysop's own text.
+                TextPlace from = out.Place;
+                switch (e.Byte | 0x20) {
+                    case 'l':
+                    case 'r':
+                    case 's': from.Source = TextSource::Subject; break;
+                    case 'b':
+                        from.Source = TextSource::BbsName;
+                        from.Bulletin = 0;
+                        break;
+                    default: break;
+                }
+                from.Line = 0;
+                CollectTextAll(out, Placeholder(out, e.Byte), PlaceNumber(from));
                 break;
+            }
             case MarkupKind::Repeat: {
                 const int subjectLength = static_cast<int>(SubjectOf(out).size());
                 int count = subjectLength;
@@ -306,31 +362,61 @@ void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
                     // A subject longer than the style allows gets no padding.
                     if (count < 0) count = 0;
                 }
-                common.assign(count, static_cast<char>(e.Fill));
+                CollectTextAll(out, std::string(count, static_cast<char>(e.Fill)), place);
                 break;
             }
             case MarkupKind::Char: {
-                // The commonest element: straight to the outputs.
                 const char c = static_cast<char>(e.Byte);
-                CollectByte(out.Ascii, c);
-                CollectByte(out.Ansi, c);
-                CollectByte(out.Avatar, c);
-                i += e.Length;
-                continue;
+                CollectText(out.Ascii, c, out.CurrentAttr, place);
+                CollectText(out.Ansi, c, out.CurrentAttr, place);
+                CollectText(out.Avatar, c, out.CurrentAttr, place);
+                break;
             }
         }
         i += e.Length;
-
-        for (NewsOutput* o : outputs) Collect(*o, common);
     }
 }
 
-void WriteRaw(NewsOutputs&, NewsOutput& which, std::string_view bytes) { Collect(which, bytes); }
+void WriteText(NewsOutputs& out, std::string_view text, const TextPlace& place) {
+    CollectTextAll(out, text, PlaceNumber(place));
+}
+
+void WriteCode(NewsOutputs& out, std::string_view code) {
+    for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) CollectCode(*o, code);
+}
+
+void WriteRaw(NewsOutputs&, NewsOutput& which, std::string_view bytes) { CollectCode(which, bytes); }
 
 void FlushOutputs(NewsOutputs& out) {
     for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) {
-        if (o->Enabled) WriteOut(*o);
+        if (!o->Enabled) continue;
+        if (o->Literal.Holding()) {
+            std::string rest;
+            o->Literal.End(rest);
+            Collect(*o, rest);
+        }
+        WriteOut(*o);
     }
+}
+
+void WriteLiterallyFor(NewsOutputs& out, BbsPackage package, std::string_view pauseCode) {
+    out.Ascii.Literal = LiteralText(package, NewsKind::Ascii, pauseCode);
+    out.Ansi.Literal = LiteralText(package, NewsKind::Ansi, pauseCode);
+    out.Avatar.Literal = LiteralText(package, NewsKind::Avatar, pauseCode);
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        out.Leaders[b] = (out.Ascii.Enabled && out.Ascii.Literal.Special(byte)) ||
+                         (out.Ansi.Enabled && out.Ansi.Literal.Special(byte)) ||
+                         (out.Avatar.Enabled && out.Avatar.Literal.Special(byte));
+    }
+}
+
+int PlaceNumber(const TextPlace& place) {
+    return static_cast<int>(place.Source) << 16 | (place.Bulletin & 0xFF) << 8 | (place.Line & 0xFF);
+}
+
+TextPlace PlaceOf(int number) {
+    return {static_cast<TextSource>(number >> 16 & 0xFF), number >> 8 & 0xFF, number & 0xFF};
 }
 
 }  // namespace news

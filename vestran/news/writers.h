@@ -3,6 +3,7 @@
 // the ANSI, ASCII and AVATAR news files side by side.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "platform/dos/dos.h"
 #include "style/dates.h"
 #include "style/style.h"
+#include "vestran/news/literal.h"
+#include "vestran/state/bbs_codes.h"
 
 namespace store {
 struct IndexEntry;
@@ -35,7 +38,29 @@ struct NewsOutput {
     std::unique_ptr<char[]> Buffer;  // one block, allocated at the first byte
     std::size_t Unwritten = 0;
     std::uint64_t BytesWritten = 0;
+    // The sysop's text in the codes of the package the file is for; by
+    // default written as it is.
+    LiteralText Literal;
 };
+
+// Where a piece of text in the news comes from: told with the text that a
+// package will still read as one of its codes.
+enum class TextSource : std::uint8_t {
+    Writer,     // the news's own words: the title bar, the date line, the countdown
+    Body,       // a bulletin's text, line Line
+    Subject,    // a bulletin's subject, in the style's template
+    Signature,  // the configured signature
+    BbsName,    // the configured board name
+    Style,      // the style's text: its template, its pause prompt
+};
+struct TextPlace {
+    TextSource Source = TextSource::Writer;
+    int Bulletin = 0;  // 1 the newest; 0 for text of no one bulletin
+    int Line = 0;      // of the body, from 1
+};
+// A place as the encoders keep it, and back.
+int PlaceNumber(const TextPlace& place);
+TextPlace PlaceOf(int number);
 
 // Writer state for one compile run.
 struct NewsOutputs {
@@ -50,7 +75,17 @@ struct NewsOutputs {
     style::DayNumber Newest = 0;
     std::string BbsName;
     const style::StyleRecord* Style = nullptr;
+    // Where the text written next comes from (a placeholder's own text is
+    // the subject's or the board name's).
+    TextPlace Place;
+    // A byte any enabled output's encoder has to see (the fast path leaves
+    // such bytes to it).
+    std::array<bool, 256> Leaders{};
 };
+
+// Writes the sysop's text from here on so that this package shows it as
+// typed, in every output (pauseCode: the one the run writes).
+void WriteLiterallyFor(NewsOutputs& out, BbsPackage package, std::string_view pauseCode);
 
 // The style the placeholders and the template read: out.Style, or a blank
 // one when none is set.
@@ -59,10 +94,15 @@ const style::StyleRecord& StyleOf(const NewsOutputs& out);
 // Renders one piece of markup to every enabled output and updates the
 // current attribute. Adds no line end of its own.
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode);
+// Text as it is, with no markup in it, to every enabled output, from place.
+void WriteText(NewsOutputs& out, std::string_view text, const TextPlace& place);
+// A code of the BBS, the same bytes to every enabled output.
+void WriteCode(NewsOutputs& out, std::string_view code);
 // Appends raw bytes to one output (enabled outputs only).
 void WriteRaw(NewsOutputs& out, NewsOutput& which, std::string_view bytes);
 // The writers keep what they render and write it to the files in large
-// blocks; this writes the rest. Call it before a news file is closed, read
+// blocks; this writes the rest, text held back for what follows it
+// included. Call it once all is written, before a news file is closed, read
 // or put in place.
 void FlushOutputs(NewsOutputs& out);
 

@@ -9,13 +9,17 @@ using namespace std::string_view_literals;
 
 // By package number. The classic row is the bytes every news file held
 // before there was a choice; a wait of about a second is two half-second
-// waits on Synchronet and Mystic, and one of 0.8 s on Renegade.
+// waits on Synchronet and Mystic, and one of 0.8 s on Renegade. Mystic's
+// "|PA" leaves a prompt of its own under the style's: "|PB" drops the keys
+// typed before (during a countdown) and "|PN" waits without a word.
+// ENiGMA's "%DT" is drawn where the code stood once the whole file is shown,
+// which in news that scrolls is somewhere else: the date is written out.
 constexpr BbsCodes Packages[BbsPackageCount] = {
     {BbsPackage::Classic, "Classic", "\x02", "\x03", "\x0BJ", "\x17", "\x01", "%PA"},
     {BbsPackage::Synchronet, "Synchronet", "@QOFF@", "@QON@", "@DATE@", "\x01;\x01;", "\x01P", "@PAUSE@"},
-    {BbsPackage::Mystic, "Mystic", "|AO", "", "|DA", "|DE|DE", "|PA", ""},
-    {BbsPackage::Enigma, "ENiGMA\xAB", "", "", "%DT", "", "", ""},
-    {BbsPackage::Wwiv, "WWIV", "", "", "|@/", "|{sleep 1000}", "|@!", ""},
+    {BbsPackage::Mystic, "Mystic", "|AO", "", "|DA", "|DE|DE", "|PB|PN", "|PA"},
+    {BbsPackage::Enigma, "ENiGMA\xAB", "", "", "", "", "", ""},
+    {BbsPackage::Wwiv, "WWIV", "", "", "|@/", "|{sleep 1000}", "|@!", "", "|{#}"},
     {BbsPackage::Renegade, "Renegade", "%AO", "", "%DA", "%DE", "%PA", ""},
     {BbsPackage::None, "None", "", "", "", "", "", ""},
 };

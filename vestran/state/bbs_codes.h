@@ -28,9 +28,6 @@ enum class BbsPackage : std::uint8_t {
 };
 constexpr int BbsPackageCount = 7;
 
-// The three news files, in the order a run opens them.
-enum class NewsKind { Avatar, Ansi, Ascii };
-
 // The code of each role; empty where the package has none, and then nothing
 // is written for the role: a stray control byte on the caller's screen is
 // worse than a missing function.
@@ -43,6 +40,9 @@ struct BbsCodes {
     std::string_view Wait;        // the BBS waits about a second
     std::string_view Pause;       // waits for a key: what the setup menu gives PauseCode
     std::string_view OtherPause;  // a second pause code the package reads as well
+    // How a countdown digit is written where it is a code ("#" the digit);
+    // empty: as the digit itself.
+    std::string_view CountdownDigit = {};
 };
 
 const BbsCodes& CodesOf(BbsPackage package);
