@@ -32,24 +32,30 @@ WebNews SmallNews() {
     const std::string second = "\x1b[36mSecond\r\n  a < b && c > d\r\n";
     const std::string trailer = "\x1b[37mPress Enter\x1b[2J";
     news.Ansi = title + first + second + trailer;
-    news.Bulletins.push_back({title.size(), title.size() + first.size(), "<script>alert(1)</script> & Co"});
     news.Bulletins.push_back(
-        {title.size() + first.size(), title.size() + first.size() + second.size(), "Second"});
+        {title.size(), title.size() + first.size(), "<script>alert(1)</script> & Co", "bulletin-one"});
+    news.Bulletins.push_back(
+        {title.size() + first.size(), title.size() + first.size() + second.size(), "Second", "bulletin-two"});
     return news;
 }
 
+// Each bulletin is an article with its own address, under a heading that
+// links to it and names its subject.
 TEST(HtmlPage, EachBulletinIsAnArticleUnderItsSubject) {
     const std::string page = HtmlPage(SmallNews());
-    const std::string first = Between(page, "<article aria-labelledby=\"bulletin-1\">", "</article>");
-    const std::string second = Between(page, "<article aria-labelledby=\"bulletin-2\">", "</article>");
-    EXPECT_EQ(Between(first, "<h2 class=\"vh\" id=\"bulletin-1\">", "</h2>"),
-              "&lt;script&gt;alert(1)&lt;/script&gt; &amp; Co");
+    const std::string first =
+        Between(page, "<article id=\"bulletin-one\" aria-labelledby=\"bulletin-one-h\">", "</article>");
+    const std::string second =
+        Between(page, "<article id=\"bulletin-two\" aria-labelledby=\"bulletin-two-h\">", "</article>");
+    EXPECT_EQ(Between(first, "<h2 class=\"pl\" id=\"bulletin-one-h\">", "</h2>"),
+              "<a href=\"#bulletin-one\"><span class=\"vh\">&lt;script&gt;alert(1)&lt;/script&gt; &amp; "
+              "Co</span></a>");
     EXPECT_NE(first.find("<span class=\"f14\">┌──┐ &lt;script&gt;alert(1)&lt;/script&gt; &amp; Co</span>\n"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\n  body one\n\n</pre>"), std::string::npos) << first;
     EXPECT_EQ(first.find("Second"), std::string::npos);
-    EXPECT_EQ(Between(second, "id=\"bulletin-2\">", "</h2>"), "Second");
+    EXPECT_EQ(Between(second, "<span class=\"vh\">", "</span>"), "Second");
     EXPECT_NE(second.find("<pre>\n<span class=\"f3\">Second</span>\n<span class=\"f3\">  a &lt; b &amp;&amp; "
                           "c &gt; d</span>\n</pre>"),
               std::string::npos)
@@ -69,7 +75,39 @@ TEST(HtmlPage, NothingButTextAndMarkupOnThePage) {
     for (const char c : page)
         ASSERT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << "control byte " << int(c);
     EXPECT_EQ(page.find("src="), std::string::npos);
-    EXPECT_EQ(page.find("href="), std::string::npos);
+    // No link leaves the page but the feed's, when there is one.
+    for (std::size_t at = page.find("href=\""); at != std::string::npos; at = page.find("href=\"", at + 1))
+        EXPECT_EQ(page[at + 6], '#') << page.substr(at, 40);
+    EXPECT_EQ(page.find("<link"), std::string::npos);
+}
+
+TEST(HtmlPage, NamesItsFeed) {
+    WebNews news = SmallNews();
+    news.FeedLink = "feeds/news \"atom\".xml?a=1&b=<2>\x01";
+    const std::string page = HtmlPage(news);
+    EXPECT_NE(
+        page.find("<link rel=\"alternate\" type=\"application/atom+xml\" title=\"Café &lt;Night&gt; &amp; "
+                  "Day News\" href=\"feeds/news &quot;atom&quot;.xml?a=1&amp;b=&lt;2&gt;%01\">\n"),
+        std::string::npos)
+        << page;
+    EXPECT_LT(page.find("<link"), page.find("</head>"));
+}
+
+// For a feed reader, a bulletin is the page's block with its colours
+// inline: no class refers to a style sheet the reader does not have.
+TEST(HtmlPage, BulletinsWithInlineColours) {
+    const std::vector<std::string> bulletins = BulletinsAsHtml(SmallNews());
+    ASSERT_EQ(bulletins.size(), 2u);
+    EXPECT_EQ(bulletins[0].find("class="), std::string::npos);
+    EXPECT_EQ(bulletins[0].rfind("<pre style=\"", 0), 0u);
+    EXPECT_NE(
+        bulletins[0].find("<span style=\"color:#ffff55\">┌──┐ &lt;script&gt;alert(1)&lt;/script&gt; &amp; "
+                          "Co</span>\n  body one\n\n</pre>"),
+        std::string::npos)
+        << bulletins[0];
+    EXPECT_NE(bulletins[1].find("\">\n<span style=\"color:#00aaaa\">Second</span>\n"), std::string::npos)
+        << bulletins[1];
+    EXPECT_EQ(bulletins[1].find("Press Enter"), std::string::npos);
 }
 
 // A row of 80 columns is one line; a blank shows only its background, so
@@ -79,7 +117,7 @@ TEST(HtmlPage, RowsAndRuns) {
     WebNews news;
     news.Ansi = "\r\n" + std::string(80, '\xC4') + " \x1b[A\r\n" +
                 "\x1b[1;31;42mAB\x1b[0;34;42m  \x1b[0;1;31;42mC\x1b[0m   \r\n";
-    news.Bulletins.push_back({0, news.Ansi.size(), "S"});
+    news.Bulletins.push_back({0, news.Ansi.size(), "S", {}});
     const std::string page = HtmlPage(news);
     std::string line;
     for (int i = 0; i < 80; ++i) line += "─";

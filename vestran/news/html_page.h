@@ -17,17 +17,23 @@ struct WebBulletin {
     std::size_t Begin = 0;
     std::size_t End = 0;
     std::string Subject;  // CP437
+    std::string Id;       // its anchor on the page; empty: "bulletin-" and its number
 };
 
 struct WebNews {
     std::string BoardName;  // CP437; names the page
     std::string Ansi;       // the ANSI news, written with no BBS codes
     std::vector<WebBulletin> Bulletins;
+    std::string FeedLink;  // the news feed's address (UTF-8); empty: the page names none
 };
 
 // CP437 text as HTML text: UTF-8, with the characters HTML reserves escaped.
 std::string HtmlText(std::string_view cp437);
 
 std::string HtmlPage(const WebNews& news);
+
+// Each bulletin as the page draws it, for a feed: one <pre> block whose
+// colours are inline styles, since feed readers drop style sheets.
+std::vector<std::string> BulletinsAsHtml(const WebNews& news);
 
 }  // namespace news

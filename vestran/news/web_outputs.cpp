@@ -80,7 +80,8 @@ WebNews NewsForWeb(const CompileInputs& inputs, std::string ansi, const std::vec
     for (std::size_t k = 0; k < spans.size(); ++k)
         news.Bulletins.push_back({static_cast<std::size_t>(spans[k].Begin),
                                   static_cast<std::size_t>(spans[k].End),
-                                  inputs.Bulletins.Entry(static_cast<int>(k) + 1).Subject.str()});
+                                  inputs.Bulletins.Entry(static_cast<int>(k) + 1).Subject.str(),
+                                  {}});
     return news;
 }
 
