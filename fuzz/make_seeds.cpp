@@ -334,17 +334,22 @@ void WebPageSeeds() {
     two.Word(static_cast<std::uint16_t>(bulletin.size())).Chunk8("Second");
     two.Word(static_cast<std::uint16_t>(title.size() + bulletin.size()))
         .Word(static_cast<std::uint16_t>(bulletin.size()));
+    two.Chunk8("feeds/news \"feed\".atom?a=1&b=2");
     Seed(t, "two-bulletins", two.Raw(title + bulletin + bulletin + "Press Enter" + esc + "[2J").Bytes);
     std::string art = esc + "[1;1H\xc9\xcd\xbb" + esc + "[2;1H\xba" + esc + "[1C\xba" + esc + "[s" + esc +
                       "[10;78Hwrap" + esc + "[u" + esc + "[A" + esc + "[99B" + esc + "[5;41m" + esc + "[K" +
                       esc + "7" + esc + "8";
-    Seed(t, "header-art", fuzz::Layout{}.Byte(0).Raw(art).Bytes);
+    Seed(t, "header-art", fuzz::Layout{}.Byte(0).Chunk8("").Raw(art).Bytes);
     Seed(t, "eighty-columns",
-         fuzz::Layout{}.Byte(0).Raw(std::string(80, '\xcd') + " " + esc + "[A\r\nnext").Bytes);
+         fuzz::Layout{}.Byte(0).Chunk8("").Raw(std::string(80, '\xcd') + " " + esc + "[A\r\nnext").Bytes);
     std::string scroll;
     for (int k = 0; k < 40; ++k) scroll += "line " + std::to_string(k) + "\r\n";
     Seed(t, "scrolled",
-         fuzz::Layout{}.Byte(0).Raw(scroll + esc + "[99A" + esc + "[1;" + std::string(50, '9') + "m").Bytes);
+         fuzz::Layout{}
+             .Byte(0)
+             .Chunk8("")
+             .Raw(scroll + esc + "[99A" + esc + "[1;" + std::string(50, '9') + "m")
+             .Bytes);
 }
 
 // ---- loaders_fuzz ----

@@ -33,6 +33,7 @@ command lintian lintian
 file /usr/include/ansilove.h libansilove-dev
 file /usr/include/gd.h libgd-dev
 file /usr/lib/python3/dist-packages/html5lib/__init__.py python3-html5lib
+file /usr/lib/python3/dist-packages/feedparser/__init__.py python3-feedparser
 command chromium chromium
 LIST
 }
@@ -42,7 +43,7 @@ LIST
 # (dpkg-shlibdeps, file) and checked by lintian. The news picture (--png) is
 # drawn by libansilove, and its test reads it back through libgd; the web
 # page is checked by an HTML5 parser (html5lib) and loaded in a headless
-# chromium.
+# chromium, the news feed read by a feed reader library (feedparser).
 
 # The Debian names of what is missing for a build of the given kind.
 vestran_missing_deps() {

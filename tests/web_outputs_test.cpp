@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The web page and the picture of the compile for scripts: written with the
-// news files and put in place with them; refused where a news file would be;
+// The web page, the picture and the feed of the compile for scripts:
+// written with the news files and put in place with them; refused where a news file would be;
 // and whatever file call fails, every file either as it was or as it was
 // about to become.
 #include "vestran/news/web_outputs.h"
@@ -23,6 +23,7 @@
 #include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/app/compile_window.h"
+#include "vestran/news/atom_feed.h"
 #include "vestran/news/png_picture.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
@@ -35,7 +36,7 @@ using testsupport::WriteAll;
 
 namespace {
 
-const char* const Outputs[] = {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "news.html", "news.png"};
+const char* const Outputs[] = {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "news.html", "news.png", "news.atom"};
 
 class WebOutputsTest : public ::testing::Test {
   protected:
@@ -51,7 +52,10 @@ class WebOutputsTest : public ::testing::Test {
         for (const char* name : Outputs) WriteAll(dir_ / name, std::string("yesterday's ") + name);
         Add("First & <foremost>", "the \x01 first body");
         Add("Second", "the second body");
-        web_ = {Name("news.html"), PngSupported() ? Name("news.png") : ""};
+        web_.HtmlFile = Name("news.html");
+        if (PngSupported()) web_.PngFile = Name("news.png");
+        web_.AtomFile = Name("news.atom");
+        web_.Updated = 1798761600;
     }
     void TearDown() override {
         faults::Disarm();
@@ -99,13 +103,27 @@ TEST_F(WebOutputsTest, PageAndPictureAreWrittenWithTheNewsFiles) {
     }
     std::vector<std::string> want = {"NEWS.AVT", "NEWS.ANS", "NEWS.ASC", "news.html"};
     if (PngSupported()) want.push_back("news.png");
+    want.push_back("news.atom");
     EXPECT_EQ(names, want);
 
+    // Each bulletin under its id on the page and in the feed, linked from
+    // the one to the other by relative addresses.
+    const std::string first = NameUuid("Night Owl BBS\n2026-12-19\nFirst & <foremost>");
+    const std::string second = NameUuid("Night Owl BBS\n2026-12-18\nSecond");
     const std::string page = ReadAll(dir_ / "news.html");
-    EXPECT_NE(page.find("<h2 class=\"vh\" id=\"bulletin-1\">First &amp; &lt;foremost&gt;</h2>"),
-              std::string::npos);
+    EXPECT_NE(page.find("<article id=\"bulletin-" + first + "\""), std::string::npos);
+    EXPECT_NE(page.find("<span class=\"vh\">First &amp; &lt;foremost&gt;</span>"), std::string::npos);
     EXPECT_NE(page.find("the ☺ first body"), std::string::npos);
-    EXPECT_LT(page.find("id=\"bulletin-1\""), page.find("id=\"bulletin-2\">Second</h2>"));
+    EXPECT_LT(page.find("bulletin-" + first), page.find("<article id=\"bulletin-" + second + "\""));
+    EXPECT_NE(page.find("type=\"application/atom+xml\" title=\"Night Owl BBS News\" href=\"news.atom\">"),
+              std::string::npos);
+    const std::string feed = ReadAll(dir_ / "news.atom");
+    EXPECT_NE(feed.find("<title>First &amp; &lt;foremost&gt;</title>\n<id>urn:uuid:" + first + "</id>"),
+              std::string::npos)
+        << feed;
+    EXPECT_NE(feed.find("href=\"news.html#bulletin-" + second + "\"/>"), std::string::npos) << feed;
+    EXPECT_NE(feed.find("the ☺ first body"), std::string::npos);
+    EXPECT_EQ(feed.find("rel=\"self\""), std::string::npos);
     if (PngSupported()) {
         EXPECT_EQ(ReadAll(dir_ / "news.png").substr(1, 3), "PNG");
     }
@@ -119,7 +137,9 @@ TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
     const std::string own = Name("VESTRAN.DAT"), news = Name("NEWS.ASC");
     for (const std::string& target : {std::string("/dev/null"), own, news, Name("no/such/dir/x.html")}) {
         const std::string before = ReadAll(dir_ / "VESTRAN.DAT");
-        const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, {target, ""});
+        WebTargets web;
+        web.HtmlFile = target;
+        const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);
         ASSERT_FALSE(result.Files.empty());
         EXPECT_EQ(result.Files.front().Name, target);
         EXPECT_NE(result.Files.front().Error, 0) << target;
@@ -128,6 +148,55 @@ TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
         EXPECT_NE(ReadAll(dir_ / "NEWS.ASC").find("Second"), std::string::npos) << target;
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// With the site's address the links are absolute: the feed beside the page
+// wherever the two are written.
+TEST_F(WebOutputsTest, SiteAddressMakesTheLinksAbsolute) {
+    fs::create_directories(dir_ / "www" / "feeds");
+    WebTargets web;
+    web.HtmlFile = Name("www/news.html");
+    web.AtomFile = Name("www/feeds/all news.atom");
+    web.SiteUrl = "https://bbs.example.org/board/news.html?lang=en";
+    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);
+    const std::string feedUrl = "https://bbs.example.org/board/feeds/all%20news.atom";
+    EXPECT_NE(ReadAll(dir_ / "www/news.html").find("href=\"" + feedUrl + "\">"), std::string::npos);
+    const std::string feed = ReadAll(dir_ / "www/feeds/all news.atom");
+    EXPECT_NE(feed.find("<link rel=\"self\" type=\"application/atom+xml\" href=\"" + feedUrl + "\"/>"),
+              std::string::npos)
+        << feed;
+    EXPECT_NE(feed.find("href=\"https://bbs.example.org/board/news.html?lang=en#bulletin-"),
+              std::string::npos);
+
+    // A feed alone: its entries still link to the published page.
+    web.HtmlFile.clear();
+    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);
+    EXPECT_NE(ReadAll(dir_ / "www/feeds/all news.atom")
+                  .find("href=\"https://bbs.example.org/board/all%20news.atom\"/>"),
+              std::string::npos);
+}
+
+TEST(WebAddresses, RelativeAndResolved) {
+    const struct {
+        const char *From, *To, *Relative;
+    } relative[] = {
+        {"/www/news.html", "/www/news.atom", "news.atom"},
+        {"/www/news.html", "/www/feeds/news.atom", "feeds/news.atom"},
+        {"/www/board/news.html", "/www/news#1?.atom", "../news%231%3F.atom"},
+        {"/www/news.html", "/www/café news.atom", "caf%C3%A9%20news.atom"},
+        {"C:\\WWW\\NEWS.HTM", "C:\\WWW\\NEWS.XML", "NEWS.XML"},
+    };
+    for (const auto& c : relative) EXPECT_EQ(RelativeUrl(c.From, c.To), c.Relative) << c.From << " " << c.To;
+    const struct {
+        const char *Base, *Relative, *Resolved;
+    } resolved[] = {
+        {"https://h.org/news.html", "news.atom", "https://h.org/news.atom"},
+        {"https://h.org/a/b/news.html?x=1", "../feeds/n.atom", "https://h.org/a/feeds/n.atom"},
+        {"https://h.org/a/", "../../../n.atom", "https://h.org/n.atom"},
+        {"https://h.org", "n.atom", "https://h.org/n.atom"},
+        {"http://h.org:8080/index.html", "./n.atom", "http://h.org:8080/n.atom"},
+    };
+    for (const auto& c : resolved) EXPECT_EQ(ResolveUrl(c.Base, c.Relative), c.Resolved) << c.Base;
 }
 
 // Every failing open or write of the run in turn: the run either leaves a

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# vestran --compile --html/--png from a script: the page and the picture
-# written beside the news files, checked by an HTML5 parser and loaded by a
-# real headless browser; the targets that must be refused; a build without
-# libansilove. Parts that need python3-html5lib or chromium say so and are
-# skipped where those are missing.
+# vestran --compile --html/--png/--atom from a script: the page, the picture
+# and the feed written beside the news files, the page checked by an HTML5
+# parser and loaded by a real headless browser (on a phone's width too), the
+# feed read by a strict XML parser and a feed reader library; the feed's ids
+# across compiles; hostile bulletins; the targets that must be refused; a
+# build without libansilove. Parts that need python3-html5lib,
+# python3-feedparser or chromium say so and are skipped where those are
+# missing.
 #
 # Usage: web_page_test.sh BUILD_DIR
 set -uo pipefail
@@ -14,8 +17,9 @@ SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 VESTRAN=$BUILD_DIR/vestran
 DEMO_DATA=$BUILD_DIR/demo-data
 CHECK_PAGE=$SOURCE_DIR/tests/web/check_page.py
-# Debian's python3-html5lib is for Debian's python3, which another python3
-# first on PATH may not see.
+CHECK_FEED=$SOURCE_DIR/tests/web/check_feed.py
+# Debian's python3-html5lib and python3-feedparser are for Debian's python3,
+# which another python3 first on PATH may not see.
 PYTHON=python3
 for p in python3 /usr/bin/python3; do
     if command -v "$p" >/dev/null && "$p" -c 'import html5lib' 2>/dev/null; then
@@ -23,6 +27,8 @@ for p in python3 /usr/bin/python3; do
         break
     fi
 done
+HAVE_FEEDPARSER=no
+"$PYTHON" -c 'import feedparser, html5lib' 2>/dev/null && HAVE_FEEDPARSER=yes
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vestran-web.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 . "$(dirname "$0")/lib.sh"
@@ -31,6 +37,8 @@ BBS_SOFTWARE=244 # in VESTRAN.CFG
 NO_PACKAGE=6
 PAUSE_CODE=90
 SUBJECT=4 # in each 76-byte entry of VESTRAN.IDX
+ENTRY=76
+BODY=5038 # a record of VESTRAN.DAT: 22 lines of 229 bytes
 
 compile() {
     local dir=$1
@@ -71,7 +79,7 @@ ln -s "$WORK/www/news-real.html" "$WORK/www/news.html"
 echo yesterday >"$WORK/www/news-real.html"
 png_args=()
 [ $png_built = yes ] && png_args=(--png "$WORK/www/news.png")
-compile "$h" --compile --html "$WORK/www/news.html" "${png_args[@]}"
+compile "$h" --compile --html "$WORK/www/news.html" "${png_args[@]}" --atom "$WORK/www/news.atom"
 expect_rc "page written" 0
 page=$WORK/www/news-real.html
 check "page: a link's target is replaced and the link kept" test -L "$WORK/www/news.html"
@@ -82,8 +90,8 @@ check "page: no escape byte on it" bash -c "! grep -q $'\x1b' '$page'"
 HAVE_HTML5LIB=no
 "$PYTHON" -c 'import html5lib' 2>/dev/null && HAVE_HTML5LIB=yes
 if [ $HAVE_HTML5LIB = yes ]; then
-    check "page: well-formed HTML5, every bulletin an article under its subject, the rows of NEWS.ASC but the pause prompt" \
-        env PAUSE_PROMPT="$PAUSE_PROMPT" "$PYTHON" "$CHECK_PAGE" "$page" "$h"
+    check "page: well-formed HTML5, every bulletin an article under its subject and linked by it, the feed named, the rows of NEWS.ASC but the pause prompt" \
+        env PAUSE_PROMPT="$PAUSE_PROMPT" FEED_LINK=news.atom "$PYTHON" "$CHECK_PAGE" "$page" "$h"
 else
     skip "python3-html5lib is not installed: the page is not parsed"
 fi
@@ -93,18 +101,113 @@ if [ $png_built = yes ] && [ $HAVE_HTML5LIB = yes ]; then
     check "picture: 720 pixels wide, 16 a row" test "$(png_size "$WORK/www/news.png")" = "720x$((rows * 16))"
 fi
 
+feed=$WORK/www/news.atom
+check "feed: its line in the report" has_line "$feed: $(stat -c %s "$feed") bytes, 6 bulletins"
+if [ $HAVE_FEEDPARSER = yes ]; then
+    check "feed: strict XML, Atom 1.0 to a feed reader, an entry per bulletin linked to its article" \
+        "$PYTHON" "$CHECK_FEED" "$feed" "$h" "$page" news.html
+else
+    skip "python3-feedparser or python3-html5lib is not installed: the feed is not read"
+fi
+
 CHROMIUM=$(command -v chromium || command -v chromium-browser || true)
 if [ -n "$CHROMIUM" ] && [ $HAVE_HTML5LIB = yes ]; then
     browse() { timeout 120 "$CHROMIUM" --headless --no-sandbox --disable-gpu --hide-scrollbars \
-        --user-data-dir="$WORK/chromium" "$@" "file://$page" 2>/dev/null; }
-    browse --dump-dom >"$WORK/dom.html"
+        --user-data-dir="$WORK/chromium" "$@" 2>/dev/null; }
+    browse --dump-dom "file://$page" >"$WORK/dom.html"
     check "browser: every subject and row shows as text" \
-        env PAUSE_PROMPT="$PAUSE_PROMPT" "$PYTHON" "$CHECK_PAGE" "$page" "$h" "$WORK/dom.html"
-    browse --window-size=800,1200 --screenshot="$WORK/screenshot.png" >/dev/null
+        env PAUSE_PROMPT="$PAUSE_PROMPT" FEED_LINK=news.atom "$PYTHON" "$CHECK_PAGE" "$page" "$h" "$WORK/dom.html"
+    browse --window-size=800,1200 --screenshot="$WORK/screenshot.png" "file://$page" >/dev/null
     check "browser: draws the page" test "$(png_size "$WORK/screenshot.png")" = "800x1200"
     [ -n "${VESTRAN_KEEP_SCREENSHOT:-}" ] && cp "$WORK/screenshot.png" "$VESTRAN_KEEP_SCREENSHOT"
+    # On a phone's width and a desktop's: the page in a frame of that width,
+    # in a page of the test's own that writes, once all is drawn, how wide
+    # the document is beside its window, and the text's size. (The window
+    # itself is never narrower than 500 pixels; the page has no script.)
+    for width in 390 1280; do
+        cat >"$WORK/www/measure.html" <<EOF
+<!DOCTYPE html><html><head><title>-</title></head><body style="margin:0">
+<iframe id="f" src="$(basename "$page")" style="border:0;width:${width}px;height:844px"></iframe>
+<script>
+addEventListener("load", function () {
+  var w = document.getElementById("f").contentWindow, d = w.document;
+  document.title = d.documentElement.scrollWidth + " " + w.innerWidth + " " +
+    w.getComputedStyle(d.querySelector("article pre")).fontSize;
+});
+</script></body></html>
+EOF
+        measured=$(browse --allow-file-access-from-files --window-size=1400,900 --dump-dom \
+            "file://$WORK/www/measure.html" | sed -n 's|.*<title>\(.*\)</title>.*|\1|p')
+        read -r scroll inner size <<<"$measured"
+        check "browser at $width pixels: the window is $width wide ($inner)" test "$inner" = "$width"
+        check "browser at $width pixels: no sideways scrolling (document $scroll wide)" test "${scroll:-99999}" -le "$width"
+        if [ $width = 390 ]; then
+            check "browser at $width pixels: the text scaled down ($size)" test "${size%px}" != 16
+        else
+            check "browser at $width pixels: the text at its size ($size)" test "$size" = 16px
+        fi
+    done
+    browse --window-size=390,844 --screenshot="$WORK/phone.png" "file://$page" >/dev/null
+    [ -n "${VESTRAN_KEEP_SCREENSHOT:-}" ] && cp "$WORK/phone.png" "${VESTRAN_KEEP_SCREENSHOT%.png}-phone.png"
 else
     skip "chromium or python3-html5lib is not installed: the page is not loaded in a browser"
+fi
+
+# ---- the feed: ids across compiles, the site's address, hostile bulletins ----
+
+if [ $HAVE_FEEDPARSER = yes ]; then
+    h=$(home feed)
+    compile "$h" --compile --atom feed.atom --html news.html
+    "$PYTHON" "$CHECK_FEED" --ids "$h/feed.atom" >"$WORK/ids1"
+    compile "$h" --compile --atom feed.atom --html news.html
+    "$PYTHON" "$CHECK_FEED" --ids "$h/feed.atom" >"$WORK/ids2"
+    check "feed ids: the same in the next compile" cmp -s "$WORK/ids1" "$WORK/ids2"
+    check "feed ids: one per bulletin" test "$(cut -d' ' -f1 "$WORK/ids1" | sort -u | wc -l)" = 6
+    # The second bulletin a day earlier.
+    day=$(od -An -tu4 -j$ENTRY -N4 "$h/VESTRAN.IDX" | tr -d ' ')
+    put_le32 "$h/VESTRAN.IDX" $ENTRY $((day - 1))
+    compile "$h" --compile --atom feed.atom --html news.html
+    "$PYTHON" "$CHECK_FEED" --ids "$h/feed.atom" >"$WORK/ids3"
+    check "feed ids: a re-dated bulletin gets a new one" \
+        test "$(sed -n 2p "$WORK/ids3" | cut -d' ' -f1)" != "$(sed -n 2p "$WORK/ids1" | cut -d' ' -f1)"
+    check "feed ids: the others keep theirs" \
+        test "$(sed 2d "$WORK/ids3")" = "$(sed 2d "$WORK/ids1")"
+    check "feed ids: the page's articles have them too" "$PYTHON" "$CHECK_FEED" "$h/feed.atom" "$h" "$h/news.html"
+
+    site=https://bbs.example.org/board/news.html
+    mkdir -p "$h/www/feeds"
+    compile "$h" --compile --atom www/feeds/news.atom --html www/news.html --site-url "$site"
+    expect_rc "site address" 0
+    check "site address: the entries link to the published page" \
+        "$PYTHON" "$CHECK_FEED" "$h/www/feeds/news.atom" "$h" "$h/www/news.html" "$site"
+    check "site address: the page names the feed's published address" \
+        grep -qF 'type="application/atom+xml" title="Vestran Demo BBS News" href="https://bbs.example.org/board/feeds/news.atom">' "$h/www/news.html"
+    check "site address: the feed names its own" \
+        grep -qF '<link rel="self" type="application/atom+xml" href="https://bbs.example.org/board/feeds/news.atom"/>' "$h/www/feeds/news.atom"
+
+    # A subject and a body no XML could hold as they are: "]]>", markup,
+    # control bytes, and every CP437 byte in the body's first two lines.
+    h=$(home hostile)
+    put_strn "$h/VESTRAN.IDX" $SUBJECT $']]> <script>alert("x")</script> \x01\x02\x7f & \xb0\xdb'
+    record=$(od -An -tu1 -j75 -N1 "$h/VESTRAN.IDX" | tr -d ' ')
+    "$PYTHON" - "$h/VESTRAN.DAT" $(((record - 1) * BODY)) <<'PY'
+import sys
+path, at = sys.argv[1], int(sys.argv[2])
+first = bytes(range(1, 128))
+second = bytes([0, 0x1E]) + bytes(range(128, 254))
+data = bytearray(open(path, "rb").read())
+for k, line in enumerate((first, second)):
+    data[at + 229 * k:at + 229 * (k + 1)] = bytes([len(line)]) + line + bytes(228 - len(line))
+open(path, "wb").write(data)
+PY
+    compile "$h" --compile --atom "$WORK/hostile.atom"
+    expect_rc "hostile bulletin" 0
+    check "hostile bulletin: the feed is still strict XML and Atom 1.0, the subject as typed" \
+        "$PYTHON" "$CHECK_FEED" "$WORK/hostile.atom" "$h"
+    check "hostile bulletin: no CDATA end or script left as markup" \
+        bash -c "! grep -qE ']]>|<script' '$WORK/hostile.atom'"
+else
+    skip "python3-feedparser or python3-html5lib is not installed: the feed's ids are not read"
 fi
 
 # ---- a board with BBS codes: its news files keep them, the page has none ----
@@ -167,6 +270,30 @@ chmod 755 "$WORK/locked"
 compile "$h" --html "$WORK/x.html"
 expect_rc "--html needs --compile" 64
 check "--html without --compile writes nothing" test ! -e "$WORK/x.html"
+
+# The feed is refused where the page is, and over the page itself.
+compile "$h" --compile --atom /dev/null
+expect_rc "the feed on a device" 73
+check "the feed on a device: the news files are still written" test -s "$h/NEWS.ANS"
+before=$(md5sum <"$h/NEWS.ASC")
+compile "$h" --compile --atom NEWS.ASC
+expect_rc "a news file as the feed" 73
+check "a news file as the feed: said so" grep -qF "unable to create $h/NEWS.ASC: File access denied" "$WORK/err"
+check "a news file as the feed: NEWS.ASC as it was" test "$(md5sum <"$h/NEWS.ASC")" = "$before"
+compile "$h" --compile --html "$WORK/same" --atom "$WORK/same"
+expect_rc "the feed over the page" 73
+check "the feed over the page: the page is written" grep -q '<!DOCTYPE html>' "$WORK/same"
+compile "$h" --atom "$WORK/x.atom"
+expect_rc "--atom needs --compile" 64
+check "--atom without --compile writes nothing" test ! -e "$WORK/x.atom"
+for url in ftp://bbs.example.org/news.html "https://bbs.example.org/my news.html" \
+    "https://bbs.example.org/news.html#top" 'javascript:alert(1)' https:///news.html \
+    'https://bbs.example.org/"><script>'; do
+    compile "$h" --compile --atom "$WORK/x.atom" --site-url "$url"
+    expect_rc "--site-url '$url'" 64
+    check "--site-url '$url': said why" grep -qF "invalid address for '--site-url'" "$WORK/err"
+done
+check "a bad --site-url writes nothing" test ! -e "$WORK/x.atom"
 
 if [ $png_built = no ]; then
     compile "$h" --compile --png "$WORK/x.png"

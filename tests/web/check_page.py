@@ -13,6 +13,9 @@ same text), the 80-column rows the ASCII file runs together split apart.
 A page is read, not shown to a caller who could press a key: the style's
 pause prompt (the environment's PAUSE_PROMPT) must be a row of NEWS.ASC
 and no row of the page, which shows every other row.
+Each article has an id of its own and its heading links to it. The page
+names a news feed (an alternate link of the Atom type) exactly when the
+environment's FEED_LINK is set, and then with that address.
 DOM, when given, is what a browser made of the page (chromium --dump-dom):
 every subject and every row must be text there too.
 Exit 0 when all holds, 1 with the reasons otherwise, 77 when html5lib is
@@ -84,14 +87,26 @@ def main():
         problems.append("no HTML5 doctype")
     if list(tree.iter(NS + "script")):
         problems.append("the page holds a script element")
-    for tag in ("link", "img", "iframe", "object", "embed"):
+    for tag in ("img", "iframe", "object", "embed"):
         if list(tree.iter(NS + tag)):
             problems.append("the page refers to an outside file (%s)" % tag)
+    feeds = []
+    for link in tree.iter(NS + "link"):
+        if link.get("rel") == "alternate" and link.get("type") == "application/atom+xml":
+            feeds.append(link.get("href"))
+        else:
+            problems.append("the page refers to an outside file (link %r)" % link.get("rel"))
+    want_feed = os.environ.get("FEED_LINK")
+    if feeds != ([want_feed] if want_feed else []):
+        problems.append("the page names the feeds %r, want %r" % (feeds, want_feed))
 
     want = subjects(home)
     articles = list(tree.iter(NS + "article"))
     if len(articles) != len(want):
         problems.append("%d articles for %d bulletins" % (len(articles), len(want)))
+    ids = [a.get("id") for a in articles]
+    if None in ids or len(set(ids)) != len(ids):
+        problems.append("the articles' ids %r are not each their own" % ids)
     for article, subject in zip(articles, want):
         heading = article.find(NS + "h2")
         label = article.get("aria-labelledby")
@@ -99,6 +114,8 @@ def main():
             problems.append("article heading %r, want %r" % (None if heading is None else text_of(heading), subject))
         elif heading.get("id") != label:
             problems.append("article %r is not labelled by its heading" % subject)
+        elif [a.get("href") for a in heading.iter(NS + "a")] != ["#" + str(article.get("id"))]:
+            problems.append("the heading of article %r does not link to it" % subject)
 
     shown = page_rows(tree)
     expected = ascii_rows(home)

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/command_line.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
-#include "platform/terminal/charset.h"
 #include "platform/pc/options.h"
 #include "platform/pc/version.h"
+#include "platform/terminal/charset.h"
 #include "vestran/news/png_picture.h"
 
 namespace app {
@@ -37,6 +39,28 @@ CommandLine Invalid(std::string problem) {
     line.Do = Action::Invalid;
     line.Problem = std::move(problem);
     return line;
+}
+
+// What keeps the page's address from being one a feed reader can follow:
+// an absolute http or https URL of a host, without a fragment (the links
+// add the bulletin's own), and without blanks or the characters a URL
+// cannot hold as they are.
+std::string SiteUrlProblem(const std::string& url) {
+    std::string scheme;
+    for (std::size_t k = 0; k < url.size() && url[k] != ':'; ++k)
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[k])));
+    if ((scheme != "http" && scheme != "https") || url.compare(scheme.size(), 3, "://") != 0)
+        return "it must begin with http:// or https://";
+    const std::size_t host = scheme.size() + 3;
+    if (host >= url.size() || url[host] == '/' || url[host] == '?' || url[host] == '#')
+        return "it names no host";
+    for (const char c : url) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b == 0x7F || std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos)
+            return "it holds a blank or a character a URL cannot";
+        if (c == '#') return "the page's address takes no '#': each link adds its bulletin's";
+    }
+    return {};
 }
 
 // --help wins over everything, --version over the rest.
@@ -111,6 +135,24 @@ const std::vector<OptionRow>& OptionRows() {
              line.PngFile = value;
              return std::string();
          }},
+        {"atom", 0, "FILE", true,
+         "with --compile: write the news as an Atom feed\n"
+         "to FILE too, an entry for each bulletin",
+         [](CommandLine& line, const std::string& value) {
+             if (value.empty()) return std::string("the file name for '--atom' is empty");
+             line.AtomFile = value;
+             return std::string();
+         }},
+        {"site-url", 0, "URL", true,
+         "with --compile: the address the web page is\n"
+         "published at (https://bbs.example.org/news.html),\n"
+         "for the links between the feed and the page",
+         [](CommandLine& line, const std::string& value) {
+             if (const std::string problem = SiteUrlProblem(value); !problem.empty())
+                 return "invalid address for '--site-url': '" + value + "': " + problem;
+             line.SiteUrl = value;
+             return std::string();
+         }},
         {"help", 'h', nullptr, false, "display this help and exit",
          [](CommandLine& line, const std::string&) {
              Want(line, Action::Help);
@@ -174,11 +216,12 @@ std::string HelpText() {
            "Long options may be cut to any unique beginning (--comp for --compile).\n"
            "\n"
            "Exit status of --compile:\n"
-           "   0  the news files (and the web page and picture asked for) were written\n"
+           "   0  the news files (and the web page, picture and feed asked for) were\n"
+           "      written\n"
            "  66  nothing to compile: no bulletins, or none left after the purges\n"
-           "  73  a news file, the web page or the picture could not be created (the\n"
-           "      others were written, and the file that could not be replaced stays as\n"
-           "      it was)\n"
+           "  73  a news file, the web page, the picture or the feed could not be\n"
+           "      created (the others were written, and the file that could not be\n"
+           "      replaced stays as it was)\n"
            "  74  the report could not be written to standard output or error (the\n"
            "      compile itself went through)\n"
            "  75  the bulletins are in use by another vestran\n"

@@ -40,6 +40,8 @@ struct CommandLine {
     std::string Charset;   // --charset: "cp437" or "utf-8" as typed; empty: the locale's
     std::string HtmlFile;  // --html: the news as a web page too
     std::string PngFile;   // --png: the news as a picture too
+    std::string AtomFile;  // --atom: the news as a feed too
+    std::string SiteUrl;   // --site-url: where the web page is published
     std::string Problem;   // for Invalid: one line, without the program name
 };
 

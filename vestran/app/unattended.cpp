@@ -175,6 +175,7 @@ std::string FilesInWords(news::FileRole role, int count) {
         case news::FileRole::News: return count == 1 ? "a news file" : "news files";
         case news::FileRole::WebPage: return "the web page";
         case news::FileRole::Picture: return "the picture";
+        case news::FileRole::Feed: return "the feed";
     }
     return "a file";
 }
@@ -294,7 +295,11 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
             out << "older than " << int{state::Config.DaysOld} << " days)\n";
     };
     const bool hadBulletins = store::Table.Count() > 0;
-    const news::WebTargets web{line.HtmlFile, line.PngFile};
+    news::WebTargets web;
+    web.HtmlFile = line.HtmlFile;
+    web.PngFile = line.PngFile;
+    web.AtomFile = line.AtomFile;
+    web.SiteUrl = line.SiteUrl;
     const news::UnattendedCompile result = news::CompileWithoutScreen(ProgramCompileInputs(), onPurge, web);
     if (result.Bulletins == 0)
         return NoBulletins(log, hadBulletins ? "every bulletin was purged" : "there are no bulletins");

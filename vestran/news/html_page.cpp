@@ -165,11 +165,13 @@ void Draw(const WebNews& news, DrawnNews& drawn) {
     }
 }
 
-// UTF-8 as an attribute value: the characters HTML reserves escaped, no
-// control character.
+// An address as an attribute value: the characters HTML reserves escaped;
+// a control character, and bytes that are no UTF-8, percent-encoded.
 std::string AttributeText(std::string_view utf8) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
         const char32_t c = platform::DecodeUtf8(utf8, pos);
         switch (c) {
             case '&': out += "&amp;"; break;
@@ -177,10 +179,16 @@ std::string AttributeText(std::string_view utf8) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             default:
-                if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-                    out += "%" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-                else
+                if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD) {
+                    for (std::size_t k = start; k < pos; ++k) {
+                        const auto b = static_cast<unsigned char>(utf8[k]);
+                        out += '%';
+                        out += Hex[b >> 4];
+                        out += Hex[b & 15];
+                    }
+                } else {
                     platform::AppendUtf8(out, c);
+                }
                 break;
         }
     }

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/news/web_outputs.h"
 
+#include <ctime>
+#include <filesystem>
 #include <memory>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/pc/runerror.h"
+#include "style/dates.h"
+#include "vestran/news/atom_feed.h"
 #include "vestran/news/cells.h"
 #include "vestran/news/html_page.h"
 #include "vestran/news/png_picture.h"
@@ -17,12 +23,75 @@ namespace {
 
 namespace dos = platform::dos;
 
+// The Linux path of a name as typed, absolute, "." and ".." taken out.
+std::filesystem::path FullPath(const std::string& name) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(dos::HostPath(name), error);
+    if (error) path = dos::HostPath(name);
+    return path.lexically_normal();
+}
+
+// A path as the part of a URL: the bytes a path segment may hold as they
+// are, every other percent-encoded (a "#" or "?" in a file name is no
+// fragment or query).
+std::string UrlPath(const std::string& path) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string url;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+            std::string_view("-._~/!$&'()*+,;=:@").find(c) != std::string_view::npos) {
+            url += c;
+        } else {
+            url += '%';
+            url += Hex[b >> 4];
+            url += Hex[b & 15];
+        }
+    }
+    return url;
+}
+
+// Where the page and the feed are for each other: at the site's address,
+// or relative to one another; empty where there is nothing to link to.
+struct WebLinks {
+    std::string Page;  // the page, for the feed
+    std::string Feed;  // the feed, for the page (and for itself, when absolute)
+};
+
+WebLinks LinksOf(const WebTargets& web) {
+    WebLinks links;
+    if (!web.SiteUrl.empty()) {
+        links.Page = web.SiteUrl;
+        if (!web.AtomFile.empty())
+            links.Feed = ResolveUrl(web.SiteUrl, web.HtmlFile.empty()
+                                                     ? UrlPath(FullPath(web.AtomFile).filename().string())
+                                                     : RelativeUrl(web.HtmlFile, web.AtomFile));
+    } else if (!web.HtmlFile.empty() && !web.AtomFile.empty()) {
+        links.Page = RelativeUrl(web.AtomFile, web.HtmlFile);
+        links.Feed = RelativeUrl(web.HtmlFile, web.AtomFile);
+    }
+    return links;
+}
+
+// What names each bulletin for its ids: its date and subject.
+std::vector<BulletinKey> KeysOf(const CompileInputs& inputs, std::size_t count) {
+    std::vector<BulletinKey> keys;
+    for (std::size_t k = 0; k < count; ++k) {
+        const store::IndexEntry& entry = inputs.Bulletins.Entry(static_cast<int>(k) + 1);
+        const style::CalendarDate date = style::DayNumberToDate(entry.Date.get());
+        keys.push_back({{date.Year, date.Month, date.Day}, entry.Subject.str()});
+    }
+    return keys;
+}
+
 // What a web output is made from: the news for the web, and the run's
 // inputs and targets for what that does not hold.
 struct WebSource {
     const CompileInputs& Inputs;
     const WebTargets& Targets;
     const WebNews& News;
+    const std::vector<BulletinKey>& Keys;  // of each bulletin of News
+    const std::vector<std::string>& Uuids;
 };
 
 // A web output's bytes; empty when they cannot be made, and why then says
@@ -35,6 +104,24 @@ std::string MakePicture(const WebSource& source, std::string& why) {
     return PngPicture(DrawAnsi(source.News.Ansi), why);
 }
 
+std::string MakeFeed(const WebSource& source, std::string&) {
+    const WebLinks links = LinksOf(source.Targets);
+    AtomFeed feed;
+    feed.BoardName = source.News.BoardName;
+    feed.SysopName = source.Inputs.Config.SysopName.str();
+    feed.Updated = source.Targets.Updated != 0 ? source.Targets.Updated : std::time(nullptr);
+    feed.PageLink = links.Page;
+    // Only an absolute address says where the feed is.
+    if (!source.Targets.SiteUrl.empty()) feed.SelfLink = links.Feed;
+    const std::vector<std::string> contents = BulletinsAsHtml(source.News);
+    for (std::size_t k = 0; k < source.Keys.size(); ++k) {
+        const std::string& anchor = source.News.Bulletins[k].Id;
+        feed.Entries.push_back({source.Uuids[k], source.Keys[k].Date, source.Keys[k].Subject, contents[k],
+                                links.Page.empty() ? std::string() : links.Page + "#" + anchor});
+    }
+    return AtomFeedXml(feed);
+}
+
 // Every web output: the target that names its file, what it is, its bytes.
 struct WebMaker {
     std::string WebTargets::*File;
@@ -44,6 +131,7 @@ struct WebMaker {
 const WebMaker Makers[] = {
     {&WebTargets::HtmlFile, FileRole::WebPage, MakePage},
     {&WebTargets::PngFile, FileRole::Picture, MakePicture},
+    {&WebTargets::AtomFile, FileRole::Feed, MakeFeed},
 };
 
 // A web output on its way: its line in the result and its side file.
@@ -72,16 +160,18 @@ void Prepare(WebFile& f, const std::string& bytes, const std::vector<std::string
     r.Bytes = bytes.size();
 }
 
-// The news for the web, with where each bulletin lies in it.
-WebNews NewsForWeb(const CompileInputs& inputs, std::string ansi, const std::vector<BulletinSpan>& spans) {
+// The news for the web, with where each bulletin lies in it and the id
+// that stays with it from one compile to the next.
+WebNews NewsForWeb(const CompileInputs& inputs, const WebTargets& web, std::string ansi,
+                   const std::vector<BulletinSpan>& spans, const std::vector<std::string>& uuids) {
     WebNews news;
     news.BoardName = inputs.Config.BbsName.str();
     news.Ansi = std::move(ansi);
+    news.FeedLink = LinksOf(web).Feed;
     for (std::size_t k = 0; k < spans.size(); ++k)
-        news.Bulletins.push_back({static_cast<std::size_t>(spans[k].Begin),
-                                  static_cast<std::size_t>(spans[k].End),
-                                  inputs.Bulletins.Entry(static_cast<int>(k) + 1).Subject.str(),
-                                  {}});
+        news.Bulletins.push_back(
+            {static_cast<std::size_t>(spans[k].Begin), static_cast<std::size_t>(spans[k].End),
+             inputs.Bulletins.Entry(static_cast<int>(k) + 1).Subject.str(), BulletinAnchor(uuids[k])});
     return news;
 }
 
@@ -113,6 +203,41 @@ UnattendedCompile Results(const CompileResult& run, const std::vector<std::uniqu
 
 }  // namespace
 
+std::string RelativeUrl(const std::string& fromFile, const std::string& toFile) {
+    const std::filesystem::path from = FullPath(fromFile).parent_path(), to = FullPath(toFile);
+    std::filesystem::path relative = to.lexically_relative(from);
+    if (relative.empty()) relative = to;
+    return UrlPath(relative.generic_string());
+}
+
+std::string ResolveUrl(const std::string& base, const std::string& relative) {
+    // scheme://authority, then the path up to its last "/" (no query or
+    // fragment of the base's is kept).
+    const std::size_t scheme = base.find("://");
+    const std::size_t pathStart = scheme == std::string::npos ? 0 : base.find('/', scheme + 3);
+    if (pathStart == std::string::npos) return base + "/" + relative;
+    std::string path = base.substr(pathStart, base.find_first_of("?#", pathStart) - pathStart);
+    path.erase(path.rfind('/') + 1);
+    std::vector<std::string> segments;
+    std::string segment;
+    for (const char c : path.substr(1) + relative + (relative.empty() ? "" : "\n")) {
+        if (c != '/' && c != '\n') {
+            segment += c;
+            continue;
+        }
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (segment != ".") {
+            segments.push_back(segment);
+        }
+        segment.clear();
+    }
+    std::string resolved = base.substr(0, pathStart);
+    for (const std::string& s : segments) resolved += "/" + s;
+    if (relative.empty()) resolved += "/";
+    return resolved;
+}
+
 UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge,
                                        const WebTargets& web) {
     CompileOptions options;
@@ -140,8 +265,11 @@ UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store:
         if (webRun.Bulletins == 0) return {};
         options.Purge = false;
 
-        const WebNews news = NewsForWeb(inputs, std::move(ansi), webRun.Outputs.front().Bulletins);
-        const WebSource source{inputs, web, news};
+        const std::vector<BulletinSpan>& spans = webRun.Outputs.front().Bulletins;
+        const std::vector<BulletinKey> keys = KeysOf(inputs, spans.size());
+        const std::vector<std::string> uuids = BulletinUuids(inputs.Config.BbsName.str(), keys);
+        const WebNews news = NewsForWeb(inputs, web, std::move(ansi), spans, uuids);
+        const WebSource source{inputs, web, news, keys, uuids};
         // The names the run writes already: a web output may take none of them.
         std::vector<std::string> taken;
         for (const OutputTarget& t : ConfiguredOutputs(inputs.Config, inputs.Home)) taken.push_back(t.Name);

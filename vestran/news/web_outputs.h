@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,17 @@ namespace news {
 struct WebTargets {
     std::string HtmlFile;  // the web page
     std::string PngFile;   // the picture
+    std::string AtomFile;  // the news feed
+    // Where the page is published ("https://bbs.example.org/news.html"):
+    // the feed's entries link to their bulletins there, and the page and
+    // the feed name each other by their addresses there. Empty: the links
+    // are relative, from the feed to the page and back.
+    std::string SiteUrl;
+    std::time_t Updated = 0;  // the feed's time; 0: now
 };
 
 // What a file of the run is.
-enum class FileRole { News, WebPage, Picture };
+enum class FileRole { News, WebPage, Picture, Feed };
 
 // One file of the run: written (Bytes its size), or not. One that could not
 // be created has the DOS error in Error; one whose bytes could not even be
@@ -50,5 +58,11 @@ struct UnattendedCompile {
 // all of them are put in place together, each checked first.
 UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge,
                                        const WebTargets& web = {});
+
+// A file's name (as typed: DOS style or Linux) as a URL relative to the
+// directory of another's: "../feeds/news%20feed.atom".
+std::string RelativeUrl(const std::string& fromFile, const std::string& toFile);
+// A relative URL taken from an absolute one, dot segments resolved.
+std::string ResolveUrl(const std::string& base, const std::string& relative);
 
 }  // namespace news
