@@ -71,7 +71,7 @@ constexpr std::uint8_t Namespace[16] = {0xb4, 0x3a, 0x39, 0x43, 0x30, 0xc7, 0x49
                                         0xae, 0x9d, 0x0b, 0x8a, 0x92, 0x95, 0x17, 0xe1};
 
 std::string IsoDate(const FeedDate& d) {
-    char text[32];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
     return text;
 }
