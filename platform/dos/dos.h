@@ -173,6 +173,12 @@ std::string ReplacementTarget(std::string_view targetPath);
 // Closes and removes the side file; the target is untouched.
 void AbandonReplace(File& f);
 void RemoveLeftoverReplacement(std::string_view targetPath);
+// Puts the new file in place under a name that is not there yet, instead of
+// over its target: for files that must never replace another (a packet for
+// a tosser, whose name only has to be new). When newPath is taken, nameTaken
+// is set, 5 is returned and the new file stays ready for another name; any
+// other failure abandons it.
+[[nodiscard]] int CommitAsNew(File& f, std::string_view newPath, bool& nameTaken);
 // Writes bytes as the whole new content of a file, through a side file.
 [[nodiscard]] int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t size);
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <set>
 
 #include "platform/dos/dos_internal.h"
@@ -214,6 +215,41 @@ int CommitReplace(File& f) {
     // Copied in place or failed: either way the side file goes.
     AbandonReplace(f);
     return rc;
+}
+
+int CommitAsNew(File& f, std::string_view newPath, bool& nameTaken) {
+    nameTaken = false;
+    if (int rc = ReadyToCommit(f)) return rc;
+    auto& s = Access::Of(f);
+    // Only a side file can take a new name; one gathered in memory has none.
+    if (s.InPlace || !SideFileIsOurs(f)) {
+        AbandonReplace(f);
+        return error::AccessDenied;
+    }
+    const std::string host = HostPath(newPath);
+    struct stat st;
+    // The name is looked up as every name is, letters folded; the rename
+    // itself refuses a file that appears in between.
+    bool taken = lstat(host.c_str(), &st) == 0;
+    if (!taken && SeamRename(s.Path.c_str(), host.c_str(), RENAME_NOREPLACE) != 0 &&
+        !((errno == EINVAL || errno == ENOSYS) && rename(s.Path.c_str(), host.c_str()) == 0)) {
+        if (errno != EEXIST) {
+            int rc = PathError(errno, host);
+            AbandonReplace(f);
+            return rc;
+        }
+        taken = true;
+    }
+    if (taken) {
+        nameTaken = true;
+        return error::AccessDenied;
+    }
+    SyncDirectory(ParentOf(host));
+    int closeRc = CloseFd(s.Fd);
+    s.Fd = -1;
+    s.Writable = false;
+    Forget(f);
+    return closeRc;
 }
 
 void AbandonReplace(File& f) {

@@ -164,8 +164,9 @@ OwnFiles::OwnFiles(const std::string& home, const ConfigRecord& config) : home_(
     // own; one listing tells which of them are.
     std::vector<std::string> present;
     const bool listed = PresentNames(home, present);
-    for (const char* own : {ConfigFileName, IndexFileName, DataFileName, HeaderFileName, LockFileName,
-                            OldDataFileName, OldStylesFileName, ExchangeFileName}) {
+    for (const char* own :
+         {ConfigFileName, IndexFileName, DataFileName, HeaderFileName, LockFileName, OldDataFileName,
+          OldStylesFileName, ExchangeFileName, PostSettingsFileName, PostedFileName}) {
         if (!listed || std::find(present.begin(), present.end(), own) != present.end()) {
             files_.push_back(dos::IdentityOf(home + own));
         } else {
@@ -199,6 +200,7 @@ void RemoveLeftoversOfHome() {
     dos::RemoveLeftoverReplacement(ConfigPath());
     dos::RemoveLeftoverReplacement(IndexPath());
     dos::RemoveLeftoverReplacement(DataPath());
+    dos::RemoveLeftoverReplacement(HomePath(PostedFileName));
     // Styles are replaced through side files too: ".NAME.VSS.new".
     dos::SearchRec rec;
     int rc = dos::FindFirst(HomeDirectory + ".*.VSS.new", dos::attr::Hidden, rec);

@@ -60,14 +60,16 @@ int SetUpHomeDirectory(bool& made);
 
 // ---- its files ----
 
-inline constexpr char ConfigFileName[] = "VESTRAN.CFG";     // the configuration record
-inline constexpr char IndexFileName[] = "VESTRAN.IDX";      // the bulletin index
-inline constexpr char DataFileName[] = "VESTRAN.DAT";       // the bulletin bodies
-inline constexpr char HeaderFileName[] = "VESTRAN.HDR";     // the sysop's ANSI header, optional
-inline constexpr char LockFileName[] = "VESTRAN.LCK";       // one vestran at a time (lock.h)
-inline constexpr char OldDataFileName[] = "VESTRAN.OLD";    // 1.12 text bulletins, kept after an upgrade
-inline constexpr char OldStylesFileName[] = "VESTRAN.STL";  // 1.12 styles, read by the upgrade
-inline constexpr char ExchangeFileName[] = "VESTRAN.TMP";   // text handed to an external editor
+inline constexpr char ConfigFileName[] = "VESTRAN.CFG";        // the configuration record
+inline constexpr char IndexFileName[] = "VESTRAN.IDX";         // the bulletin index
+inline constexpr char DataFileName[] = "VESTRAN.DAT";          // the bulletin bodies
+inline constexpr char HeaderFileName[] = "VESTRAN.HDR";        // the sysop's ANSI header, optional
+inline constexpr char LockFileName[] = "VESTRAN.LCK";          // one vestran at a time (lock.h)
+inline constexpr char OldDataFileName[] = "VESTRAN.OLD";       // 1.12 text bulletins, kept after an upgrade
+inline constexpr char OldStylesFileName[] = "VESTRAN.STL";     // 1.12 styles, read by the upgrade
+inline constexpr char ExchangeFileName[] = "VESTRAN.TMP";      // text handed to an external editor
+inline constexpr char PostSettingsFileName[] = "VESTRAN.FTN";  // where and how new bulletins are posted
+inline constexpr char PostedFileName[] = "VESTRAN.PST";        // the bulletins posted so far
 
 // A file of the home directory.
 std::string HomePath(std::string_view name);

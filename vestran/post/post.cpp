@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+#include "vestran/post/post.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/pc/runerror.h"
+#include "vestran/post/posted.h"
+
+namespace post {
+
+namespace {
+
+namespace dos = platform::dos;
+
+// What is read of the posted set: a set is a few kilobytes at most.
+constexpr std::size_t MaxPostedBytes = 64 * 1024;
+// Names tried for a packet before giving up on a directory full of them.
+constexpr int PacketNameTries = 4096;
+
+// The posted set; false, with why, when it is there and not usable. Not
+// there: an empty set.
+bool ReadPosted(const std::string& path, PostedSet& set, std::string& problem) {
+    set = PostedSet{};
+    dos::File f;
+    if (const int error = dos::Reset(f, path, 1); error != 0) {
+        if (error == dos::error::FileNotFound || error == dos::error::PathNotFound) return true;
+        platform::RunError(error);
+    }
+    std::string bytes(MaxPostedBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        std::size_t n = 0;
+        platform::CheckIo(dos::ReadBytes(f, bytes.data() + got, bytes.size() - got, n));
+        if (n == 0) break;
+        got += n;
+    }
+    (void)dos::Close(f);  // only read: nothing a close could lose
+    bytes.resize(got);
+    return ParsePostedSet(bytes, set, problem);
+}
+
+void WritePosted(const std::string& path, const PostedSet& set) {
+    const std::string bytes = PostedSetBytes(set);
+    platform::CheckIo(dos::ReplaceWholeFile(path, bytes.data(), bytes.size()));
+}
+
+// Puts the packet in place under a name no file there has: eight hex
+// digits from the serial floor up, as tossers look for them.
+int PlacePacket(const std::string& directory, std::uint32_t first, const std::string& bytes,
+                std::string& placed) {
+    const std::string side = PacketSidePath(directory);
+    dos::File f;
+    if (int rc = dos::BeginReplace(f, side, 1)) return rc;
+    if (int rc = dos::WriteRecords(f, bytes.data(), bytes.size())) return rc;  // f abandons itself
+    for (int k = 0; k < PacketNameTries; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08x.pkt",
+                      static_cast<unsigned>(first + static_cast<std::uint32_t>(k)));
+        bool taken = false;
+        const int rc = dos::CommitAsNew(f, directory + name, taken);
+        if (rc == 0) {
+            placed = directory + name;
+            return 0;
+        }
+        if (!taken) return rc;
+    }
+    dos::AbandonReplace(f);
+    return dos::error::AccessDenied;
+}
+
+}  // namespace
+
+std::string PacketSidePath(const std::string& packetDirectory) { return packetDirectory + "VESTRAN.OUT"; }
+
+PostResult PostNewBulletins(const PostRun& run) {
+    PostResult result;
+    const store::Bulletins& bulletins = *run.Bulletins;
+    PostedSet was;
+    if (!ReadPosted(run.PostedPath, was, result.Problem)) return result;
+
+    // Each bulletin finds its entry by date and subject; two alike share
+    // none, so each of them is posted.
+    const int count = bulletins.Count();
+    std::vector<bool> used(was.Entries.size(), false);
+    std::vector<int> entryOf(static_cast<std::size_t>(count) + 1, -1);
+    for (int k = 1; k <= count; ++k) {
+        const store::IndexEntry& e = bulletins.Entry(k);
+        for (std::size_t i = 0; i < was.Entries.size(); ++i) {
+            const PostedEntry& p = was.Entries[i];
+            if (!used[i] && p.Date == e.Date.get() && p.Subject == e.Subject.str()) {
+                used[i] = true;
+                entryOf[static_cast<std::size_t>(k)] = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+
+    // The set as it is to be: the bulletins there are, oldest first (the
+    // order they go into the message base); deleted ones are left out.
+    PostedSet now;
+    now.NextSerial = was.NextSerial;
+    std::vector<int> toPost;  // bulletin numbers, in the order of now.Entries
+    for (int k = count; k >= 1; --k) {
+        const int i = entryOf[static_cast<std::size_t>(k)];
+        if (i >= 0) {
+            now.Entries.push_back(was.Entries[static_cast<std::size_t>(i)]);
+        } else {
+            const store::IndexEntry& e = bulletins.Entry(k);
+            const std::uint32_t serial = now.NextSerial > run.SerialFloor ? now.NextSerial : run.SerialFloor;
+            now.NextSerial = serial + 1;
+            now.Entries.push_back({e.Date.get(), e.Subject.str(), serial, true});
+        }
+        if (now.Entries.back().Waiting) toPost.push_back(k);
+    }
+    if (toPost.empty()) {
+        if (!(now == was)) WritePosted(run.PostedPath, now);
+        return result;
+    }
+    // Their serials are kept before any packet carries them.
+    if (!(now == was)) WritePosted(run.PostedPath, now);
+
+    std::vector<Message> messages;
+    store::BodyReader reader;
+    std::size_t at = 0;
+    for (PostedEntry& p : now.Entries) {
+        if (!p.Waiting) continue;
+        const int k = toPost[at++];
+        const store::IndexEntry& e = bulletins.Entry(k);
+        Message m;
+        m.FromName = run.SysopName.empty() ? std::string("Sysop") : run.SysopName;
+        m.ToName = run.Values.ToName;
+        m.Subject = e.Subject.str();
+        m.Date = e.Date.get();
+        m.Serial = p.Serial;
+        std::vector<std::string> markup;
+        if (e.DataRecord != 0) {
+            const store::BulletinBody body = bulletins.ReadBody(k, reader);
+            for (int line = 0; line < store::LinesInUse(e); ++line) markup.push_back(body.Lines[line].str());
+        }
+        m.Lines = PlainLines(markup);
+        messages.push_back(std::move(m));
+    }
+
+    PacketInfo info;
+    info.From = run.Values.From;
+    info.To = run.Values.To;
+    info.Password = run.Values.Password;
+    info.Area = run.Values.Area;
+    info.Origin = run.Values.Origin.empty() ? run.BbsName : run.Values.Origin;
+    info.Written = run.Now;
+    const std::string bytes = PacketBytes(info, messages);
+    dos::RemoveLeftoverReplacement(PacketSidePath(run.PacketDirectory));
+    if (const int rc = PlacePacket(run.PacketDirectory, run.SerialFloor, bytes, result.PacketPath); rc != 0) {
+        result.Error = rc;
+        result.PacketPath.clear();
+        return result;
+    }
+    result.Posted = static_cast<int>(messages.size());
+    for (PostedEntry& p : now.Entries) p.Waiting = false;
+    WritePosted(run.PostedPath, now);
+    return result;
+}
+
+}  // namespace post
