@@ -35,6 +35,7 @@ file /usr/include/gd.h libgd-dev
 file /usr/lib/python3/dist-packages/html5lib/__init__.py python3-html5lib
 file /usr/lib/python3/dist-packages/feedparser/__init__.py python3-feedparser
 command chromium chromium
+command crashmail crashmail
 LIST
 }
 # The renderer benchmark's yardstick is what ncurses sends for the same
@@ -43,7 +44,9 @@ LIST
 # (dpkg-shlibdeps, file) and checked by lintian. The news picture (--png) is
 # drawn by libansilove, and its test reads it back through libgd; the web
 # page is checked by an HTML5 parser (html5lib) and loaded in a headless
-# chromium, the news feed read by a feed reader library (feedparser).
+# chromium, the news feed read by a feed reader library (feedparser);
+# the packets of --post are tossed by a real tosser, crashmail, into a JAM
+# message base.
 
 # The Debian names of what is missing for a build of the given kind.
 vestran_missing_deps() {

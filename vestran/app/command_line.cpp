@@ -153,6 +153,14 @@ const std::vector<OptionRow>& OptionRows() {
              line.SiteUrl = value;
              return std::string();
          }},
+        {"post", 0, nullptr, true,
+         "with --compile: post each bulletin not posted\n"
+         "before as an echomail message, in a packet for\n"
+         "the tosser that VESTRAN.FTN names",
+         [](CommandLine& line, const std::string&) {
+             line.Post = true;
+             return std::string();
+         }},
         {"help", 'h', nullptr, false, "display this help and exit",
          [](CommandLine& line, const std::string&) {
              Want(line, Action::Help);
@@ -219,15 +227,18 @@ std::string HelpText() {
            "   0  the news files (and the web page, picture and feed asked for) were\n"
            "      written\n"
            "  66  nothing to compile: no bulletins, or none left after the purges\n"
+           "  65  --post: VESTRAN.PST is damaged; nothing was posted\n"
            "  73  a news file, the web page, the picture or the feed could not be\n"
            "      created (the others were written, and the file that could not be\n"
-           "      replaced stays as it was)\n"
+           "      replaced stays as it was), or the packet of --post (its bulletins\n"
+           "      wait for the next run)\n"
            "  74  the report could not be written to standard output or error (the\n"
            "      compile itself went through)\n"
            "  75  the bulletins are in use by another vestran\n"
            "  78  VESTRAN.CFG is missing, too short, unreadable or from version 1.12:\n"
            "      start vestran once on the terminal to set it up, or name the home\n"
-           "      directory that holds it with --home\n"
+           "      directory that holds it with --home; or VESTRAN.FTN is missing or wrong\n"
+           "      (with --post)\n"
            "  64  bad usage\n"
            "  any other: the run-time error number of an unexpected I/O error\n"
            "Without --compile: 0 after \"Quit To DOS\", 1 when the version 1.12 upgrade\n"

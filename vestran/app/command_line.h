@@ -16,12 +16,13 @@ namespace app {
 namespace exit_code {
 constexpr int NewsWritten = 0;
 constexpr int Usage = 64;                    // EX_USAGE: an unknown option or a bad value
+constexpr int PostedSetDamaged = 65;         // EX_DATAERR: VESTRAN.PST is no list of posted bulletins
 constexpr int NothingToCompile = 66;         // EX_NOINPUT: no bulletins, before or after the purges
 constexpr int NoTerminal = 69;               // EX_UNAVAILABLE: the menu program has no terminal to run on
-constexpr int CannotCreate = 73;             // EX_CANTCREAT: a news file could not be created
+constexpr int CannotCreate = 73;             // EX_CANTCREAT: a news file or the packet could not be created
 constexpr int ReportNotWritten = 74;         // EX_IOERR: standard output or error could not be written
 constexpr int InUse = state::InUseExitCode;  // EX_TEMPFAIL: another vestran has the bulletins
-constexpr int Configuration = 78;            // EX_CONFIG: VESTRAN.CFG missing, short or from 1.12
+constexpr int Configuration = 78;  // EX_CONFIG: VESTRAN.CFG missing, short or from 1.12; VESTRAN.FTN wrong
 }  // namespace exit_code
 
 enum class Action {
@@ -42,6 +43,7 @@ struct CommandLine {
     std::string PngFile;   // --png: the news as a picture too
     std::string AtomFile;  // --atom: the news as a feed too
     std::string SiteUrl;   // --site-url: where the web page is published
+    bool Post = false;     // --post: new bulletins as messages, in a packet for the tosser
     std::string Problem;   // for Invalid: one line, without the program name
 };
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "pictures/vestran/images.h"
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"

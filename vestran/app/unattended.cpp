@@ -2,6 +2,7 @@
 #include "vestran/app/unattended.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "vestran/app/load_style.h"
 #include "vestran/news/compile.h"
 #include "vestran/news/web_outputs.h"
+#include "vestran/post/post.h"
+#include "vestran/post/settings.h"
 #include "vestran/state/bbs_codes.h"
 #include "vestran/state/home.h"
 #include "vestran/state/lock.h"
@@ -153,20 +156,22 @@ Ending NoBulletins(Log& log, const char* why = "there are no bulletins") {
     return {exit_code::NothingToCompile};
 }
 
+// What the run came to, in words.
+std::string EndingWords(const Ending& end) {
+    if (!end.Words.empty()) return end.Words;
+    switch (end.Code) {
+        case exit_code::NewsWritten: return "news written";
+        case exit_code::NothingToCompile: return "nothing to compile";
+        case exit_code::CannotCreate: return "a news file could not be created";
+        case exit_code::InUse: return "the bulletins are in use";
+        case exit_code::Configuration: return "no usable configuration";
+        default: return "run-time error " + std::to_string(end.Code);
+    }
+}
+
 // The last line of the log: what the run came to and its exit code.
 std::string LastLine(const Ending& end) {
-    std::string words = end.Words;
-    if (words.empty()) {
-        switch (end.Code) {
-            case exit_code::NewsWritten: words = "news written"; break;
-            case exit_code::NothingToCompile: words = "nothing to compile"; break;
-            case exit_code::CannotCreate: words = "a news file could not be created"; break;
-            case exit_code::InUse: words = "the bulletins are in use"; break;
-            case exit_code::Configuration: words = "no usable configuration"; break;
-            default: words = "run-time error " + std::to_string(end.Code); break;
-        }
-    }
-    return words + ": exit code " + std::to_string(end.Code);
+    return EndingWords(end) + ": exit code " + std::to_string(end.Code);
 }
 
 // What the log calls the files of the run of one role, a count of them.
@@ -234,6 +239,67 @@ Ending Report(const news::UnattendedCompile& result, Log& log) {
     return end;
 }
 
+// The settings of --post; false, the mistake logged, when they cannot be
+// used. Read before anything is written, so that a mistake in them costs
+// the sysop a run, never a half-posted night.
+bool ReadPostSettings(Log& log, post::Settings& settings) {
+    const std::string path = state::HomePath(state::PostSettingsFileName);
+    const post::SettingsRead read = post::ReadSettings(path);
+    if (read.Problem.empty()) {
+        settings = read.Values;
+        return true;
+    }
+    std::ostream& err = log.Error();
+    err << ShownPath(path);
+    if (!read.Found || read.Error != 0) {
+        err << " " << read.Problem;
+        if (read.Error != 0) err << ": " << ErrorInWords(read.Error);
+        if (!read.Found) err << "; --post needs it to name the area, the addresses and the packet directory";
+    } else {
+        if (read.Line > 0) err << " line " << read.Line;
+        err << ": " << read.Problem;
+    }
+    err << "\n";
+    return false;
+}
+
+// --post, once the news is written: each bulletin not posted before, in a
+// packet for the tosser. What it comes to joins the compile's ending.
+Ending PostNews(const post::Settings& settings, Ending end, Log& log) {
+    post::PostRun run;
+    run.Values = settings;
+    run.PacketDirectory = state::ResolveInHome(settings.Packets);
+    if (run.PacketDirectory.back() != '/' && run.PacketDirectory.back() != '\\') run.PacketDirectory += '/';
+    run.PostedPath = state::HomePath(state::PostedFileName);
+    run.SysopName = platform::TrimRight(state::Config.SysopName.str());
+    run.BbsName = platform::TrimRight(state::Config.BbsName.str());
+    run.Bulletins = &store::Table;
+    run.Now = post::NowLocal();
+    run.SerialFloor = static_cast<std::uint32_t>(std::time(nullptr));
+    const post::PostResult result = post::PostNewBulletins(run);
+
+    Ending posted;
+    if (!result.Problem.empty()) {
+        log.Error() << ShownPath(run.PostedPath) << " " << result.Problem
+                    << "; nothing was posted (moved aside, it is started anew and every bulletin is posted"
+                       " again)\n";
+        posted = {exit_code::PostedSetDamaged, "nothing could be posted"};
+    } else if (result.Error != 0) {
+        log.Error() << "unable to create a packet in " << ShownPath(run.PacketDirectory) << ": "
+                    << CannotCreateInWords(result.Error, false) << "; the bulletins wait for the next run\n";
+        posted = {exit_code::CannotCreate, "the packet could not be created"};
+    } else if (result.Posted > 0) {
+        log.Done() << ShownPath(result.PacketPath) << ": " << result.Posted
+                   << (result.Posted == 1 ? " bulletin" : " bulletins") << " posted to " << settings.Area
+                   << "\n";
+    } else {
+        log.Done() << "nothing new to post to " << settings.Area << "\n";
+    }
+    if (posted.Code == 0) return end;
+    // The last line says both; the compile's own failure keeps its code.
+    return {end.Code != 0 ? end.Code : posted.Code, EndingWords(end) + "; " + posted.Words};
+}
+
 // The run in its home, once the home is chosen.
 Ending CompileInHome(const CommandLine& line, Log& log) {
     // Where there is no configuration there are no bulletins either: leave
@@ -258,6 +324,8 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
         return {exit_code::Configuration};
     }
     log.First(ConfiguredPackageName());
+    post::Settings postSettings;
+    if (line.Post && !ReadPostSettings(log, postSettings)) return {exit_code::Configuration};
     // A run that finds nothing to do creates nothing, not even the lock.
     if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
 
@@ -301,11 +369,14 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     web.AtomFile = line.AtomFile;
     web.SiteUrl = line.SiteUrl;
     const news::UnattendedCompile result = news::CompileWithoutScreen(ProgramCompileInputs(), onPurge, web);
-    if (result.Bulletins == 0)
-        return NoBulletins(log, hadBulletins ? "every bulletin was purged" : "there are no bulletins");
-    // A step after the compile (it sees the bulletins compiled and the
-    // files written) goes here, its files added to the result's list.
-    return Report(result, log);
+    if (result.Bulletins == 0) {
+        const Ending none =
+            NoBulletins(log, hadBulletins ? "every bulletin was purged" : "there are no bulletins");
+        // The posted set lets go of the purged bulletins all the same.
+        return line.Post ? PostNews(postSettings, none, log) : none;
+    }
+    const Ending compiled = Report(result, log);
+    return line.Post ? PostNews(postSettings, compiled, log) : compiled;
 }
 
 }  // namespace
