@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/terminal/charset.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/options.h"
 #include "platform/pc/version.h"
+#include "platform/terminal/charset.h"
 #include "screen/screen.h"
 
 namespace editvss {
@@ -188,8 +188,9 @@ std::string HelpText() {
            "\n"
            "Exit status: 0 after a save or \"Abort Editing\", 64 for bad usage or a\n"
            "terminal that cannot move the cursor, 69 when standard input and output are\n"
-           "no terminal, 74 when this text could not be written, or the run-time error\n"
-           "number of an I/O error.\n";
+           "no terminal, 74 when this text could not be written, 130 when Esc or Ctrl-C\n"
+           "ended it at the notice of a terminal smaller than 80 x 25, or the run-time\n"
+           "error number of an I/O error.\n";
 }
 
 std::string VersionText() {

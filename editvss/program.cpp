@@ -7,6 +7,7 @@
 #include "editvss/current_style.h"
 #include "editvss/template_editor.h"
 #include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/video.h"
 #include "screen/screen.h"
@@ -67,6 +68,8 @@ int RunEditvss(const std::vector<std::string>& args) {
     } catch (const platform::RunTimeError& error) {
         BareRunTimeReport(error);
         exitCode = error.Code;
+    } catch (const platform::LeftAtNotice&) {
+        exitCode = platform::LeftAtNoticeExitCode;
     }
     screen::RestoreStartupCursor();
     return exitCode;

@@ -420,6 +420,37 @@ TEST(Renderer, SmallTerminalShowsANoticeUntilResized) {
     ExpectShows(t, s, "after the resize");
 }
 
+TEST(Renderer, TheNoticeSaysHowToLeaveAndOnlyEscOrCtrlCLeave) {
+    Renderer r;
+    Screen s;
+    platform::SetTerminalSize(r, 80, 24);
+    Terminal t(80, 24);
+    t.Feed(Render(r, s));
+    auto row = [&t](int y) {
+        std::string text;
+        for (int x = 0; x < 80; ++x) text += t.At(x, y).Glyph;
+        return text;
+    };
+    EXPECT_EQ(row(0).substr(0, 55), "Vestran needs an 80 x 25 terminal; this one is 80 x 24.");
+    EXPECT_EQ(row(1).substr(0, 56), "Make the window larger, or press Esc or Ctrl-C to leave.");
+    struct Case {
+        std::string Keys;
+        bool Leaves;
+    } cases[] = {
+        {"\x1b", true},
+        {"\x03", true},
+        {"ab\x1b", true},
+        {"q", false},
+        {"\r", false},
+        {std::string("\0\x1b", 2), false},  // an extended key whose scan code is 1Bh (Alt-])
+        {std::string("\0\x03x", 3), false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::LeavesAtNotice(c.Keys), c.Leaves);
+    EXPECT_EQ(platform::ResizeRequest(80, 25), "\x1b[8;25;80t");
+    EXPECT_EQ(platform::ResizeRequest(120, 25), "\x1b[8;25;120t");
+}
+
 TEST(Renderer, OnlyGnuScreenIsTakenNotToEraseInColour) {
     struct Case {
         const char* Term;

@@ -157,6 +157,25 @@ TEST_F(TerminalTypeTest, TheSystemDatabaseIsRead) {
     }
 }
 
+TEST_F(TerminalTypeTest, XtermAndItsKinAreAskedToResizeOthersAreNot) {
+    if (!std::filesystem::exists("/lib/terminfo/x/xterm-256color") &&
+        !std::filesystem::exists("/usr/share/terminfo/x/xterm-256color"))
+        GTEST_SKIP() << "no terminfo database";
+    unsetenv("TERMINFO");
+    struct Case {
+        const char* Term;
+        bool XtermLike;
+    } cases[] = {
+        {"xterm-256color", true}, {"xterm-nosuch-entry", true},  // by its name alone
+        {"screen", false},        {"linux", false},
+        {"vt100", false},         {"syncterm", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ReadTerminalCapabilities(c.Term).XtermLike, c.XtermLike)
+            << (c.Term ? c.Term : "none");
+}
+
 TEST_F(TerminalTypeTest, StringsComeWithoutTheirPadding) {
     Install("vtest-padded", EntryWith("vtest-padded", {{10, "\x1b[%i%p1%d;%p2%dH$<5>"},
                                                        {28, "\x1b[?1049h$<50/*>"},

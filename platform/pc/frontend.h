@@ -10,6 +10,13 @@
 
 namespace platform {
 
+// Thrown from a front end's WaitForKey when the user ends the program from
+// the notice of a terminal too small for the screen (Esc or Ctrl-C there):
+// the program unwinds to its main and ends, having written nothing.
+struct LeftAtNotice {};
+// The exit code of such an end, 128 + SIGINT as for an interrupted program.
+constexpr int LeftAtNoticeExitCode = 130;
+
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;

@@ -487,7 +487,27 @@ std::string SgrParameters(std::uint8_t attr, bool blink) {
 
 std::string SmallTerminalNotice(int columns, int rows) {
     return "Vestran needs an 80 x 25 terminal; this one is " + std::to_string(columns) + " x " +
+           std::to_string(rows) + ".\r\nMake the window larger, or press Esc or Ctrl-C to leave.";
+}
+
+std::string SmallTerminalEnd(int columns, int rows) {
+    return "Vestran needs an 80 x 25 terminal; this one was " + std::to_string(columns) + " x " +
            std::to_string(rows) + ".";
+}
+
+bool LeavesAtNotice(std::string_view keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == '\0') {
+            ++i;  // an extended key's scan code is no character
+        } else if (keys[i] == '\x1b' || keys[i] == '\x03') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ResizeRequest(int columns, int rows) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
 bool ErasesInColour(const char* term, bool insideTmux) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/terminal_type.h"
 #include "platform/pc/video.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace platform {
 
@@ -65,6 +65,13 @@ void SetTerminalSize(Renderer& renderer, int columns, int rows);
 
 // The text a terminal too small for the screen shows instead.
 std::string SmallTerminalNotice(int columns, int rows);
+// What is left on the shell's screen after the program was ended there.
+std::string SmallTerminalEnd(int columns, int rows);
+// True when PC key bytes (an extended key is 0 and its scan code) hold Esc
+// or Ctrl-C: at the notice, they end the program.
+bool LeavesAtNotice(std::string_view keys);
+// The xterm window operation that asks for a text area of this size.
+std::string ResizeRequest(int columns, int rows);
 
 // The screen as it is left on the normal screen when the program ends or
 // hands the terminal to a child: rows 1 to the row above the cursor, and the

@@ -15,14 +15,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/process.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/runerror.h"
+#include "platform/pc/video.h"
 #include "platform/terminal/charset.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/pc/keyboard.h"
-#include "platform/dos/process.h"
 #include "platform/terminal/renderer.h"
-#include "platform/pc/runerror.h"
 #include "platform/terminal/terminal_type.h"
-#include "platform/pc/video.h"
 
 namespace platform {
 
@@ -367,7 +367,25 @@ class TerminalFrontEnd : public FrontEnd {
         Render();
         PassTime(0, true);
         // Keys typed before a stop wait until the user sees the screen again.
-        while (Term.Suspended || keyboard::QueueEmpty()) WaitForInput(MsUntilKeyTimeout(decoder_, NowMs()));
+        while (!leaving_ && (Term.Suspended || keyboard::QueueEmpty()))
+            WaitForInput(MsUntilKeyTimeout(decoder_, NowMs()));
+        // Asked for at the notice, and carried out only here, where the
+        // program waits for a key with no file half written.
+        if (leaving_) {
+            keyboard::Clear();
+            throw LeftAtNotice{};
+        }
+    }
+
+    // A window smaller than the screen at the start: an xterm-like emulator
+    // may take the request to grow to it (one that ignores it loses
+    // nothing). Never narrower or lower than it is.
+    void AskForTheScreensSize() {
+        if (ScreenShown() || !renderer_.Caps.XtermLike || !Term.Active) return;
+        const int rows = renderer_.TerminalRows > ScreenRows ? renderer_.TerminalRows : ScreenRows;
+        const int columns =
+            renderer_.TerminalColumns > ScreenColumns ? renderer_.TerminalColumns : ScreenColumns;
+        WriteAll(ResizeRequest(columns, rows));
     }
 
     void PollKeys() override {
@@ -425,6 +443,12 @@ class TerminalFrontEnd : public FrontEnd {
         Term.Released = 0;
         Term.Suspended = 0;
         if (!Term.Active) return;
+        if (leaving_) {
+            // Nothing of a screen the window could not show: only why it ended.
+            RestoreTerminalNow();
+            WriteAll(SmallTerminalEnd(renderer_.TerminalColumns, renderer_.TerminalRows) + "\r\n");
+            return;
+        }
         std::string text = ScreenForShell(VideoMemory, Bios, renderer_.Utf8, renderer_.Caps.Colours);
         RestoreTerminalNow();
         WriteAll(text);
@@ -455,7 +479,17 @@ class TerminalFrontEnd : public FrontEnd {
     }
 
     void TakeKeys(const std::string& keys) {
-        if (ScreenShown()) PushKeys(keys);
+        if (ScreenShown()) {
+            PushKeys(keys);
+        } else {
+            KeysAtNotice(keys);
+        }
+    }
+
+    // The keys typed while the notice shows act not, but Esc and Ctrl-C
+    // end the program, as the notice says.
+    void KeysAtNotice(const std::string& keys) {
+        if (LeavesAtNotice(keys)) leaving_ = true;
     }
 
     void DrainWakePipe() {
@@ -556,7 +590,11 @@ class TerminalFrontEnd : public FrontEnd {
             UpdateSize();
             const std::string keys =
                 FeedKeyDecoder(decoder_, std::string_view(buf, static_cast<std::size_t>(n)), NowMs());
-            if (shown) TakeKeys(keys);
+            if (shown) {
+                TakeKeys(keys);
+            } else {
+                KeysAtNotice(keys);
+            }
             if (!shown && ScreenShown()) Render();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             HangUp();  // raw mode only reads nothing when the line is gone
@@ -568,6 +606,7 @@ class TerminalFrontEnd : public FrontEnd {
     unsigned tone_ = 0;
     unsigned long lastRenderMs_ = 0;
     bool shutDown_ = false;
+    bool leaving_ = false;  // Esc or Ctrl-C at the notice
 };
 
 // What undoes the screen modes: only sequences the terminal has. Without an
@@ -612,6 +651,7 @@ std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
     auto frontEnd = std::make_unique<TerminalFrontEnd>(TerminalCharset() == Charset::Utf8, caps,
                                                        EscDelayFromEnv(std::getenv("ESCDELAY")));
     if (!frontEnd->Enter()) return nullptr;
+    frontEnd->AskForTheScreensSize();
     frontEnd->ShowScreen();  // the cursor as the BIOS has it from the start
     return frontEnd;
 }

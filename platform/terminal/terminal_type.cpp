@@ -100,6 +100,7 @@ TerminalCapabilities ReadTerminalCapabilities(const char* term) {
     TerminalCapabilities caps;
     if (term == nullptr || *term == '\0') return caps;
     const std::string_view name = term;
+    caps.XtermLike = name.substr(0, 5) == "xterm";
     if (name == "dumb") {
         caps.AddressesCursor = false;
         return caps;
@@ -108,7 +109,9 @@ TerminalCapabilities ReadTerminalCapabilities(const char* term) {
         return caps;  // no entry can have that name
     int error = 0;
     if (setupterm(term, STDOUT_FILENO, &error) != 0) return caps;  // not in the database, or no database
+    const bool xtermByName = caps.XtermLike;
     caps = FromEntry();
+    caps.XtermLike = xtermByName || Flag("XT");
     // The entry is read: the library's copy goes.
     del_curterm(set_curterm(nullptr));
     return caps;

@@ -43,6 +43,9 @@ struct TerminalCapabilities {
     bool EraseBelow = false;       // ed: CSI J
     bool EraseCharacters = false;  // ech: CSI n X
     bool RepeatCharacter = false;  // rep: CSI n b
+    // An xterm-like emulator (the entry's XT flag, or a TERM of xterm's
+    // family): it may take a request to resize its window (CSI 8;r;c t).
+    bool XtermLike = false;
 };
 
 // The capabilities of a terminal type (TERM's value). "dumb", and an entry

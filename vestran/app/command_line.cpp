@@ -244,7 +244,8 @@ std::string HelpText() {
            "Without --compile: 0 after \"Quit To DOS\", 1 when the version 1.12 upgrade\n"
            "is declined, 64 on a terminal that cannot move the cursor, 69 when standard\n"
            "input and output are no terminal, 75 when another vestran has the bulletins,\n"
-           "or the run-time error number.\n";
+           "130 when Esc or Ctrl-C ended it at the notice of a terminal smaller than\n"
+           "80 x 25, or the run-time error number.\n";
 }
 
 std::string VersionText() {

@@ -6,6 +6,7 @@
 
 #include "pictures/vestran/images.h"
 #include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "platform/pc/video.h"
@@ -181,6 +182,8 @@ int RunVestran() {
         exitCode = error.Code;
     } catch (const ProgramHalt& halt) {
         exitCode = halt.ExitCode;
+    } catch (const platform::LeftAtNotice&) {
+        exitCode = platform::LeftAtNoticeExitCode;
     }
     state::UnlockHomeDirectory();
     screen::RestoreStartupCursor();
