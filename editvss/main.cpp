@@ -9,14 +9,14 @@
 
 #include "editvss/command_line.h"
 #include "editvss/program.h"
-#include "platform/terminal/charset.h"
-#include "platform/pc/frontend.h"
-#include "platform/terminal/output.h"
 #include "platform/dos/process.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/video.h"
+#include "platform/terminal/charset.h"
+#include "platform/terminal/output.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_type.h"
-#include "platform/pc/video.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/process.h"
+#include "platform/pc/console.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/video.h"
 #include "screen/screen.h"

@@ -8,13 +8,13 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/terminal/charset.h"
-#include "platform/pc/console.h"
 #include "platform/dos/faults.h"
+#include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/random.h"
 #include "platform/pc/video.h"
+#include "platform/terminal/charset.h"
 #include "screen/screen.h"
 #include "testing/scripted.h"
 

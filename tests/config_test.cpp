@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/process.h"
+#include "platform/pc/console.h"
 #include "platform/pc/runerror.h"
 #include "style/style.h"
 #include "testing/scripted.h"

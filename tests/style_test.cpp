@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/console.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/console.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/video.h"
 #include "testing/scripted.h"

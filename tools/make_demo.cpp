@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/cp437.h"
 #include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "style/markup.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/video.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_type.h"
-#include "platform/pc/video.h"
 
 namespace testsupport {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/pc/clock.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "style/markup.h"
