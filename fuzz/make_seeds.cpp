@@ -230,6 +230,49 @@ void MarkupSeeds() {
     }
 }
 
+// ---- writers_fuzz ----
+
+std::string Writers(std::uint8_t flags, std::uint8_t attr, std::uint8_t repeats, const std::string& markup,
+                    std::uint8_t package = 0xFF) {
+    const style::StyleRecord def = style::DefaultStyle();
+    store::IndexEntry entry{};
+    entry.Date.set(2461397);
+    entry.Subject = "Welcome to the board";
+    Layout l;
+    l.Byte(flags).Byte(attr).Byte(repeats).Byte(package).Byte(def.MaxSubjectLength).Fill(def.DatePicture);
+    l.Record(entry).Long(2461400).Chunk8("Vestran Demo BBS").Raw(markup);
+    return l.Bytes;
+}
+
+void WritersSeeds() {
+    using namespace std::string_literals;
+    const std::string t = "writers_fuzz";
+    constexpr std::uint8_t all = 0x0E, templ = 0x01;
+    // A body that changes colour at every cell, as the heaviest do.
+    std::string cells;
+    for (int cell = 0; cell < 76 * 22; ++cell)
+        cells += Colour(static_cast<std::uint8_t>((cell * 37) % 0x100)) + static_cast<char>('A' + cell % 26);
+    Seed(t, "plain-text", Writers(all, 0x07, 0, "Plain text, the same in all three.\r\n"));
+    Seed(t, "colour-every-cell", Writers(all, 0x07, 0, cells));
+    Seed(t, "past-two-blocks", Writers(all, 0x1F, 120, cells));
+    Seed(t, "ansi-only", Writers(0x04, 0x70, 3, cells));
+    Seed(t, "body-line",
+         Writers(all, 0x07, 0,
+                 Colour(0x1F) + "  White on blue" + Colour(0x1F) + "|F12" + Colour(0x0E) +
+                     "|F95 yellow |Fx7 |H16 |S |" + Colour(0x4C) + "end" + Colour(7) + "\r\n"));
+    Seed(t, "bars-and-zeros", Writers(all, 0x07, 2, "||F05|\0\x1e|\0x|!a@b|H0|h99\0"s));
+    Seed(t, "template",
+         Writers(all | templ, 0x07, 1, "|B |D |L |N |R |S |V |b |z !-@=" + Colour(9) + "|F05|h03!"));
+    Seed(t, "no-style-no-bulletin", Writers(all | templ | 0x10 | 0x20, 0x07, 0, "|L|R|S!x@y|D"));
+    // The sysop's text for each package: what its reader takes for a code.
+    const std::string typed = "100% @PAUSE@ |PA %DA |@/ |03 \x01P\x02\x03\x0b|{x} " + cells.substr(0, 600);
+    for (std::uint8_t package = 0; package < 7; ++package) {
+        Seed(t, "literal-" + std::to_string(package), Writers(all, 0x07, 2, typed, package));
+        Seed(t, "literal-template-" + std::to_string(package),
+             Writers(all | templ, 0x1F, 0, "|S %% |B @@ !!" + typed, package));
+    }
+}
+
 // ---- preview_fuzz ----
 
 std::string Preview(const style::StyleRecord& style, const std::string& subject) {
@@ -552,6 +595,7 @@ int main(int argc, char** argv) {
     if (argc > 2) demoDir = argv[2];
     KeyDecoderSeeds();
     MarkupSeeds();
+    WritersSeeds();
     PreviewSeeds();
     EditvssSeeds();
     HeaderSeeds();

@@ -290,90 +290,91 @@ std::size_t WriteCommon(NewsOutputs& out, std::string_view markup, std::size_t i
 
 }  // namespace
 
+std::size_t WriteMarkupElement(NewsOutputs& out, std::string_view markup, std::size_t i, bool templateMode) {
+    const int place = PlaceNumber(out.Place);
+    const MarkupElement e = ReadMarkupElement(markup, i, templateMode);
+    switch (e.Kind) {
+        case MarkupKind::CutOff:
+            // A colour change, code or repeat cut off by the end has no
+            // operand; only a bar outside a template is plain text.
+            if (e.Byte == '|' && !templateMode) CollectTextAll(out, "|", place);
+            break;
+        case MarkupKind::Colour: ChangeColour(out, e.Byte); break;
+        case MarkupKind::Run:
+            if (e.Count < 0) {
+                // Not a run after all: the bar goes, the letter is text.
+                return i + 1;
+            }
+            if (e.Byte == 'F' || e.Byte == 'f') {
+                const std::string blanks(e.Count, ' ');
+                CollectCode(out.Ascii, blanks);
+                if ((out.CurrentAttr >> 4) == 0) {
+                    // On black the cursor may simply skip ahead.
+                    CollectCode(out.Ansi, "\x1b[" + std::to_string(e.Count) + "C");
+                } else {
+                    // A coloured background has to be painted.
+                    CollectCode(out.Ansi, blanks);
+                }
+                const char avatar[] = {22, 25, 1, 32, static_cast<char>(e.Count)};
+                CollectCode(out.Avatar, {avatar, 5});
+            } else {
+                std::string erase;
+                for (int k = 0; k < e.Count; ++k) erase += "\x08\x20\x08";
+                WriteCode(out, erase);
+            }
+            break;
+        case MarkupKind::Code: {
+            if (!templateMode) {
+                // Outside a template a bar is text, and so is the letter.
+                CollectTextAll(out, "|", place);
+                return i + 1;
+            }
+            // The subject and the board's name are the sysop's own text.
+            TextPlace from = out.Place;
+            switch (e.Byte | 0x20) {
+                case 'l':
+                case 'r':
+                case 's': from.Source = TextSource::Subject; break;
+                case 'b':
+                    from.Source = TextSource::BbsName;
+                    from.Bulletin = 0;
+                    break;
+                default: break;
+            }
+            from.Line = 0;
+            CollectTextAll(out, Placeholder(out, e.Byte), PlaceNumber(from));
+            break;
+        }
+        case MarkupKind::Repeat: {
+            const int subjectLength = static_cast<int>(SubjectOf(out).size());
+            int count = subjectLength;
+            if (e.Byte == '@') {
+                count = StyleOf(out).MaxSubjectLength - subjectLength;
+                // A subject longer than the style allows gets no padding.
+                if (count < 0) count = 0;
+            }
+            CollectTextAll(out, std::string(count, static_cast<char>(e.Fill)), place);
+            break;
+        }
+        case MarkupKind::Char: {
+            const char c = static_cast<char>(e.Byte);
+            CollectText(out.Ascii, c, out.CurrentAttr, place);
+            CollectText(out.Ansi, c, out.CurrentAttr, place);
+            CollectText(out.Avatar, c, out.CurrentAttr, place);
+            break;
+        }
+    }
+    return i + e.Length;
+}
+
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode) {
     const std::size_t n = markup.size();
-    const int place = PlaceNumber(out.Place);
     std::size_t i = 0;
     while (i < n) {
         // Characters and whole colour changes are taken here; the rest goes
         // through the reader.
         i = WriteCommon(out, markup, i, templateMode);
-        if (i >= n) break;
-        const MarkupElement e = ReadMarkupElement(markup, i, templateMode);
-        switch (e.Kind) {
-            case MarkupKind::CutOff:
-                // A colour change, code or repeat cut off by the end has no
-                // operand; only a bar outside a template is plain text.
-                if (e.Byte == '|' && !templateMode) CollectTextAll(out, "|", place);
-                break;
-            case MarkupKind::Colour: ChangeColour(out, e.Byte); break;
-            case MarkupKind::Run:
-                if (e.Count < 0) {
-                    // Not a run after all: the bar goes, the letter is text.
-                    i += 1;
-                    continue;
-                }
-                if (e.Byte == 'F' || e.Byte == 'f') {
-                    const std::string blanks(e.Count, ' ');
-                    CollectCode(out.Ascii, blanks);
-                    if ((out.CurrentAttr >> 4) == 0) {
-                        // On black the cursor may simply skip ahead.
-                        CollectCode(out.Ansi, "\x1b[" + std::to_string(e.Count) + "C");
-                    } else {
-                        // A coloured background has to be painted.
-                        CollectCode(out.Ansi, blanks);
-                    }
-                    const char avatar[] = {22, 25, 1, 32, static_cast<char>(e.Count)};
-                    CollectCode(out.Avatar, {avatar, 5});
-                } else {
-                    std::string erase;
-                    for (int k = 0; k < e.Count; ++k) erase += "\x08\x20\x08";
-                    WriteCode(out, erase);
-                }
-                break;
-            case MarkupKind::Code: {
-                if (!templateMode) {
-                    // Outside a template a bar is text, and so is the letter.
-                    CollectTextAll(out, "|", place);
-                    i += 1;
-                    continue;
-                }
-                // The subject and the board's name are the sysop's own text.
-                TextPlace from = out.Place;
-                switch (e.Byte | 0x20) {
-                    case 'l':
-                    case 'r':
-                    case 's': from.Source = TextSource::Subject; break;
-                    case 'b':
-                        from.Source = TextSource::BbsName;
-                        from.Bulletin = 0;
-                        break;
-                    default: break;
-                }
-                from.Line = 0;
-                CollectTextAll(out, Placeholder(out, e.Byte), PlaceNumber(from));
-                break;
-            }
-            case MarkupKind::Repeat: {
-                const int subjectLength = static_cast<int>(SubjectOf(out).size());
-                int count = subjectLength;
-                if (e.Byte == '@') {
-                    count = StyleOf(out).MaxSubjectLength - subjectLength;
-                    // A subject longer than the style allows gets no padding.
-                    if (count < 0) count = 0;
-                }
-                CollectTextAll(out, std::string(count, static_cast<char>(e.Fill)), place);
-                break;
-            }
-            case MarkupKind::Char: {
-                const char c = static_cast<char>(e.Byte);
-                CollectText(out.Ascii, c, out.CurrentAttr, place);
-                CollectText(out.Ansi, c, out.CurrentAttr, place);
-                CollectText(out.Avatar, c, out.CurrentAttr, place);
-                break;
-            }
-        }
-        i += e.Length;
+        if (i < n) i = WriteMarkupElement(out, markup, i, templateMode);
     }
 }
 

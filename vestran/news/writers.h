@@ -92,8 +92,15 @@ void WriteLiterallyFor(NewsOutputs& out, BbsPackage package, std::string_view pa
 const style::StyleRecord& StyleOf(const NewsOutputs& out);
 
 // Renders one piece of markup to every enabled output and updates the
-// current attribute. Adds no line end of its own.
+// current attribute. Adds no line end of its own. Characters and colour
+// changes, the bulk of any body, take a path of their own that restates the
+// markup reader's rules for them; the rest goes element by element.
 void WriteMarkup(NewsOutputs& out, std::string_view markup, bool templateMode);
+// Renders the one element that starts at markup[pos], as the markup reader
+// reads it, and returns where the next one starts. Written element by
+// element, markup gives the bytes WriteMarkup gives: writers_fuzz compares
+// the two on any input.
+std::size_t WriteMarkupElement(NewsOutputs& out, std::string_view markup, std::size_t pos, bool templateMode);
 // Text as it is, with no markup in it, to every enabled output, from place.
 void WriteText(NewsOutputs& out, std::string_view text, const TextPlace& place);
 // A code of the BBS, the same bytes to every enabled output.
