@@ -9,6 +9,7 @@
 #include "screen/screen.h"
 #include "style/dates.h"
 #include "style/markup.h"
+#include "style/preview.h"
 
 namespace editvss {
 
@@ -77,57 +78,14 @@ void PreviewStyle(const style::StyleRecord& record, std::string_view subject, bo
     console::GotoXY(1, 3);
 
     // No board and no bulletins here: fixed samples and today's date.
-    const style::TemplateValues values{&record, subject, style::ClockToday(), 0, "BBS Name________________"};
-    const int width = record.MaxSubjectLength;
-    const int subjectLength = static_cast<int>(subject.size());
-
-    const std::string_view markup(reinterpret_cast<const char*>(record.Template),
-                                  style::TemplateBytes(record));
-    // A line end starts a new line unless the line's own text has just
-    // wrapped there; an empty line stays an empty line, as in the news.
-    bool lineEmpty = true;
-    std::size_t i = 0;
-    while (i < markup.size()) {
-        const style::MarkupElement e = style::ReadMarkupElement(markup, i, true);
-        if (e.Kind != style::MarkupKind::Colour && !(e.Kind == style::MarkupKind::Char && e.Byte == 0x0D))
-            lineEmpty = false;
-        switch (e.Kind) {
-            case style::MarkupKind::CutOff: i = markup.size(); continue;
-            case style::MarkupKind::Colour: console::TextAttr = e.Byte; break;
-            case style::MarkupKind::Repeat: {
-                int count = e.Byte == '!' ? subjectLength : width - subjectLength;
-                console::Write(
-                    std::string(static_cast<std::size_t>(count > 0 ? count : 0), static_cast<char>(e.Fill)));
-                break;
-            }
-            case style::MarkupKind::Code:
-                // Upper-case letters only; there is no newest bulletin to
-                // date "|N".
-                if (e.Byte >= 'A' && e.Byte <= 'Z' && e.Byte != 'N')
-                    console::Write(style::PlaceholderText(e.Byte, values));
-                break;
-            case style::MarkupKind::Run:
-                if (e.Byte == 'F' && e.Count >= 0) {
-                    console::Write(std::string(static_cast<std::size_t>(e.Count), ' '));
-                    i += 4;
-                    continue;
-                }
-                // Any other run uses up its two bytes; what follows is read
-                // again as ordinary bytes.
-                i += 2;
-                continue;
-            case style::MarkupKind::Char:
-                if (e.Byte == 0x0D) {
-                    if (lineEmpty || console::WhereX() != 1) console::WriteLn();
-                    lineEmpty = true;
-                } else {
-                    console::WriteChar(e.Byte);
-                }
-                break;
-        }
-        i += e.Length;
-    }
-    console::WriteLn();
+    style::TemplatePreview preview;
+    preview.Subject = subject;
+    preview.Date = style::ClockToday();
+    preview.BbsName = "BBS Name________________";
+    preview.ShowsNewest = false;
+    preview.CutRunEnds = false;
+    preview.KeepsEmptyLines = true;
+    style::PreviewTemplate(record, preview);
     if (screen::TestFlag(record.StyleFlags, style::WackyStart)) {
         screen::WriteMessage("  Bulletin Text..");
     } else {

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k < 3; ++k) fe.AddKey(' ');
 
     platform::console::GotoXY(column, row);
-    style::PreviewTemplate(style, subject, date, state::Config.BbsName.str(), store::Table.NewestDate());
+    const std::string board = state::Config.BbsName.str();
+    style::PreviewTemplate(style, {subject, date, board, store::Table.NewestDate()});
     app::PreviewStyle(style);
     state::CurrentStyle = style;
     app::ShowPauseString();

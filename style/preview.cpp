@@ -12,17 +12,19 @@ namespace style {
 
 namespace con = platform::console;
 
-void PreviewTemplate(const StyleRecord& style, std::string_view subject, DayNumber date,
-                     std::string_view bbsName, DayNumber newest) {
+void PreviewTemplate(const StyleRecord& style, const TemplatePreview& preview) {
     const std::string_view markup(reinterpret_cast<const char*>(style.Template), TemplateBytes(style));
-    const TemplateValues values{&style, subject, date, newest, bbsName};
+    const TemplateValues values{&style, preview.Subject, preview.Date, preview.Newest, preview.BbsName};
     const int width = style.MaxSubjectLength;
-    const int subjectLength = static_cast<int>(subject.size());
+    const int subjectLength = static_cast<int>(preview.Subject.size());
 
+    bool lineEmpty = true;  // nothing but colours since the last line end
     std::size_t i = 0;
     while (i < markup.size()) {
         const MarkupElement e = ReadMarkupElement(markup, i, true);
         if (e.Kind == MarkupKind::CutOff) break;
+        const bool lineEnd = e.Kind == MarkupKind::Char && e.Byte == 13;
+        if (e.Kind != MarkupKind::Colour && !lineEnd) lineEmpty = false;
         switch (e.Kind) {
             case MarkupKind::Colour: con::TextAttr = e.Byte; break;
             case MarkupKind::Repeat:
@@ -32,12 +34,13 @@ void PreviewTemplate(const StyleRecord& style, std::string_view subject, DayNumb
             case MarkupKind::Code:
                 // The preview knows the placeholders by their upper-case
                 // letters only.
-                if (e.Byte >= 'A' && e.Byte <= 'Z') con::Write(PlaceholderText(e.Byte, values));
+                if (e.Byte >= 'A' && e.Byte <= 'Z' && (e.Byte != 'N' || preview.ShowsNewest))
+                    con::Write(PlaceholderText(e.Byte, values));
                 break;
             case MarkupKind::Run:
                 // The screen shows upper-case blank runs only; the rest are
-                // skipped as two bytes.
-                if (e.Byte == 'F' && e.CountCut) {
+                // skipped as two bytes, and what follows is read again.
+                if (e.Byte == 'F' && e.CountCut && preview.CutRunEnds) {
                     i = markup.size();
                     continue;
                 }
@@ -49,9 +52,10 @@ void PreviewTemplate(const StyleRecord& style, std::string_view subject, DayNumb
                 i += 2;
                 continue;
             default:
-                if (e.Byte == 13) {
+                if (lineEnd) {
                     // An 80-column line has already wrapped to the next one.
-                    if (con::WhereX() != 1) con::WriteLn();
+                    if (con::WhereX() != 1 || (lineEmpty && preview.KeepsEmptyLines)) con::WriteLn();
+                    lineEmpty = true;
                 } else {
                     con::WriteChar(e.Byte);
                 }

@@ -370,6 +370,16 @@ TEST_F(Preview, AnEmptyLineIsShownAndAFullOneDoesNotAddOne) {
     EXPECT_EQ(f.Text(8, 1, 17), "  Bulletin Text..");
 }
 
+TEST_F(Preview, ABlankRunCutOffByTheEndUsesUpItsTwoBytesAndShowsTheRest) {
+    // vestran's preview stops drawing there instead.
+    style::StyleRecord s = style::DefaultStyle();
+    const std::string t = "x|F7";
+    std::memcpy(s.Template, t.data(), t.size());
+    s.TemplateLength.set(static_cast<std::uint16_t>(t.size()));
+    testkit::Frame f = Show(s, "Subject");
+    EXPECT_EQ(f.Text(3, 1, 3), "x7 ");
+}
+
 TEST_F(Preview, WackyTextIsColouredByCharacter) {
     style::StyleRecord s = style::DefaultStyle();
     s.StyleFlags = 1;

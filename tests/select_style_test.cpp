@@ -316,8 +316,8 @@ class TemplatePreview : public StyleScreens {
         platform::SetVideoMode(3);
         con::GotoXY(1, 1);
         con::TextAttr = 7;
-        PreviewTemplate(s, subject, DateToDayNumber(2000, 1, 1), Config.BbsName.str(),
-                        store::Table.NewestDate());
+        PreviewTemplate(
+            s, {subject, DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::Table.NewestDate()});
         return fe_.CurrentFrame();
     }
 };
@@ -392,7 +392,7 @@ TEST_F(TemplatePreview, DamagedLengthStopsAtTheRecord) {
     std::memset(s.Template, 'x', sizeof s.Template);
     s.TemplateLength.set(60000);
     con::GotoXY(1, 1);
-    PreviewTemplate(s, "x", DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::Table.NewestDate());
+    PreviewTemplate(s, {"x", DateToDayNumber(2000, 1, 1), Config.BbsName.str(), store::Table.NewestDate()});
     Frame f = fe_.CurrentFrame();
     // 1025 characters: twelve full rows and 65 on the thirteenth.
     EXPECT_EQ(f.Text(12), std::string(80, 'x'));

@@ -156,8 +156,8 @@ void PreviewStyle(const StyleRecord& style) {
     con::WriteLn();
 
     const platform::DosDate& today = state::Today;
-    PreviewTemplate(style, platform::TrimRight(style.Title.str()), DateToDayNumber(today),
-                    Config.BbsName.str(), store::Table.NewestDate());
+    const std::string title = platform::TrimRight(style.Title.str()), board = Config.BbsName.str();
+    PreviewTemplate(style, {title, DateToDayNumber(today), board, store::Table.NewestDate()});
 
     if (screen::TestFlag(style.StyleFlags, WackyStart)) {
         screen::WriteMessage("  Sample Text For This Style.||");
@@ -185,8 +185,8 @@ void ViewBulletinStyle() {
     screen::WriteAt(30, 1, "Preview Bulletin Style", HeadingAttr);
     con::GotoXY(1, 3);
     con::TextColor(7);
-    PreviewTemplate(CurrentStyle, CurrentStyle.Title.str(), TodayNumber(), Config.BbsName.str(),
-                    store::Table.NewestDate());
+    const std::string title = CurrentStyle.Title.str(), board = Config.BbsName.str();
+    PreviewTemplate(CurrentStyle, {title, TodayNumber(), board, store::Table.NewestDate()});
     ShowPauseString();
 }
 

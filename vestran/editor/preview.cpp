@@ -84,8 +84,9 @@ void PreviewBulletin(store::IndexEntry& entry, store::BulletinBody& body) {
 
     console::TextAttr = 0x0F;
     console::ClrScr();
-    style::PreviewTemplate(style, entry.Subject.str(), static_cast<style::DayNumber>(entry.Date.get()),
-                           state::Config.BbsName.str(), store::Table.NewestDate());
+    const std::string subject = entry.Subject.str(), board = state::Config.BbsName.str();
+    style::PreviewTemplate(
+        style, {subject, static_cast<style::DayNumber>(entry.Date.get()), board, store::Table.NewestDate()});
 
     console::TextAttr = style.DefaultColour;
     int rowCounter = console::WhereY();
