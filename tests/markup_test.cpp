@@ -270,7 +270,7 @@ TEST_F(WriterTest, ADisabledOutputIsNeverOpenedOrWritten) {
     const std::string everything = std::string(300, 'x') + "\0\x1F"s + "|F20|H02|S!x@y|B\r\n" + "\0\x07"s;
     WriteMarkup(out_, everything, true);
     WriteMarkup(out_, everything, false);
-    WriteRaw(out_, out_.Ansi, "raw");
+    WriteRaw(out_.Ansi, "raw");
     EXPECT_FALSE(out_.Ansi.File.IsOpen());
     EXPECT_EQ(out_.Ansi.Unwritten, 0u);
     EXPECT_FALSE(fs::exists(dir_ / "NEWS.ANS"));

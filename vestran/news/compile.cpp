@@ -227,12 +227,12 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     // viewer) nothing but a blank screen.
     const bool pausedBefore = run.PausePrompts && !PauseCode(run.Codes).empty();
     if (OptionOn(cfg, state::ClearScreen) && pausedBefore) {
-        WriteRaw(out, out.Avatar, "\x0C");
-        WriteRaw(out, out.Ansi, "\x1b[2J");
+        WriteRaw(out.Avatar, "\x0C");
+        WriteRaw(out.Ansi, "\x1b[2J");
         // Synchronet waits for a key by itself before a form feed on a screen
         // that holds text: after the style's pause that is a second one,
         // unless its count of lines is reset first.
-        WriteRaw(out, out.Ascii, run.Codes.Codes->Package == BbsPackage::Synchronet ? "\x01Q\x0C" : "\x0C");
+        WriteRaw(out.Ascii, run.Codes.Codes->Package == BbsPackage::Synchronet ? "\x01Q\x0C" : "\x0C");
     }
 }
 
@@ -318,7 +318,7 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
             return result;  // the guard throws the side files away
         }
         o.Enabled = true;
-        WriteRaw(out, o, FirstBytes(t.Kind));
+        WriteRaw(o, FirstBytes(t.Kind));
         open.push_back({&o, &r, inMemory});
     }
 

@@ -120,7 +120,7 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
     bool suppressAscii = false;
     AsciiRow row;
     auto toAscii = [&](const std::string& bytes) {
-        WriteRaw(out, out.Ascii, bytes);
+        WriteRaw(out.Ascii, bytes);
         row.Advance(bytes);
     };
 
@@ -154,8 +154,8 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
                 toAscii(text);
             }
             const std::string passed = text + sequence + static_cast<char>(b);
-            WriteRaw(out, out.Ansi, passed);
-            WriteRaw(out, out.Avatar, passed);
+            WriteRaw(out.Ansi, passed);
+            WriteRaw(out.Avatar, passed);
             text.clear();
             sequence.clear();
             continue;
@@ -168,8 +168,8 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
         if (text.size() > 200) {
             const std::string piece = text + static_cast<char>(b);
             toAscii(piece);
-            WriteRaw(out, out.Ansi, piece);
-            WriteRaw(out, out.Avatar, piece);
+            WriteRaw(out.Ansi, piece);
+            WriteRaw(out.Avatar, piece);
             text.clear();
             continue;
         }
@@ -177,9 +177,9 @@ void IncludeHeaderFile(NewsOutputs& out, const std::string& path) {
         text += static_cast<char>(b);
     }
     // A sequence still open at the end of the file is not written.
-    WriteRaw(out, out.Ascii, text + CrLf);
-    WriteRaw(out, out.Ansi, text + "\x1b[0m" + CrLf);
-    WriteRaw(out, out.Avatar, text + std::string{22, 1, 7} + CrLf);
+    WriteRaw(out.Ascii, text + CrLf);
+    WriteRaw(out.Ansi, text + "\x1b[0m" + CrLf);
+    WriteRaw(out.Avatar, text + std::string{22, 1, 7} + CrLf);
     out.CurrentAttr = 7;
 }
 

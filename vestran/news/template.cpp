@@ -75,12 +75,12 @@ int MeasureTemplateLine(std::string_view line, const StyleRecord& style, std::st
 void WriteWrapFixUp(NewsOutputs& out) {
     const int background = out.CurrentAttr >> 4;
     if (background == 0) {
-        WriteRaw(out, out.Ansi, " \x1b[A\r\n");
-        WriteRaw(out, out.Avatar, std::string{22, 3, 13, 10});
+        WriteRaw(out.Ansi, " \x1b[A\r\n");
+        WriteRaw(out.Avatar, std::string{22, 3, 13, 10});
     } else {
-        WriteRaw(out, out.Ansi,
+        WriteRaw(out.Ansi,
                  std::string(" \x1b[40m\x1b[A\r\n\x1b[K\x1b[4") + AnsiColourDigits[background % 8] + "m");
-        WriteRaw(out, out.Avatar,
+        WriteRaw(out.Avatar,
                  std::string{22, 1, 0, 22, 7, 22, 3, 13, 10, 22, 1, static_cast<char>(out.CurrentAttr)});
     }
 }

@@ -386,7 +386,7 @@ void WriteCode(NewsOutputs& out, std::string_view code) {
     for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) CollectCode(*o, code);
 }
 
-void WriteRaw(NewsOutputs&, NewsOutput& which, std::string_view bytes) { CollectCode(which, bytes); }
+void WriteRaw(NewsOutput& which, std::string_view bytes) { CollectCode(which, bytes); }
 
 void FlushOutputs(NewsOutputs& out) {
     for (NewsOutput* o : {&out.Ascii, &out.Ansi, &out.Avatar}) {

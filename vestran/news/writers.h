@@ -106,7 +106,7 @@ void WriteText(NewsOutputs& out, std::string_view text, const TextPlace& place);
 // A code of the BBS, the same bytes to every enabled output.
 void WriteCode(NewsOutputs& out, std::string_view code);
 // Appends raw bytes to one output (enabled outputs only).
-void WriteRaw(NewsOutputs& out, NewsOutput& which, std::string_view bytes);
+void WriteRaw(NewsOutput& which, std::string_view bytes);
 // The writers keep what they render and write it to the files in large
 // blocks; this writes the rest, text held back for what follows it
 // included. Call it once all is written, before a news file is closed, read
