@@ -21,6 +21,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/text.h"
 #include "style/style.h"
+#include "vestran/post/posted.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -343,6 +344,33 @@ void EditvssSeeds() {
 
 // ---- header_fuzz ----
 
+// ---- post_fuzz ----
+
+void PostSeeds() {
+    const std::string t = "post_fuzz";
+    Seed(t, "settings",
+         Layout{}
+             .Byte(0)
+             .Raw("# the news\narea = ANNOUNCE\nfrom = 21:1/100.1\nto = 21:1/100\npackets = in\n"
+                  "password = SECRET\norigin = The Board\nto_name = All\n")
+             .Bytes);
+    Seed(t, "settings-mistake", Layout{}.Byte(0).Raw("area = ANNOUNCE\nfrom = 21:1/100/1\n").Bytes);
+    post::PostedSet set;
+    set.NextSerial = 0x6b3c2c0b;
+    set.Entries = {{12345, "Welcome", 7, false}, {12346, "Waiting", 8, true}};
+    Seed(t, "posted-set", Layout{}.Byte(1).Raw(post::PostedSetBytes(set)).Bytes);
+    Seed(t, "bulletin",
+         Layout{}
+             .Byte(2)
+             .Chunk8("Sub\x01ject\r")
+             .Chunk8(std::string("\0\x0e", 2) + "Coloured |F05 blanks abc|H02")
+             .Chunk8(std::string(100, '\xc4'))
+             .Chunk8("--- a tear line")
+             .Chunk8(" * Origin: a fake (1:1/1)")
+             .Chunk8("\x01MSGID: 1:1/1 1\rSEEN-BY: 1/1\n\x8d\x1a")
+             .Bytes);
+}
+
 void HeaderSeeds() {
     const std::string t = "header_fuzz";
     const std::string esc = "\x1b";
@@ -599,6 +627,7 @@ int main(int argc, char** argv) {
     PreviewSeeds();
     EditvssSeeds();
     HeaderSeeds();
+    PostSeeds();
     WebPageSeeds();
     LoaderSeeds();
     UpgradeSeeds();
