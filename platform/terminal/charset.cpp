@@ -79,6 +79,25 @@ Charset TerminalCharset() {
     return ChooseCharset(sources);
 }
 
+bool CharsetUndecided(const CharsetSources& sources) {
+    if (CharsetNamed(sources.Option) || CharsetNamed(sources.Variable)) return false;
+    for (const std::string* name : {&sources.LcAll, &sources.LcCtype, &sources.Lang}) {
+        if (name->empty()) continue;
+        if (NamesUtf8(*name)) return false;
+        break;
+    }
+    // C's code set is plain ASCII, which names nothing a terminal shows.
+    const std::string codeset = Lower(sources.LocaleCodeset);
+    return codeset.empty() || codeset == "ansi_x3.4-1968" || codeset == "ascii" || codeset == "us-ascii";
+}
+
+bool TerminalCharsetUndecided() {
+    CharsetSources sources{
+        OptionValue(), Env("VESTRAN_CHARSET"), Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"), {}};
+    sources.LocaleCodeset = EnvironmentCodeset();
+    return CharsetUndecided(sources);
+}
+
 std::string CharsetVariableProblem(const std::string& program) {
     const std::string named = Env("VESTRAN_CHARSET");
     if (named.empty() || CharsetNamed(named)) return {};

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "platform/pc/runerror.h"
 #include "platform/pc/video.h"
 #include "platform/terminal/charset.h"
+#include "platform/terminal/charset_probe.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/terminal_type.h"
@@ -377,6 +379,21 @@ class TerminalFrontEnd : public FrontEnd {
         }
     }
 
+    // A locale that names no character set: the terminal is asked, and
+    // what it says is taken; no answer leaves the locale's choice.
+    void ProbeCharset() {
+        std::string typed;
+        if (const std::optional<bool> utf8 = ProbeUtf8(InputFd, OutputFd, ProbeTimeoutMs, typed)) {
+            renderer_.Utf8 = *utf8;
+            decoder_.Utf8 = *utf8;
+        } else {
+            // An answer that comes after all must not be taken for a key.
+            lateAnswerUntilMs_ = NowMs() + LateAnswerMs;
+        }
+        ForgetTerminal(renderer_);
+        if (!typed.empty()) TakeKeys(FeedKeyDecoder(decoder_, typed, NowMs()));
+    }
+
     // A window smaller than the screen at the start: an xterm-like emulator
     // may take the request to grow to it (one that ignores it loses
     // nothing). Never narrower or lower than it is.
@@ -582,6 +599,14 @@ class TerminalFrontEnd : public FrontEnd {
     void ReadInput() {
         char buf[4096];
         ssize_t n = read(InputFd, buf, sizeof buf);
+        if (n > 0 && lateAnswerUntilMs_ != 0) {
+            std::string bytes(buf, static_cast<std::size_t>(n));
+            int column = 0;
+            if (NowMs() > lateAnswerUntilMs_ || TakeCursorReport(bytes, column)) lateAnswerUntilMs_ = 0;
+            bytes.copy(buf, bytes.size());
+            n = static_cast<ssize_t>(bytes.size());
+            if (n == 0) return;
+        }
         if (n > 0) {
             // The size as it is now, the resize signal may still be on its
             // way: keys typed while the notice showed are dropped, even when
@@ -606,7 +631,11 @@ class TerminalFrontEnd : public FrontEnd {
     unsigned tone_ = 0;
     unsigned long lastRenderMs_ = 0;
     bool shutDown_ = false;
-    bool leaving_ = false;  // Esc or Ctrl-C at the notice
+    bool leaving_ = false;                 // Esc or Ctrl-C at the notice
+    unsigned long lateAnswerUntilMs_ = 0;  // the charset probe's answer may still come
+    // A terminal answers at once, a remote one within a round trip.
+    static constexpr int ProbeTimeoutMs = 300;
+    static constexpr unsigned long LateAnswerMs = 3000;
 };
 
 // What undoes the screen modes: only sequences the terminal has. Without an
@@ -644,6 +673,7 @@ std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
     if (tcgetattr(InputFd, &Term.Saved) != 0) return nullptr;
 
     const TerminalCapabilities caps = CapabilitiesOfThisTerminal();
+    const bool askCharset = TerminalCharsetUndecided();
     BuildRestoreSequence(caps);
     if (Term.WakePipe[0] < 0 && pipe2(Term.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
     InstallHandlers();
@@ -651,6 +681,7 @@ std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
     auto frontEnd = std::make_unique<TerminalFrontEnd>(TerminalCharset() == Charset::Utf8, caps,
                                                        EscDelayFromEnv(std::getenv("ESCDELAY")));
     if (!frontEnd->Enter()) return nullptr;
+    if (askCharset) frontEnd->ProbeCharset();
     frontEnd->AskForTheScreensSize();
     frontEnd->ShowScreen();  // the cursor as the BIOS has it from the start
     return frontEnd;

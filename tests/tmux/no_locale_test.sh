@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# No locale (a minimal system, su, a cron shell, a container): nothing says
+# which character set the terminal shows, so both programs ask it; tmux
+# answers as the UTF-8 terminal it is, and the screen is UTF-8 glyphs, not
+# raw code page 437. The question leaves nothing on the screen. A locale or
+# --charset that decides is not second-guessed.
+#
+# Usage: no_locale_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+
+editvss=$BUILD_DIR/editvss
+[[ -x $editvss ]] || { echo "FAIL: build editvss first ($editvss)"; exit 1; }
+home=$TMUX_TEST_DIR/home
+demo_home "$home"
+blocks="▌1▐"  # the menu's item blocks, shown only when sent as UTF-8
+
+for locale in "" "LANG=C" "LC_ALL=POSIX"; do
+    what=${locale:-"no locale at all"}
+    tmux_start -c "$home" -- env -u LANG -u LC_ALL -u LC_CTYPE $locale ./vestran
+    tmux_wait_for "Add A New Bulletin" || tmux_fail "$what: the main menu never appeared"
+    tmux_check "$what: UTF-8 glyphs" screen_has "$blocks"
+    tmux_check "$what: nothing of the question on the screen" not screen_has "é"
+    tmux_check "$what: the first row is the menu's" row_has 1 "═"
+    tmux_keys q
+    tmux_check "$what: exit code 0" prints 0 tmux_wait_exit
+    tmux_stop
+done
+
+tmux_start -c "$home" -- env -u LANG -u LC_ALL -u LC_CTYPE ./vestran --charset cp437
+tmux_wait_for "Add A New Bulletin" || tmux_fail "--charset cp437: the main menu never appeared"
+tmux_check "--charset cp437 in no locale: raw code page 437, unasked" not screen_has "$blocks"
+tmux_keys q
+tmux_check "--charset cp437: exit code 0" prints 0 tmux_wait_exit
+tmux_stop
+
+tmux_start -c "$home" -- env -u LANG -u LC_ALL -u LC_CTYPE "$editvss"
+tmux_wait_for "Bulletin Style Editor" || tmux_fail "editvss never showed its main screen"
+tmux_check "editvss in no locale: UTF-8 glyphs" screen_has "┌"
+tmux_keys M-x
+tmux_wait_for "About to lose changes!" || tmux_fail "editvss: Alt-X never asked"
+tmux_keys Enter
+tmux_check "editvss: exit code 0" prints 0 tmux_wait_exit
+
+tmux_pass
