@@ -116,7 +116,7 @@ AtomFeed SmallFeed() {
     feed.BoardName = "Caf\x82 <Night> & Day";
     feed.SysopName = "R. \"Bo\" Smith";
     feed.Updated = 1800000000;
-    feed.SelfLink = "https://bbs.example.org/news.atom?a=1&b=2";
+    feed.SelfLink = "https://bbs.example.org/news.atom?a=1&b=2\t\x7f\xff";
     feed.PageLink = "https://bbs.example.org/news.html";
     feed.Entries.push_back({"11111111-2222-5333-8444-555555555555",
                             {2027, 1, 4},
@@ -134,9 +134,9 @@ TEST(AtomFeed, TheFeedAndItsEntries) {
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n", 0),
         0u);
     EXPECT_NE(xml.find("<title>Café &lt;Night&gt; &amp; Day</title>\n"), std::string::npos);
-    EXPECT_NE(xml.find("<author><name>R. &quot;Bo&quot; Smith</name>\n</author>"), std::string::npos);
+    EXPECT_NE(xml.find("<author><name>R. &quot;Bo&quot; Smith</name></author>"), std::string::npos);
     EXPECT_NE(xml.find("<link rel=\"self\" type=\"application/atom+xml\" "
-                       "href=\"https://bbs.example.org/news.atom?a=1&amp;b=2\"/>"),
+                       "href=\"https://bbs.example.org/news.atom?a=1&amp;b=2%09%7F%FF\"/>"),
               std::string::npos);
     // The subject's control bytes as the glyphs the page shows for them.
     EXPECT_NE(xml.find("<entry>\n<title>]]&gt; &lt;b&gt;☺☻←</title>\n"
@@ -161,7 +161,7 @@ TEST(AtomFeed, NoSysopNamedTheBoardIsTheAuthor) {
     AtomFeed feed = SmallFeed();
     feed.SysopName = "   ";
     EXPECT_NE(AtomFeedXml(feed).find("<author><name>Café &lt;Night&gt; &amp; Day</name>"), std::string::npos);
-    feed.BoardName.clear();
+    feed.BoardName = "  ";
     const std::string xml = AtomFeedXml(feed);
     EXPECT_NE(xml.find("<title>News</title>"), std::string::npos);
     EXPECT_NE(xml.find("<author><name>Sysop</name>"), std::string::npos);

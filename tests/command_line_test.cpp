@@ -85,6 +85,42 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsedLine, ::testing::Values(
     testsupport::CaseName());
 // clang-format on
 
+// The page's address is one a feed reader can follow, kept as typed; what
+// cannot be one is refused with the reason.
+TEST(SiteUrl, AnAbsoluteWebAddressAsTyped) {
+    for (const std::string url :
+         {"https://bbs.example.org/news.html", "HTTP://bbs.example.org:8080/n?lang=en",
+          "https://bbs.example.org", "https://café.example/nouvelles.html"}) {
+        const app::CommandLine line =
+            app::ParseCommandLine({"--compile", "--site-url", url, "--atom", "n.atom"});
+        EXPECT_EQ(line.Problem, "") << url;
+        EXPECT_EQ(line.SiteUrl, url);
+        EXPECT_EQ(line.AtomFile, "n.atom");
+    }
+    const struct {
+        const char* Url;
+        const char* Why;
+    } refused[] = {
+        {"bbs.example.org/news.html", "it must begin with http:// or https://"},
+        {"file:///var/www/news.html", "it must begin with http:// or https://"},
+        {"javascript:alert(1)", "it must begin with http:// or https://"},
+        {"https:///news.html", "it names no host"},
+        {"https://", "it names no host"},
+        {"https://bbs.example.org/my news.html", "it holds a blank or a character a URL cannot"},
+        {"https://bbs.example.org/\"><script>", "it holds a blank or a character a URL cannot"},
+        {"https://bbs.example.org/news.html\t", "it holds a blank or a character a URL cannot"},
+        {"https://bbs.example.org/news.html#top",
+         "the page's address takes no '#': each link adds its bulletin's"},
+    };
+    for (const auto& c : refused) {
+        const app::CommandLine line = app::ParseCommandLine({"--compile", "--site-url", c.Url});
+        EXPECT_EQ(line.Do, Action::Invalid) << c.Url;
+        EXPECT_EQ(line.Problem, std::string("invalid address for '--site-url': '") + c.Url + "': " + c.Why);
+    }
+    EXPECT_EQ(app::ParseCommandLine({"--atom", "n.atom"}).Problem, "option '--atom' needs '--compile'");
+    EXPECT_EQ(app::ParseCommandLine({"--compile", "--atom="}).Problem, "the file name for '--atom' is empty");
+}
+
 // Every row of the table is in --help, with its short form where it has one.
 TEST(HelpText, ListsEveryOption) {
     const std::string help = app::HelpText();

@@ -95,8 +95,27 @@ std::string Element(const char* name, const std::string& text) {
     return std::string("<") + name + ">" + XmlText(text) + "</" + name + ">\n";
 }
 
+// An address as an attribute: a control character, and bytes that are no
+// UTF-8, percent-encoded (an attribute's line ends and tabs would be read
+// back as blanks), the rest as XML text.
 std::string Link(const char* rel, const char* type, const std::string& href) {
-    return std::string("<link rel=\"") + rel + "\" type=\"" + type + "\" href=\"" + XmlText(href) + "\"/>\n";
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string url;
+    for (std::size_t pos = 0; pos < href.size();) {
+        const std::size_t start = pos;
+        const char32_t c = platform::DecodeUtf8(href, pos);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || !AllowedInXml(c) || c == 0xFFFD) {
+            for (std::size_t k = start; k < pos; ++k) {
+                const auto b = static_cast<unsigned char>(href[k]);
+                url += '%';
+                url += Hex[b >> 4];
+                url += Hex[b & 15];
+            }
+        } else {
+            url.append(href, start, pos - start);
+        }
+    }
+    return std::string("<link rel=\"") + rel + "\" type=\"" + type + "\" href=\"" + XmlText(url) + "\"/>\n";
 }
 
 }  // namespace
@@ -124,7 +143,10 @@ std::vector<std::string> BulletinUuids(std::string_view board, const std::vector
         const BulletinKey& b = bulletins[k];
         const std::string date = IsoDate(b.Date);
         std::string name = std::string(board) + "\n" + date + "\n" + b.Subject;
-        if (const int older = seen[{date, b.Subject}]++; older > 0) name += "\n" + std::to_string(older + 1);
+        if (const int older = seen[{date, b.Subject}]++; older > 0) {
+            name += '\n';
+            name += std::to_string(older + 1);
+        }
         uuids[k] = NameUuid(name);
     }
     return uuids;
@@ -184,18 +206,21 @@ std::string Rfc3339(const FeedDate& day) {
 }
 
 std::string AtomFeedXml(const AtomFeed& feed) {
-    const std::string title = feed.BoardName.empty() ? "News" : Cp437Text(feed.BoardName);
-    // The author is required: a board with no sysop named is its own.
+    // A title and an author are required: a board with no name is "News",
+    // and one with no sysop named is its own author.
+    const auto blank = [](const std::string& s) {
+        return s.find_first_not_of(" \0", 0, 2) == std::string::npos;
+    };
+    const std::string title = blank(feed.BoardName) ? "News" : Cp437Text(feed.BoardName);
     std::string author = Cp437Text(feed.SysopName);
-    if (author.find_first_not_of(' ') == std::string::npos)
-        author = feed.BoardName.empty() ? "Sysop" : Cp437Text(feed.BoardName);
+    if (blank(feed.SysopName)) author = blank(feed.BoardName) ? "Sysop" : title;
 
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n";
     xml += Element("title", title);
     xml += Element("id", "urn:uuid:" + NameUuid(feed.BoardName + "\nfeed"));
     xml += Element("updated", Rfc3339(feed.Updated));
-    xml += "<author>" + Element("name", author) + "</author>\n";
+    xml += "<author><name>" + XmlText(author) + "</name></author>\n";
     xml += Element("generator", "Vestran");
     if (!feed.SelfLink.empty()) xml += Link("self", "application/atom+xml", feed.SelfLink);
     if (!feed.PageLink.empty()) xml += Link("alternate", "text/html", feed.PageLink);

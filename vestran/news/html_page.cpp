@@ -95,8 +95,14 @@ std::string OpenRun(std::uint8_t attr, Look look) {
         return "<span style=\"" + style + "\">";
     }
     std::string classes;
-    if (fg != 7) classes += "f" + std::to_string(fg);
-    if (bg != 0) classes += (classes.empty() ? "b" : " b") + std::to_string(bg);
+    if (fg != 7) {
+        classes += 'f';
+        classes += std::to_string(fg);
+    }
+    if (bg != 0) {
+        classes += classes.empty() ? "b" : " b";
+        classes += std::to_string(bg);
+    }
     return "<span class=\"" + classes + "\">";
 }
 
