@@ -953,6 +953,29 @@ TEST_F(CompileTest, TextNoEncodingExistsForIsListedOncePerPlaceWithItsFiles) {
     EXPECT_TRUE(RunFor(BbsPackage::None).Result.Unwritten.empty());
 }
 
+TEST_F(CompileTest, TheCompileWindowCountsTheCodesInTextAndTheListNamesEach) {
+    // Classic boards read every ♥ as a code: two places, listed in the home.
+    SetTemplate("|S\r");
+    AddBulletin("Love \x03", Today(), {"I \x03 it"});
+    Compile();
+    EXPECT_EQ(fe_.LastFrame().Text(13, 25, 27), "All done!  Press any key...");
+    EXPECT_EQ(fe_.LastFrame().Text(14, 25, 33), "2 codes in text: see VESTRAN.WRN ");
+    EXPECT_EQ(
+        Read("VESTRAN.WRN"),
+        "Text of yours that Classic will still read as one of its codes (it has no way to show it as "
+        "typed):\n"
+        "bulletin 1 \"Love \u2665\", its subject: \"\u2665\" is read as a code by Classic in NEWS.AVT, "
+        "NEWS.ANS, NEWS.ASC\n"
+        "bulletin 1 \"Love \u2665\", line 1: \"\u2665\" is read as a code by Classic in NEWS.AVT, NEWS.ANS, "
+        "NEWS.ASC\n");
+    // For a package that shows it, the next run says nothing and the list
+    // is gone.
+    state::ChangePackage(state::Config, BbsPackage::None);
+    Compile();
+    EXPECT_EQ(fe_.LastFrame().Text(14, 25, 33), std::string(33, ' '));
+    EXPECT_FALSE(fs::exists(dir_ / "VESTRAN.WRN"));
+}
+
 }  // namespace
 
 // ---- The run without a screen (vestran --compile) ----

@@ -173,6 +173,23 @@ compile "$h" --compile
 check "an unknown package: named Classic" grep -q " vestran --compile in $h for Classic\$" <(head -1 "$WORK/out")
 check "an unknown package: the classic date code" grep -qaF "Today's date is "$'\x0bJ.' "$h/NEWS.ASC"
 
+# Text the package still reads as a code: a ♥ for the signature's first
+# letter, on WWIV. A warning line for it, the news written all the same,
+# and the list in the home; reworded, the list goes.
+SIGNATURE_FIRST=72
+h=$(home warned)
+put_byte "$h/VESTRAN.CFG" $BBS_SOFTWARE 4
+put_byte "$h/VESTRAN.CFG" $SIGNATURE_FIRST 3
+compile "$h" --compile
+expect_rc "a code in the signature" 0
+check "a code in the signature: one warning line" \
+    test "$(grep -cx 'vestran: warning: the signature: "♥h" is read as a code by WWIV in NEWS.ANS, NEWS.ASC' "$WORK/err")" = 1
+check "a code in the signature: the list in the home" grep -qx 'the signature: "♥h" .*' "$h/VESTRAN.WRN"
+put_byte "$h/VESTRAN.CFG" $SIGNATURE_FIRST 84
+compile "$h" --compile
+check "reworded: no warning" not_grep -q warning "$WORK/err"
+check "reworded: no list" test ! -e "$h/VESTRAN.WRN"
+
 # ---- purges ----
 
 h=$(home purged)

@@ -12,6 +12,8 @@
 #include "screen/screen.h"
 #include "vestran/app/error_report.h"
 #include "vestran/news/compile.h"
+#include "vestran/news/unwritten.h"
+#include "vestran/state/home.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -112,6 +114,17 @@ void CompileBulletins() {
     }
 
     screen::WriteAt(25, 13, "All done!  Press any key...", BlueOnGrey);
+    // Text the package will still take for its codes: how much, and where
+    // the list of it is (the window has room for no more).
+    const std::string list = state::HomePath(state::WarningsFileName);
+    const int error =
+        news::WriteUnwrittenList(list, result.Unwritten, state::ConfiguredPackage(state::Config));
+    if (const std::size_t n = result.Unwritten.size(); n > 0) {
+        const std::string count = std::to_string(n) + (n == 1 ? " code in text: " : " codes in text: ");
+        screen::WriteAt(
+            25, 14, Fitted(count + (error == 0 ? "see " + std::string(state::WarningsFileName) : "no list")),
+            RedOnGrey);
+    }
     WaitForKey();
     screen::RestoreScreen();
 }

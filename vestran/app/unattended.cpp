@@ -22,6 +22,7 @@
 #include "vestran/app/error_report.h"
 #include "vestran/app/load_style.h"
 #include "vestran/news/compile.h"
+#include "vestran/news/unwritten.h"
 #include "vestran/news/web_outputs.h"
 #include "vestran/post/post.h"
 #include "vestran/post/settings.h"
@@ -236,6 +237,14 @@ Ending Report(const news::UnattendedCompile& result, Log& log) {
     }
     if (result.Files.empty())
         log.Done() << "no news file is configured: " << result.Bulletins << " bulletins compiled into none\n";
+    // Text the package will still take for its codes: the sysop should
+    // reword it. A warning: the news is written all the same.
+    const state::BbsPackage package = state::ConfiguredPackage(state::Config);
+    for (const news::UnwrittenText& text : result.Unwritten)
+        log.Error() << "warning: " << news::UnwrittenInWords(text, package) << "\n";
+    const std::string list = state::HomePath(state::WarningsFileName);
+    if (const int error = news::WriteUnwrittenList(list, result.Unwritten, package); error != 0)
+        log.Error() << "cannot write " << ShownPath(list) << ": " << ErrorInWords(error) << "\n";
     return end;
 }
 

@@ -180,6 +180,7 @@ WebNews NewsForWeb(const CompileInputs& inputs, const WebTargets& web, std::stri
 UnattendedCompile Results(const CompileResult& run, const std::vector<std::unique_ptr<WebFile>>& web) {
     UnattendedCompile result;
     result.Bulletins = run.Bulletins;
+    result.Unwritten = run.Unwritten;
     std::vector<FileResult> files;
     for (const OutputResult& r : run.Outputs) {
         FileResult& f = files.emplace_back();

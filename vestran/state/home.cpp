@@ -166,7 +166,7 @@ OwnFiles::OwnFiles(const std::string& home, const ConfigRecord& config) : home_(
     const bool listed = PresentNames(home, present);
     for (const char* own :
          {ConfigFileName, IndexFileName, DataFileName, HeaderFileName, LockFileName, OldDataFileName,
-          OldStylesFileName, ExchangeFileName, PostSettingsFileName, PostedFileName}) {
+          OldStylesFileName, ExchangeFileName, PostSettingsFileName, PostedFileName, WarningsFileName}) {
         if (!listed || std::find(present.begin(), present.end(), own) != present.end()) {
             files_.push_back(dos::IdentityOf(home + own));
         } else {
@@ -201,6 +201,7 @@ void RemoveLeftoversOfHome() {
     dos::RemoveLeftoverReplacement(IndexPath());
     dos::RemoveLeftoverReplacement(DataPath());
     dos::RemoveLeftoverReplacement(HomePath(PostedFileName));
+    dos::RemoveLeftoverReplacement(HomePath(WarningsFileName));
     // Styles are replaced through side files too: ".NAME.VSS.new".
     dos::SearchRec rec;
     int rc = dos::FindFirst(HomeDirectory + ".*.VSS.new", dos::attr::Hidden, rec);

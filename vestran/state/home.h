@@ -70,6 +70,7 @@ inline constexpr char OldStylesFileName[] = "VESTRAN.STL";     // 1.12 styles, r
 inline constexpr char ExchangeFileName[] = "VESTRAN.TMP";      // text handed to an external editor
 inline constexpr char PostSettingsFileName[] = "VESTRAN.FTN";  // where and how new bulletins are posted
 inline constexpr char PostedFileName[] = "VESTRAN.PST";        // the bulletins posted so far
+inline constexpr char WarningsFileName[] = "VESTRAN.WRN";      // text the BBS will still read as its codes
 
 // A file of the home directory.
 std::string HomePath(std::string_view name);
