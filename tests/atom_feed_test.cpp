@@ -99,6 +99,10 @@ TEST(AtomFeed, DatesWithTheirOffset) {
     zone("UTC0");
     EXPECT_EQ(Rfc3339(std::time_t{0}), "1970-01-01T00:00:00Z");
     EXPECT_EQ(Rfc3339(FeedDate{2027, 1, 4}), "2027-01-04T00:00:00Z");
+    // A damaged index's years, kept to the four digits of a date.
+    EXPECT_EQ(Rfc3339(FeedDate{5881610, 7, 11}), "9999-07-11T00:00:00Z");
+    EXPECT_EQ(Rfc3339(FeedDate{7, 3, 1}), "0007-03-01T00:00:00Z");
+    EXPECT_EQ(Rfc3339(FeedDate{-40, 1, 1}), "0001-01-01T00:00:00Z");
     zone("<+0530>-5:30");
     EXPECT_EQ(Rfc3339(std::time_t{0}), "1970-01-01T05:30:00+05:30");
     zone("EST5EDT,M3.2.0,M11.1.0");

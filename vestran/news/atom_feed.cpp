@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/news/atom_feed.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -174,18 +175,15 @@ std::string XmlText(std::string_view utf8) {
 }
 
 std::string Rfc3339(std::time_t when) {
-    std::tm local{};
-    if (localtime_r(&when, &local) == nullptr) {
-        std::tm utc{};
-        gmtime_r(&when, &utc);
-        char text[40];
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-        return text;
-    }
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    std::tm t{};
+    const bool local = localtime_r(&when, &t) != nullptr;
+    if (!local) gmtime_r(&when, &t);
+    // Four digits of year whatever the year, as RFC 3339 has them.
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     // Offsets are under a day: hours and minutes of at most two digits.
-    const int offset = static_cast<int>(local.tm_gmtoff / 60 % (24 * 60));
+    const int offset = local ? static_cast<int>(t.tm_gmtoff / 60 % (24 * 60)) : 0;
     const int size = offset < 0 ? -offset : offset;
     char zone[32] = "Z";
     if (offset != 0)
@@ -194,14 +192,17 @@ std::string Rfc3339(std::time_t when) {
 }
 
 std::string Rfc3339(const FeedDate& day) {
+    // A damaged index can date a bulletin in any year: the feed's dates
+    // stay within the four digits a date has.
+    const FeedDate d{std::clamp(day.Year, 1, 9999), std::clamp(day.Month, 1, 12), std::clamp(day.Day, 1, 31)};
     std::tm midnight{};
-    midnight.tm_year = day.Year - 1900;
-    midnight.tm_mon = day.Month - 1;
-    midnight.tm_mday = day.Day;
+    midnight.tm_year = d.Year - 1900;
+    midnight.tm_mon = d.Month - 1;
+    midnight.tm_mday = d.Day;
     midnight.tm_isdst = -1;
     const std::time_t when = std::mktime(&midnight);
     // A day the clock cannot place is still a day.
-    if (when == static_cast<std::time_t>(-1)) return IsoDate(day) + "T00:00:00Z";
+    if (when == static_cast<std::time_t>(-1)) return IsoDate(d) + "T00:00:00Z";
     return Rfc3339(when);
 }
 
