@@ -100,8 +100,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             case HomeOption: {
                 std::error_code error;
-                if (option.Value.empty() || !std::filesystem::is_directory(option.Value, error))
-                    return invalid("the style directory '" + option.Value + "' does not exist");
+                if (option.Value.empty() || !std::filesystem::is_directory(option.Value, error)) {
+                    const bool there = !option.Value.empty() && std::filesystem::exists(option.Value, error);
+                    return invalid("the style directory '" + option.Value +
+                                   (there ? "' is not a directory" : "' does not exist"));
+                }
                 line.Home = option.Value;
                 break;
             }

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsedLine, ::testing::Values(
     LineCase{"HomeForTheCompile", {"--compile", "--hom=/tmp"}, Action::Compile, false, 60, "", "/tmp"},
     LineCase{"HomeThatIsNoDirectory", {"--home", "/no/such/dir"}, Action::Invalid, false, 60,
              "the home directory '/no/such/dir' does not exist"},
+    LineCase{"HomeThatIsAFile", {"--home", "/dev/null"}, Action::Invalid, false, 60,
+             "the home directory '/dev/null' is not a directory"},
     LineCase{"HomeEmpty", {"--home="}, Action::Invalid, false, 60, "the home directory '' does not exist"},
     LineCase{"PrefixOfTwo", {"--h"}, Action::Invalid, false, 60,
              "option '--h' is ambiguous; possibilities: '--home' '--html' '--help'"},

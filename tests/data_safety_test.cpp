@@ -645,12 +645,49 @@ TEST_F(CompileRunTest, AFileThatExistsButCannotBeOpenedIsReportedNeverMadeAnew) 
     }
 }
 
-TEST_F(HomeTest, AConfigurationThatIsALinkToADeviceIsNeverReplaced) {
-    fs::create_symlink("/dev/null", home_ / "VESTRAN.CFG");
-    ScriptedFrontEnd fe;
-    fe.AddKey('Q');
-    EXPECT_EQ(app::RunVestran(), platform::dos::error::AccessDenied);
-    EXPECT_TRUE(fs::is_symlink(home_ / "VESTRAN.CFG"));
+// A configuration or style that is there but is no file: nothing is made
+// in its place, and what it is decides the outcome. A configuration that
+// cannot be read ends the run on its access; a style the defaults stand in
+// for, in memory.
+TEST_F(HomeTest, AConfigurationOrStyleThatIsNoFileIsNeverReplaced) {
+    struct Case {
+        const char* Name;
+        const char* File;
+        std::function<void(const fs::path&)> Make;
+        int Exit;
+    };
+    const auto link = [](const fs::path& p) { fs::create_symlink("/dev/null", p); };
+    const auto fifo = [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); };
+    const auto directory = [](const fs::path& p) { fs::create_directory(p); };
+    const Case cases[] = {
+        {"configuration, a link to a device", "VESTRAN.CFG", link, platform::dos::error::AccessDenied},
+        {"configuration, a FIFO", "VESTRAN.CFG", fifo, platform::dos::error::AccessDenied},
+        {"configuration, a directory", "VESTRAN.CFG", directory, platform::dos::error::AccessDenied},
+        {"style, a FIFO", "DEFAULT.VSS", fifo, 0},
+        {"style, a link to a device", "DEFAULT.VSS", link, 0},
+    };
+    alarm(20);  // a read that waits on a FIFO ends the test program
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const auto& entry : fs::directory_iterator(home_)) fs::remove_all(entry.path());
+        if (std::string(c.File) != "VESTRAN.CFG") WriteConfig();
+        c.Make(home_ / c.File);
+        const auto kind = fs::symlink_status(home_ / c.File).type();
+        testkit::ResetProgramState();
+        ScriptedFrontEnd fe;
+        if (c.Exit == 0) {
+            // The start-up, up to the main menu, which would cover the notice.
+            app::LoadConfiguration();
+            EXPECT_TRUE(fe.CurrentFrame().Shows("Unable To Load DEFAULT.VSS...  Not A Regular File"));
+            EXPECT_EQ(state::CurrentStyle.Title.str(), style::DefaultStyle().Title.str());
+        } else {
+            fe.AddKey('Q');
+            EXPECT_EQ(app::RunVestran(), c.Exit);
+            EXPECT_TRUE(fe.CurrentFrame().Shows("Runtime Error (5)"));
+        }
+        EXPECT_EQ(fs::symlink_status(home_ / c.File).type(), kind);
+    }
+    alarm(0);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 

@@ -299,7 +299,9 @@ TEST_F(ExchangeTest, ImportThatCannotReadKeepsTheText) {
     // The first read of /proc/self/mem fails (EIO): that is no empty file.
     const Case cases[] = {
         {"missing.txt", "File not found: "},
-        {"adir", "File access denied: "},
+        // What is there but is no file says so, whatever the open said.
+        {"adir", "Not a regular file: "},
+        {"/dev/zero", "Not a regular file: /dev/zero"},
         {"/proc/self/mem", "Disk read error: /proc/self/mem"},
         {"/no/such/dir/x.txt", "Path not found: /no/such/dir/x.txt"},
     };

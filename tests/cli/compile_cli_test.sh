@@ -324,6 +324,37 @@ compile "$h" --compile --home "$WORK/no-such-dir"
 expect_rc "--home that does not exist" 64
 check "--home that does not exist: says so" grep -q "home directory '$WORK/no-such-dir' does not exist" "$WORK/err"
 
+# Names that are there but are no file of the kind asked for: each is told
+# as what it is, with the exit code --help gives, and left as it was.
+# CASE NAME MAKE EXIT WORDS: MAKE turns the NAME of a fresh home into it.
+make_dir() { rm -f "$1" && mkdir "$1"; }
+make_fifo() { rm -f "$1" && mkfifo "$1"; }
+make_device() { rm -f "$1" && ln -s /dev/null "$1"; }
+while read -r what name make want words; do
+    h=$(home "odd-$what")
+    put_strn "$h/VESTRAN.CFG" 206 DEFAULT.VSS
+    $make "$h/$name"
+    compile "$h" --compile
+    expect_rc "$what" "$want"
+    check "$what: says what it is" grep -qF "$h/$name is not a regular file ($words)" "$WORK/err"
+    check "$what: left as it was" test -e "$h/$name" -a ! -f "$h/$name"
+done <<'CASES'
+cfg-directory VESTRAN.CFG make_dir 78 a directory
+cfg-fifo VESTRAN.CFG make_fifo 78 a FIFO
+cfg-device VESTRAN.CFG make_device 78 a device
+idx-directory VESTRAN.IDX make_dir 5 a directory
+style-fifo DEFAULT.VSS make_fifo 0 a FIFO
+style-device DEFAULT.VSS make_device 0 a device
+CASES
+check "a style that is no file: the default style is used" grep -q "; the default style is used$" "$WORK/err"
+check "a style that is no file: no run-time error" not_grep "run-time error" "$WORK/err"
+check "a style that is no file: the news is written" test -s "$h/NEWS.ANS"
+
+touch "$WORK/a-file"
+compile "$h" --compile --home "$WORK/a-file"
+expect_rc "--home that is a file" 64
+check "--home that is a file: says so" grep -q "home directory '$WORK/a-file' is not a directory" "$WORK/err"
+
 # ---- an output that cannot be created ----
 
 h=$(home cannot-create)

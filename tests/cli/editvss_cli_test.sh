@@ -48,6 +48,13 @@ for args in "--frobnicate" "-x" "STYLE --colour"; do
 done
 check "no style file was made" no_files
 
+# A style directory that is not one is told as what it is.
+run --home /dev/null
+check "--home on a file: exit code 64" test "$RC" = 64
+check "--home on a file: says so" grep -qF "editvss: the style directory '/dev/null' is not a directory" "$WORK/err"
+run --home "$WORK/no-such-dir"
+check "--home not there: says so" grep -qF "the style directory '$WORK/no-such-dir' does not exist" "$WORK/err"
+
 # A text that cannot be written is an I/O error, said on standard error.
 for args in "--help" "--version" "/?"; do
     (cd "$WORK/run" && setsid -w "$EDITVSS" $args </dev/null >/dev/full 2>"$WORK/err")

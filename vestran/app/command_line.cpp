@@ -103,10 +103,14 @@ const std::vector<OptionRow>& OptionRows() {
          "when started by its bare name)",
          [](CommandLine& line, const std::string& value) {
              std::error_code error;
-             if (value.empty() || !std::filesystem::is_directory(value, error))
-                 return "the home directory '" + value + "' does not exist";
-             line.Home = value;
-             return std::string();
+             if (!value.empty() && std::filesystem::is_directory(value, error)) {
+                 line.Home = value;
+                 return std::string();
+             }
+             // Something there that is no directory is told as what it is.
+             if (!value.empty() && std::filesystem::exists(value, error))
+                 return "the home directory '" + value + "' is not a directory";
+             return "the home directory '" + value + "' does not exist";
          }},
         {"charset", 0, "NAME", false,
          "the terminal's character set, cp437 or utf-8\n"
@@ -235,10 +239,10 @@ std::string HelpText() {
            "  74  the report could not be written to standard output or error (the\n"
            "      compile itself went through)\n"
            "  75  the bulletins are in use by another vestran\n"
-           "  78  VESTRAN.CFG is missing, too short, unreadable or from version 1.12:\n"
-           "      start vestran once on the terminal to set it up, or name the home\n"
-           "      directory that holds it with --home; or VESTRAN.FTN is missing or wrong\n"
-           "      (with --post)\n"
+           "  78  VESTRAN.CFG is missing, not a regular file, too short, unreadable or\n"
+           "      from version 1.12: start vestran once on the terminal to set it up,\n"
+           "      or name the home directory that holds it with --home; or VESTRAN.FTN is\n"
+           "      missing or wrong (with --post)\n"
            "  64  bad usage\n"
            "  any other: the run-time error number of an unexpected I/O error\n"
            "Without --compile: 0 after \"Quit To DOS\", 1 when the version 1.12 upgrade\n"

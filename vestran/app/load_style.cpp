@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "screen/screen.h"
@@ -58,10 +60,18 @@ void LoadStyle() {
         if (ReadStyle(StylePath(name))) return;
     }
 
+    state::CurrentStyle = DefaultStyle();
+    // A directory, FIFO or device of that name cannot be read, and is not
+    // to be replaced by a style file either: the defaults serve in memory.
+    if (!platform::dos::NonRegularKind(StylePath(name)).empty()) {
+        screen::WriteMessage("Unable To Load " + name + "...  Not A Regular File; Default Style Used...\r\n");
+        // Long enough to be read before the next screen covers it.
+        platform::Delay(1600);
+        return;
+    }
     if (!state::FreshConfig) {
         screen::WriteMessage("Unable To Load " + name + "...  Creating New One...");
     }
-    state::CurrentStyle = DefaultStyle();
     SaveStyle();
 }
 

@@ -2,6 +2,7 @@
 #include "vestran/app/startup.h"
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
 #include "platform/dos/process.h"
 #include "platform/pc/console.h"
 #include "platform/pc/cp437.h"
@@ -152,6 +153,10 @@ void LoadConfiguration() {
 
     // Only a file that is not there, or too short to hold the record, is
     // made anew; one that cannot be opened or read ends the run untouched.
+    // A directory, FIFO or device of that name is not a missing file: it
+    // is told as what it is, and nothing is made in its place.
+    if (!platform::dos::NonRegularKind(ConfigPath()).empty())
+        platform::RunError(platform::dos::error::AccessDenied, ConfigPath());
     platform::dos::File f;
     long records = 0;
     const int openError = platform::dos::Reset(f, ConfigPath(), sizeof(ConfigRecord));

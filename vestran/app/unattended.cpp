@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
 #include "platform/dos/process.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/runerror.h"
@@ -209,7 +210,10 @@ std::string NotCreatedInWords(const std::vector<news::FileResult>& files) {
 void ReadStyle(Log& log) {
     const std::string name = platform::TrimRight(state::Config.StyleFileName.str());
     style::StyleRecord probe;
-    if (!style::ReadStyleFile(state::HomeDirectory + name, probe)) {
+    if (const std::string what = platform::dos::NotRegularWords(state::HomeDirectory + name); !what.empty()) {
+        log.Error() << "the style " << ShownPath(state::HomeDirectory + name) << " " << what
+                    << "; the default style is used\n";
+    } else if (!style::ReadStyleFile(state::HomeDirectory + name, probe)) {
         log.Error() << "the style " << Shown(name) << " cannot be read; the default style is used\n";
     }
     LoadStyle();
@@ -311,6 +315,12 @@ Ending PostNews(const post::Settings& settings, Ending end, Log& log) {
 
 // The run in its home, once the home is chosen.
 Ending CompileInHome(const CommandLine& line, Log& log) {
+    // A configuration that is there but no file is not missing: say what
+    // it is, and leave it alone.
+    if (const std::string what = platform::dos::NotRegularWords(state::ConfigPath()); !what.empty()) {
+        log.Error() << "no configuration: " << ShownPath(state::ConfigPath()) << " " << what << "\n";
+        return {exit_code::Configuration};
+    }
     // Where there is no configuration there are no bulletins either: leave
     // such a directory as it is (no lock file) and say where we looked.
     if (!platform::dos::FileExists(state::ConfigPath())) {
@@ -336,6 +346,13 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     post::Settings postSettings;
     if (line.Post && !ReadPostSettings(log, postSettings)) return {exit_code::Configuration};
     // A run that finds nothing to do creates nothing, not even the lock.
+    // An index that is no file is no empty list of bulletins: the run
+    // ends as the menu program's does, on the file's access.
+    if (const std::string what = platform::dos::NotRegularWords(state::IndexPath()); !what.empty()) {
+        log.Error() << "the bulletins cannot be read: " << ShownPath(state::IndexPath()) << " " << what
+                    << "\n";
+        return {platform::dos::error::AccessDenied};
+    }
     if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
 
     // No bulletin is read before the bulletins are ours: the menu program
@@ -358,6 +375,13 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     state::RemoveLeftoversOfNewsFiles(state::Config);
     // Made by nobody while it waited for the lock: there is still nothing
     // to do, and an empty index is not made for it.
+    // An index that is no file is no empty list of bulletins: the run
+    // ends as the menu program's does, on the file's access.
+    if (const std::string what = platform::dos::NotRegularWords(state::IndexPath()); !what.empty()) {
+        log.Error() << "the bulletins cannot be read: " << ShownPath(state::IndexPath()) << " " << what
+                    << "\n";
+        return {platform::dos::error::AccessDenied};
+    }
     if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
     ReadStyle(log);
     store::Table.LoadIndex();

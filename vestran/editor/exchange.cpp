@@ -7,6 +7,7 @@
 
 #include "pictures/vestran/images.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
 #include "platform/dos/process.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/console.h"
@@ -120,7 +121,10 @@ std::string PlainText(std::string_view markup) {
 }
 
 std::string FailureReason(int dosError, std::string_view name) {
-    const std::string words = platform::ErrorInWords(dosError) + ": ";
+    // What is there but is no file is told as such: a device or a FIFO
+    // is neither "not found" nor a matter of rights.
+    const std::string kind = dos::NonRegularKind(name);
+    const std::string words = (kind.empty() ? platform::ErrorInWords(dosError) : "Not a regular file") + ": ";
     // The Linux file the name came to, as much of its end as the field
     // holds beside the words.
     std::string path = std::filesystem::path(dos::HostPath(name)).lexically_normal().string();
