@@ -684,6 +684,10 @@ TEST_F(HomeTest, AConfigurationOrStyleThatIsNoFileIsNeverReplaced) {
             fe.AddKey('Q');
             EXPECT_EQ(app::RunVestran(), c.Exit);
             EXPECT_TRUE(fe.CurrentFrame().Shows("Runtime Error (5)"));
+            // The report names the file and says what it is.
+            EXPECT_TRUE(fe.CurrentFrame().Shows("VESTRAN.CFG: "));
+            EXPECT_TRUE(fe.CurrentFrame().Shows(
+                std::string(c.Name).ends_with("directory") ? "Is a directory" : "not a regular file"));
         }
         EXPECT_EQ(fs::symlink_status(home_ / c.File).type(), kind);
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/dos/dos_internal.h"
+#include "platform/dos/file_kind.h"
 #include "platform/pc/runerror.h"
 
 namespace platform::dos::detail {
@@ -73,7 +74,10 @@ int OpenRegular(const std::string& host, int flags, int other, int& fdOut, mode_
     fdOut = -1;
     struct stat st;
     if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (!S_ISDIR(st.st_mode)) return other;
+        if (!S_ISDIR(st.st_mode)) {
+            NoteNotRegular(DoingOf(flags), host, other);
+            return other;
+        }
         NoteFailure(DoingOf(flags), host, EISDIR);
         return error::AccessDenied;
     }

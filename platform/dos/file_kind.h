@@ -16,4 +16,15 @@ std::string NonRegularKind(std::string_view dosPath);
 // "is not a regular file (a FIFO)" and the like; empty as above.
 std::string NotRegularWords(std::string_view dosPath);
 
+// Ends the run with run-time error 5 (File access denied), its report naming
+// the file and what it is: for a name that is there but can be neither read
+// nor replaced.
+[[noreturn]] void RunErrorNotRegular(const char* doing, std::string_view dosPath);
+
+namespace detail {
+// Notes that a call found no regular file at hostPath, for the report of
+// the run-time error it leads to (code: the DOS error the call gives).
+void NoteNotRegular(const char* doing, const std::string& hostPath, int code);
+}  // namespace detail
+
 }  // namespace platform::dos

@@ -36,6 +36,9 @@ struct FileFailure {
     std::string Doing;  // "create", "open", "read", "write", "replace", ...
     std::string Path;   // the host's name of the file; empty: no file failed
     int Errno = 0;
+    // Why, in words, when errno has none for it (something that is there
+    // but is no regular file); empty: errno's own words.
+    std::string Reason;
     // What to do, when the caller knows better than errno tells.
     std::string Advice;
     // The DOS errors the failure can have been reported as (0: none more).

@@ -79,8 +79,8 @@ std::string Wrapped(const std::string& text) {
 std::string FileFailureText(const platform::RunTimeError& error) {
     const platform::FileFailure& failure = error.File;
     if (failure.Path.empty()) return {};
-    return "vestran: cannot " + failure.Doing + " " + failure.Path + ": " + std::strerror(failure.Errno) +
-           "; " + WhatToDo(failure);
+    const std::string why = failure.Reason.empty() ? std::strerror(failure.Errno) : failure.Reason;
+    return "vestran: cannot " + failure.Doing + " " + failure.Path + ": " + why + "; " + WhatToDo(failure);
 }
 
 std::string CannotCreateInWords(int error, bool ownFile) {

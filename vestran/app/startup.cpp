@@ -153,10 +153,12 @@ void LoadConfiguration() {
 
     // Only a file that is not there, or too short to hold the record, is
     // made anew; one that cannot be opened or read ends the run untouched.
-    // A directory, FIFO or device of that name is not a missing file: it
-    // is told as what it is, and nothing is made in its place.
-    if (!platform::dos::NonRegularKind(ConfigPath()).empty())
-        platform::RunError(platform::dos::error::AccessDenied, ConfigPath());
+    // A FIFO or device of that name is not a missing file: it is told as
+    // what it is, and nothing is made in its place. (A directory cannot be
+    // opened at all, and is told so below.)
+    if (const std::string kind = platform::dos::NonRegularKind(ConfigPath());
+        !kind.empty() && kind != "a directory")
+        platform::dos::RunErrorNotRegular("open", ConfigPath());
     platform::dos::File f;
     long records = 0;
     const int openError = platform::dos::Reset(f, ConfigPath(), sizeof(ConfigRecord));
