@@ -56,6 +56,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies are those of the shared libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# --png loads libansilove (and libgd, the image codecs and X11 under it)
+# only when it is asked for: a picture is no part of a terminal tool's
+# every start.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libansilove1)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "vestran keeps up to 50 dated news bulletins of coloured text and compiles them,
 through a bulletin style, into the ANSI, ASCII and AVATAR news files a BBS

@@ -135,6 +135,9 @@ const std::vector<OptionRow>& OptionRows() {
          [](CommandLine& line, const std::string& value) {
              if (!news::PngSupported())
                  return std::string("this build has no PNG support (--png needs libansilove)");
+             if (std::string why; !news::LoadPngLibrary(why))
+                 return "--png needs libansilove, which cannot be loaded (" + why +
+                        "): install the package " + news::PngLibraryPackage;
              if (value.empty()) return std::string("the file name for '--png' is empty");
              line.PngFile = value;
              return std::string();
