@@ -976,6 +976,26 @@ TEST_F(CompileTest, TheCompileWindowCountsTheCodesInTextAndTheListNamesEach) {
     EXPECT_FALSE(fs::exists(dir_ / "VESTRAN.WRN"));
 }
 
+TEST_F(CompileTest, ANewsFileFoundUnderAnotherCaseTakesTheConfiguredName) {
+    // Yesterday's files in capitals, the configuration now in small letters
+    // (a reader that looks names up case-sensitively finds only those).
+    WriteAll(dir_ / "NEWS.ANS", "old");
+    WriteAll(dir_ / "news.asc", "old");
+    fs::permissions(dir_ / "NEWS.ANS",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    state::Config.AnsiFileName = Name("news.ans");
+    state::Config.AsciiFileName = Name("news.asc");
+    state::Config.AvatarFileName = "";
+    AddBulletin("One", Today(), {"x"});
+    Compile();
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "news.ans", "news.asc"}));
+    EXPECT_NE(Read("news.ans").find("One"), std::string::npos);
+    EXPECT_NE(Read("news.asc").find("One"), std::string::npos);
+    // The same file, its mode kept.
+    EXPECT_EQ(fs::status(dir_ / "news.ans").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 }  // namespace
 
 // ---- The run without a screen (vestran --compile) ----

@@ -31,6 +31,8 @@ using testkit::Frame;
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr std::uint8_t Enter = 13, Esc = 27, Space = ' ', Backspace = 8;
 
 std::vector<std::uint8_t> ReadFileBytes(const fs::path& p) {
@@ -315,6 +317,69 @@ TEST_F(SetupMenuTest, APauseCodeTheSysopTypedStaysWhenThePackageChanges) {
         ASSERT_EQ(saved.size(), 255u);
         EXPECT_EQ(saved[244], c.from + 1);
         EXPECT_EQ(saved[90], c.after.size());
+    }
+}
+
+TEST_F(SetupMenuTest, NewsFileNamesStillThePackagesDefaultsFollowTheNextPackage) {
+    // From a new configuration's names through every package and back: WWIV
+    // and Mystic find lower-case extensions only, WWIV's plain file is .msg.
+    struct Step {
+        std::string ansi, ascii, avatar;
+    };
+    const Step steps[] = {
+        {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT"},  // Synchronet
+        {"news.ans", "news.asc", "news.avt"},  // Mystic
+        {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT"},  // ENiGMA½
+        {"news.ans", "news.msg", "news.avt"},  // WWIV
+        {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT"},  // Renegade
+        {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT"},  // None
+        {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT"},  // Classic
+    };
+    Ext(Up);  // item 16
+    for (int i = 0; i < 7; ++i) Key(Space);
+    Key(Esc);
+    Run();
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i + 1);
+        const Frame& f = FrameAt(static_cast<std::size_t>(2 + i));
+        EXPECT_EQ(f.Text(9, 35, 9), steps[i].ansi + " ");
+        EXPECT_EQ(f.Text(10, 35, 9), steps[i].ascii + " ");
+        EXPECT_EQ(f.Text(11, 35, 9), steps[i].avatar + " ");
+    }
+
+    // Names the sysop changed stay, all three, even one of them changed.
+    for (const std::string& changed : {"TXT/NEWS.ANS"s, "NEWS.ANS"s}) {
+        testkit::ScriptedFrontEnd fe;
+        state::Config = state::DefaultConfig();
+        state::Config.AsciiFileName = changed == "NEWS.ANS" ? "news.asc" : "NEWS.ASC";
+        state::Config.AnsiFileName = changed;
+        const std::string ascii = state::Config.AsciiFileName.str();
+        fe.AddExtended(Up);
+        fe.AddKey(Space);
+        fe.AddKey(Space);  // Mystic
+        fe.AddKey(Esc);
+        app::SetupMenu();
+        EXPECT_EQ(state::Config.BbsSoftware, 2);
+        EXPECT_EQ(state::Config.AnsiFileName.str(), changed);
+        EXPECT_EQ(state::Config.AsciiFileName.str(), ascii);
+        EXPECT_EQ(state::Config.AvatarFileName.str(), "NEWS.AVT");
+    }
+}
+
+TEST_F(SetupMenuTest, ANewsFileNameTypedForMysticOrWwivKeepsItsSmallLetters) {
+    for (const std::uint8_t package : {2, 4}) {
+        SCOPED_TRACE(int{package});
+        testkit::ScriptedFrontEnd fe;
+        state::Config = state::DefaultConfig();
+        state::Config.BbsSoftware = package;
+        for (int i = 1; i < 5; ++i) fe.AddExtended(Down);
+        fe.AddKey(Space);
+        for (int i = 0; i < 12; ++i) fe.AddKey(Backspace);
+        for (char ch : std::string("text/news.ans")) fe.AddKey(static_cast<std::uint8_t>(ch));
+        fe.AddKey(Enter);
+        fe.AddKey(Esc);
+        app::SetupMenu();
+        EXPECT_EQ(state::Config.AnsiFileName.str(), "text/news.ans");
     }
 }
 

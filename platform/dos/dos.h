@@ -281,6 +281,11 @@ bool TextLimitMet(const TextFile& t);
 // Removes a file (or a link, not what it names); a directory, device, FIFO
 // or socket is refused (5).
 [[nodiscard]] int Erase(std::string_view path);
+// Gives a file found under another spelling of the path's last name, in
+// case only ("NEWS.ANS" for "news.ans"), exactly that name: a program that
+// looks names up case-sensitively then finds it. A link is renamed itself.
+// 0 also when there is nothing to do (no such file, or the name as given).
+[[nodiscard]] int SpellAsGiven(std::string_view path);
 
 namespace attr {
 constexpr std::uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, VolumeId = 0x08, Directory = 0x10,

@@ -84,6 +84,25 @@ int Rename(std::string_view oldPath, std::string_view newPath) {
     return PathError(errno, to);
 }
 
+int SpellAsGiven(std::string_view path) {
+    const std::string host = HostPath(path);
+    std::string given(path);
+    std::replace(given.begin(), given.end(), '\\', '/');
+    if (IsDrivePrefix(given)) given = given.substr(2);
+    const std::string wanted = detail::BaseOf(given), found = detail::BaseOf(host);
+    // Found as given, or not found at all (the name is then kept as given).
+    if (wanted.empty() || found == wanted || !detail::SameIgnoringCase(found, wanted)) return error::None;
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return error::None;
+    const std::string to = detail::Join(detail::ParentOf(host), wanted);
+    // An exact match would have been found first: nothing of that name is there.
+    if (SeamRename(host.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return error::None;
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (rename(host.c_str(), to.c_str()) == 0) return error::None;
+    }
+    return PathError(errno, to);
+}
+
 int Erase(std::string_view path) {
     std::string host = HostPath(path);
     // A device, FIFO or socket is no file to erase.

@@ -140,6 +140,8 @@ void Unhighlight(int item) {
     screen::WriteMessage(Labels[item - 1]);
 }
 
+bool ExactNames() { return state::LooksUpNamesExactly(state::ConfiguredPackage(Config)); }
+
 template <std::size_t N>
 void EditText(platform::StrN<N>& field, int width, bool upperCase) {
     std::string text = field.str();
@@ -183,9 +185,11 @@ void EditItem(int item) {
         case 2: EditText(Config.BbsName, 24, false); break;
         case 3: EditText(Config.Signature, 14, false); break;
         case 4: EditPauseCode(); break;
-        case 5: EditText(Config.AnsiFileName, 35, true); break;
-        case 6: EditText(Config.AsciiFileName, 35, true); break;
-        case 7: EditText(Config.AvatarFileName, 35, true); break;
+        // Capitals, as DOS boards name their files; as typed for a board
+        // that looks its names up case-sensitively.
+        case 5: EditText(Config.AnsiFileName, 35, !ExactNames()); break;
+        case 6: EditText(Config.AsciiFileName, 35, !ExactNames()); break;
+        case 7: EditText(Config.AvatarFileName, 35, !ExactNames()); break;
         case 8:
             app::SelectStyle();
             DrawFormScreen();

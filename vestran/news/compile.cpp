@@ -188,6 +188,12 @@ void CommitAll(const std::vector<OpenOutput>& open, const std::vector<dos::File*
     files.insert(files.end(), with.begin(), with.end());
     for (dos::File* f : files) platform::CheckIo(dos::ReadyToCommit(*f));
     for (dos::File* f : files) platform::CheckIo(dos::CommitReplace(*f));
+    // A news file found under another case of its name ("NEWS.ANS" for a
+    // configured "news.ans") now has the new news: it takes the name, or a
+    // reader that looks names up case-sensitively would not find it.
+    for (const OpenOutput& o : open) {
+        if (!o.InMemory) platform::CheckIo(dos::SpellAsGiven(o.Result->Name));
+    }
 }
 
 // How far an output has come: where its next byte goes.

@@ -48,8 +48,28 @@ bool IsPackagePauseCode(BbsPackage package, std::string_view pauseCode) {
            (!codes.OtherPause.empty() && pauseCode == codes.OtherPause);
 }
 
+NewsFileNames DefaultNewsFiles(BbsPackage package) {
+    switch (PackageNumbered(static_cast<std::uint8_t>(package))) {
+        case BbsPackage::Mystic: return {"news.ans", "news.asc", "news.avt"};
+        case BbsPackage::Wwiv: return {"news.ans", "news.msg", "news.avt"};
+        default: return {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT"};
+    }
+}
+
+bool LooksUpNamesExactly(BbsPackage package) {
+    return package == BbsPackage::Mystic || package == BbsPackage::Wwiv;
+}
+
 void ChangePackage(ConfigRecord& cfg, BbsPackage to) {
-    if (IsPackagePauseCode(ConfiguredPackage(cfg), cfg.PauseCode.str())) cfg.PauseCode = CodesOf(to).Pause;
+    const BbsPackage from = ConfiguredPackage(cfg);
+    if (IsPackagePauseCode(from, cfg.PauseCode.str())) cfg.PauseCode = CodesOf(to).Pause;
+    const NewsFileNames old = DefaultNewsFiles(from), next = DefaultNewsFiles(to);
+    if (cfg.AnsiFileName.str() == old.Ansi && cfg.AsciiFileName.str() == old.Ascii &&
+        cfg.AvatarFileName.str() == old.Avatar) {
+        cfg.AnsiFileName = next.Ansi;
+        cfg.AsciiFileName = next.Ascii;
+        cfg.AvatarFileName = next.Avatar;
+    }
     cfg.BbsSoftware = static_cast<std::uint8_t>(to);
 }
 

@@ -58,8 +58,21 @@ BbsPackage NextPackage(BbsPackage package);
 // True for a pause code the package itself uses, and for an empty one.
 bool IsPackagePauseCode(BbsPackage package, std::string_view pauseCode);
 
+// The news file names a package finds by the name its menus give ("NEWS"):
+// WWIV and Mystic on Linux add lower-case extensions and look the name up
+// case-sensitively, WWIV showing ".msg" to callers without ANSI.
+struct NewsFileNames {
+    std::string_view Ansi, Ascii, Avatar;
+};
+NewsFileNames DefaultNewsFiles(BbsPackage package);
+// True for a package that looks its file names up case-sensitively: a name
+// typed for it is kept as typed.
+bool LooksUpNamesExactly(BbsPackage package);
+
 // Puts the configuration on another package. The pause code follows when it
-// was the old package's own (or empty); one the sysop typed stays.
+// was the old package's own (or empty); one the sysop typed stays. So do
+// the news file names: when all three are still the old package's default
+// names, they become the new package's.
 void ChangePackage(ConfigRecord& cfg, BbsPackage to);
 
 }  // namespace state
