@@ -558,7 +558,7 @@ TEST_F(PostTest, ADamagedPostedSetPostsNothing) {
     }
 }
 
-TEST_F(PostTest, AKillAtAnyFileCallNeverPostsABulletinUnderTwoSerials) {
+TEST_F(PostTest, AKillOrFailureAtAnyFileCallNeverPostsABulletinUnderTwoSerials) {
     Add("Posted before", Day(2027, 1, 1));
     ASSERT_EQ(post::PostNewBulletins(Run(100)).Posted, 1);
     ClearInbound();
@@ -574,42 +574,58 @@ TEST_F(PostTest, AKillAtAnyFileCallNeverPostsABulletinUnderTwoSerials) {
     ASSERT_GE(calls[2], 3);  // the set twice, the packet once
 
     for (int kind = 0; kind < 3; ++kind) {
+        const auto call = static_cast<faults::Call>(kind);
+        std::vector<faults::Outcome> outcomes = {faults::Outcome::Kill, faults::Outcome::Fail};
+        if (call == faults::Call::Write) {
+            outcomes.push_back(faults::Outcome::TornKill);
+            outcomes.push_back(faults::Outcome::Short);
+        }
         for (long k = 1; k <= calls[kind]; ++k) {
-            const std::string where = "call kind " + std::to_string(kind) + " #" + std::to_string(k);
-            ClearInbound();
-            WriteAll(home_.File("VESTRAN.PST"), setBefore);
-            const pid_t pid = fork();
-            if (pid == 0) {
-                faults::Arm(static_cast<faults::Call>(kind), k, EIO, faults::Outcome::Kill);
-                try {
-                    (void)post::PostNewBulletins(Run(200));
-                } catch (...) {}
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status)) << where;
-            EXPECT_EQ(WEXITSTATUS(status), faults::KilledExitCode) << where;
+            for (const faults::Outcome what : outcomes) {
+                const std::string where = "call kind " + std::to_string(kind) + " #" + std::to_string(k) +
+                                          " outcome " + std::to_string(static_cast<int>(what));
+                ClearInbound();
+                WriteAll(home_.File("VESTRAN.PST"), setBefore);
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    faults::Arm(call, k, ENOSPC, what);
+                    int code = 0;
+                    try {
+                        const post::PostResult r = post::PostNewBulletins(Run(200));
+                        code = r.Error != 0 ? 1 : 0;
+                    } catch (const platform::RunTimeError&) {
+                        code = 2;
+                    }
+                    _exit(code);
+                }
+                int status = 0;
+                waitpid(pid, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status)) << where;
+                if (what == faults::Outcome::Kill || what == faults::Outcome::TornKill)
+                    EXPECT_EQ(WEXITSTATUS(status), faults::KilledExitCode) << where;
+                else
+                    EXPECT_NE(WEXITSTATUS(status), 0) << where << ": the failure went unseen";
 
-            // The next night's run, later.
-            const post::PostResult again = post::PostNewBulletins(Run(300));
-            EXPECT_EQ(again.Error, 0) << where;
-            std::map<std::string, std::set<std::string>> msgids;  // subject: MSGIDs in any packet
-            for (const fs::path& path : Packets()) {
-                if (path.extension() != ".pkt") continue;
-                const Packet p = ReadPacket(ReadAll(path));
-                EXPECT_TRUE(p.Whole) << where << ": " << path;
-                for (const PacketMessage& m : p.Messages) msgids[m.Subject].insert(m.Kludge("MSGID"));
+                // The next night's run, later.
+                const post::PostResult again = post::PostNewBulletins(Run(300));
+                EXPECT_EQ(again.Error, 0) << where;
+                std::map<std::string, std::set<std::string>> msgids;  // subject: MSGIDs in any packet
+                for (const fs::path& path : Packets()) {
+                    if (path.extension() != ".pkt") continue;
+                    const Packet p = ReadPacket(ReadAll(path));
+                    EXPECT_TRUE(p.Whole) << where << ": " << path;
+                    for (const PacketMessage& m : p.Messages) msgids[m.Subject].insert(m.Kludge("MSGID"));
+                }
+                EXPECT_EQ(msgids.count("Posted before"), 0u) << where;
+                for (const char* subject : {"New one", "New two"}) {
+                    EXPECT_EQ(msgids[subject].size(), 1u) << where << ": " << subject;
+                }
+                EXPECT_NE(*msgids["New one"].begin(), *msgids["New two"].begin()) << where;
+                for (const auto& e : Posted().Entries) EXPECT_FALSE(e.Waiting) << where << ": " << e.Subject;
+                EXPECT_EQ(Posted().Entries.size(), 3u) << where;
+                EXPECT_FALSE(fs::exists(inbound_ / ".VESTRAN.OUT.new")) << where;
+                EXPECT_EQ(post::PostNewBulletins(Run(400)).Posted, 0) << where;
             }
-            EXPECT_EQ(msgids.count("Posted before"), 0u) << where;
-            for (const char* subject : {"New one", "New two"}) {
-                EXPECT_EQ(msgids[subject].size(), 1u) << where << ": " << subject;
-            }
-            EXPECT_NE(*msgids["New one"].begin(), *msgids["New two"].begin()) << where;
-            for (const auto& e : Posted().Entries) EXPECT_FALSE(e.Waiting) << where << ": " << e.Subject;
-            EXPECT_EQ(Posted().Entries.size(), 3u) << where;
-            EXPECT_FALSE(fs::exists(inbound_ / ".VESTRAN.OUT.new")) << where;
-            EXPECT_EQ(post::PostNewBulletins(Run(400)).Posted, 0) << where;
         }
     }
 }
