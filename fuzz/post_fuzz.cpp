@@ -10,7 +10,7 @@
 // Promises checked: settings that parse hold an area tag of printable words,
 // addresses in range, a password and names that fit their fields, and a
 // problem names its line inside the text; a posted set that parses is
-// written back to the same bytes; a packet of two messages made of any
+// written back as the same set in as many bytes; a packet of two messages made of any
 // subject and body reads as exactly two messages, whole, each body line
 // printable and at most 79 columns, with no control line but our own.
 #include <string>
@@ -61,7 +61,11 @@ void CheckPostedSet(const std::string& bytes) {
         return;
     }
     FUZZ_CHECK(set.Entries.size() <= 50);
-    FUZZ_CHECK(post::PostedSetBytes(set) == bytes);
+    // Written again it is the same set in as many bytes (what lies behind a
+    // subject's length is not kept).
+    const std::string again = post::PostedSetBytes(set);
+    post::PostedSet reread;
+    FUZZ_CHECK(again.size() == bytes.size() && post::ParsePostedSet(again, reread, problem) && reread == set);
 }
 
 int Get16(const std::string& b, std::size_t at) {
