@@ -247,9 +247,11 @@ TEST(PostSettings, AFileOfEveryKeyWithCommentsAndTheSysopsSpacing) {
     EXPECT_EQ(s.Origin, "Caf\x82 \xcd Board");  // the same characters in code page 437
     EXPECT_EQ(s.ToName, "Everybody");
 
-    const post::SettingsRead least =
-        post::ParseSettings("area = A\nfrom = 1:2/3\nto = 1:2/4\npackets = in\n");
+    const post::SettingsRead least = post::ParseSettings(
+        "\xEF\xBB\xBF"
+        "area = A\nfrom = 1:2/3\nto = 1:2/4\npackets = in\n");
     ASSERT_TRUE(least.Problem.empty()) << least.Problem;
+    EXPECT_EQ(least.Values.Area, "A");  // behind a byte order mark
     EXPECT_EQ(least.Values.ToName, "All");
     EXPECT_EQ(least.Values.Origin, "");
     EXPECT_EQ(least.Values.Password, "");

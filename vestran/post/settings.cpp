@@ -146,6 +146,9 @@ std::string AddressText(const Address& a) {
 SettingsRead ParseSettings(std::string_view text) {
     SettingsRead read;
     read.Found = true;
+    // An editor that saves UTF-8 with a byte order mark puts it before the
+    // first key, where it would make an unknown key of an invisible one.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::array<int, Keys.size()> setOn{};  // the line each key was set on
     int lineNumber = 0;
     while (!text.empty()) {
