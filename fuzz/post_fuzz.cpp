@@ -31,6 +31,16 @@ bool Printable(const std::string& line) {
     return true;
 }
 
+// Text a sysop may type: no control byte (the soft CR, a letter of the code
+// page, is made safe only where a message carries it).
+bool NoControl(const std::string& text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) return false;
+    }
+    return true;
+}
+
 void CheckSettings(const std::string& text) {
     const post::SettingsRead r = post::ParseSettings(text);
     FUZZ_CHECK(r.Found);
@@ -44,8 +54,8 @@ void CheckSettings(const std::string& text) {
     FUZZ_CHECK(!s.Area.empty() && s.Area.size() <= 60);
     for (const char c : s.Area + s.Password) FUZZ_CHECK(c > ' ' && c <= '~');
     FUZZ_CHECK(s.Password.size() <= 8);
-    FUZZ_CHECK(!s.ToName.empty() && s.ToName.size() <= 35 && Printable(s.ToName));
-    FUZZ_CHECK(Printable(s.Origin));
+    FUZZ_CHECK(!s.ToName.empty() && s.ToName.size() <= 35 && NoControl(s.ToName));
+    FUZZ_CHECK(NoControl(s.Origin));
     for (const post::Address& a : {s.From, s.To}) {
         FUZZ_CHECK(a.Zone >= 1 && a.Zone <= 32767 && a.Net >= 0 && a.Net <= 32767);
         FUZZ_CHECK(a.Node >= 0 && a.Node <= 32767 && a.Point >= 0 && a.Point <= 32767);
