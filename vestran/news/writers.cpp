@@ -69,6 +69,7 @@ inline void CollectByte(NewsOutput& o, char c) {
 // is decided by them first.
 void CollectCode(NewsOutput& o, std::string_view bytes) {
     if (!o.Enabled || bytes.empty()) return;
+    if (o.WatchLineEnds && bytes.find('\n') != std::string_view::npos) o.AfterLineEnd = true;
     if (!o.Literal.Holding()) {
         Collect(o, bytes);
         return;
@@ -78,9 +79,23 @@ void CollectCode(NewsOutput& o, std::string_view bytes) {
     Collect(o, encoded);
 }
 
+// Something shown in attr comes next: after a line end, on a board that may
+// have reset the colours there, they are stated in full first.
+inline void ColoursComing(NewsOutput& o, std::uint8_t attr) {
+    if (!o.AfterLineEnd) return;
+    o.AfterLineEnd = false;
+    if (attr != 7) CollectCode(o, FullSgrSequence(attr));
+}
+
 // One byte of the sysop's text, shown in attr, from place.
 inline void CollectText(NewsOutput& o, char c, std::uint8_t attr, int place) {
     if (!o.Enabled) return;
+    if (o.WatchLineEnds) {
+        if (c == '\n')
+            o.AfterLineEnd = true;
+        else if (c != '\r')
+            ColoursComing(o, attr);
+    }
     if (!o.Literal.Holding() && !o.Literal.Special(static_cast<std::uint8_t>(c))) {
         CollectByte(o, c);
         return;
@@ -204,10 +219,24 @@ std::string SgrSequence(std::uint8_t from, std::uint8_t to) {
     return std::string(s, BuildSgr(from, to, s));
 }
 
+std::string FullSgrSequence(std::uint8_t to) {
+    const int fg = to & 0x0F, bg = to >> 4;
+    std::string s = "\x1b[0";
+    if (fg >= 8) s += ";1";
+    if (fg % 8 != 7) s += std::string(";3") + AnsiColourDigits[fg % 8];
+    if (bg != 0) s += std::string(";4") + AnsiColourDigits[bg % 8];
+    return s + "m";
+}
+
 namespace {
 
 void ChangeColour(NewsOutputs& out, std::uint8_t a) {
-    if (a != out.CurrentAttr && out.Ansi.Enabled) {
+    if (out.Ansi.AfterLineEnd) {
+        // The terminal holds these colours or the board's reset: set them
+        // whatever it holds.
+        out.Ansi.AfterLineEnd = false;
+        if (a != 7 || out.CurrentAttr != 7) CollectCode(out.Ansi, FullSgrSequence(a));
+    } else if (a != out.CurrentAttr && out.Ansi.Enabled) {
         if (out.Ansi.Literal.Holding()) {
             char s[SgrBlock];
             CollectCode(out.Ansi, {s, BuildSgr(out.CurrentAttr, a, s)});
@@ -247,8 +276,9 @@ void Advance(NewsOutput& o, const char* end) {
 // first other element starts, or the end.
 std::size_t WriteCommon(NewsOutputs& out, std::string_view markup, std::size_t i, bool templateMode) {
     const std::size_t n = markup.size();
-    // Text held back waits for what follows: the reader's path decides it.
-    if (AnyHeld(out)) return i;
+    // Text held back waits for what follows, and the first thing after a
+    // watched line end may need its colours: the reader's path decides.
+    if (AnyHeld(out) || out.Ansi.AfterLineEnd) return i;
     const bool* const leader = out.Leaders.data();
     while (i < n) {
         const std::size_t end = std::min(n, i + CommonChunk);
@@ -313,6 +343,7 @@ std::size_t WriteMarkupElement(NewsOutputs& out, std::string_view markup, std::s
                     CollectCode(out.Ansi, "\x1b[" + std::to_string(e.Count) + "C");
                 } else {
                     // A coloured background has to be painted.
+                    ColoursComing(out.Ansi, out.CurrentAttr);
                     CollectCode(out.Ansi, blanks);
                 }
                 const char avatar[] = {22, 25, 1, 32, static_cast<char>(e.Count)};
@@ -410,6 +441,10 @@ void WriteLiterallyFor(NewsOutputs& out, BbsPackage package, std::string_view pa
                          (out.Ansi.Enabled && out.Ansi.Literal.Special(byte)) ||
                          (out.Avatar.Enabled && out.Avatar.Literal.Special(byte));
     }
+    // WWIV's page pause is followed by its reset at the next line end.
+    out.Ansi.WatchLineEnds = package == BbsPackage::Wwiv;
+    out.Ansi.AfterLineEnd = false;
+    if (out.Ansi.WatchLineEnds && out.Ansi.Enabled) out.Leaders['\n'] = true;
 }
 
 int PlaceNumber(const TextPlace& place) {

@@ -27,6 +27,10 @@ constexpr char AnsiColourDigits[] = "04261537";
 
 // The ANSI SGR sequence for a change from one attribute to another.
 std::string SgrSequence(std::uint8_t from, std::uint8_t to);
+// The SGR sequence that sets an attribute whatever the terminal had: a
+// reset, then bold, foreground and background where they are not the
+// reset's.
+std::string FullSgrSequence(std::uint8_t to);
 
 // One news output: enabled when its configured name is not empty.
 struct NewsOutput {
@@ -41,6 +45,11 @@ struct NewsOutput {
     // The sysop's text in the codes of the package the file is for; by
     // default written as it is.
     LiteralText Literal;
+    // For a board that resets the colours at a line end after its own page
+    // pause (WWIV): the first thing a line shows in colour states them in
+    // full. AfterLineEnd: a line end was written, nothing in colour since.
+    bool WatchLineEnds = false;
+    bool AfterLineEnd = false;
 };
 
 // Where a piece of text in the news comes from: told with the text that a
