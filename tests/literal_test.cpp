@@ -101,6 +101,14 @@ const std::vector<Case> Cases = {
      "b",
      {}},
     {BbsPackage::Synchronet, Ans | Asc, "50%OFF |AO \x0F \x17", "50%OFF |AO \x0F \x17", {}},
+    // A 1Ah ends its display of the file: nothing can show it.
+    {BbsPackage::Synchronet,
+     Ans | Asc,
+     "a\x1A"
+     "b",
+     "a\x1A"
+     "b",
+     {"\x1A"}},
 
     // ENiGMA½: "%" and two capitals, known or not; the ANSI file repeats
     // the colours in force, the ASCII file puts a NUL after the "%".

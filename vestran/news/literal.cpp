@@ -41,6 +41,7 @@ LiteralText::LiteralText(BbsPackage package, NewsKind kind, std::string_view pau
             // Codes only with the board's "extra attribute codes" on.
             lead('|', 1);
             lead(0x03, 1);
+            lead(0x1A, 0);  // ends the display of a menu file
             break;
         case BbsPackage::Enigma: lead('%', 2); break;
         case BbsPackage::Wwiv:
@@ -82,6 +83,7 @@ void LiteralText::Decide(std::string_view next, std::string& out) {
             if (h.Byte == 0x01) out += 'A';
             // Callers without ANSI are sent neither byte at all.
             if (kind_ == NewsKind::Ascii && (h.Byte == 0x01 || h.Byte == 0x03)) unwritten(0);
+            if (h.Byte == 0x1A) unwritten(0);
             break;
         case BbsPackage::Enigma:
             if (twoFollow && IsCapital(n0) && IsCapital(n1)) {
