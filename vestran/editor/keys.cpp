@@ -97,7 +97,12 @@ void DrawModeLabel(const EditorState& state) {
         case ColourMode::Normal: break;
     }
     // The label is drawn in the current colour: a sample of what typing gives.
-    screen::WriteAt(1, StatusRow, " " + widgets::ModeWord(state.Cells) + " ", console::TextAttr);
+    // Built by appending: a blank put in front of a temporary string is an
+    // insert that GCC 12's optimiser takes for an overlapping copy.
+    std::string label(1, ' ');
+    label += widgets::ModeWord(state.Cells);
+    label += ' ';
+    screen::WriteAt(1, StatusRow, label, console::TextAttr);
 }
 
 std::string TwoDigits(int n) {

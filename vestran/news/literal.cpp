@@ -72,7 +72,11 @@ void LiteralText::Decide(std::string_view next, std::string& out) {
     const std::uint8_t n0 = At(next, 0), n1 = At(next, 1);
     const bool twoFollow = next.size() >= 2;
     auto unwritten = [&](std::size_t after) {
-        unwritten_.push_back({h.Place, std::string(1, b) + std::string(next.substr(0, after))});
+        // Appended, not concatenated: two temporaries joined are an insert
+        // GCC 12's optimiser warns of as an overlapping copy.
+        std::string text(1, b);
+        text += next.substr(0, after);
+        unwritten_.push_back({h.Place, std::move(text)});
     };
     out += b;
     switch (package_) {

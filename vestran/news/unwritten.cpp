@@ -19,7 +19,14 @@ std::string FileOf(const std::string& name) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::string Quoted(const std::string& cp437) { return "\"" + platform::Cp437ToUtf8(cp437) + "\""; }
+std::string Quoted(const std::string& cp437) {
+    // Appended piece by piece: '"' put in front of a temporary is an insert
+    // GCC 12's optimiser warns of as an overlapping copy.
+    std::string text(1, '"');
+    text += platform::Cp437ToUtf8(cp437);
+    text += '"';
+    return text;
+}
 
 }  // namespace
 

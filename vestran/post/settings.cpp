@@ -139,7 +139,12 @@ bool ParseAddress(std::string_view text, Address& address) {
 
 std::string AddressText(const Address& a) {
     std::string text = std::to_string(a.Zone) + ":" + std::to_string(a.Net) + "/" + std::to_string(a.Node);
-    if (a.Point != 0) text += "." + std::to_string(a.Point);
+    if (a.Point != 0) {
+        // Appended piece by piece: "." put in front of a temporary is an
+        // insert GCC 12's optimiser warns of as an overlapping copy.
+        text += '.';
+        text += std::to_string(a.Point);
+    }
     return text;
 }
 
