@@ -55,6 +55,30 @@ TEST_F(HomeTest, TheProgramsOwnFilesAreToldByWhereTheyAreNotHowTheyAreTyped) {
     EXPECT_FALSE(own.Contains(home + "/VESTRAN.NEW"));
 }
 
+// A link to one of the program's files is that file, whatever it is called
+// and wherever it lies: every style of the home counts, not only the one
+// configured.
+TEST_F(HomeTest, ALinkToAnOwnFileIsThatFile) {
+    state::Config.StyleFileName = "NEON.VSS";
+    for (const char* name : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "NEON.VSS", "BOXED.VSS"})
+        WriteAll(dir_ / name, name);
+    WriteAll(dir_ / "NEWS.ANS", "news");
+    const fs::path www = home_.Dir() / "www";
+    fs::create_directory(www);
+    for (const char* name : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "NEON.VSS", "BOXED.VSS", "NEWS.ANS"}) {
+        const bool own = std::string(name) != "NEWS.ANS";
+        const fs::path symlink = www / (std::string("sym-") + name + ".html");
+        const fs::path hardlink = www / (std::string("hard-") + name + ".png");
+        fs::create_symlink(dir_ / name, symlink);
+        fs::create_hard_link(dir_ / name, hardlink);
+        const state::OwnFiles looked;
+        for (const fs::path& link : {symlink, hardlink}) {
+            EXPECT_EQ(state::IsOwnFile(link.string()), own) << link;
+            EXPECT_EQ(looked.Contains(link.string()), own) << link;
+        }
+    }
+}
+
 TEST_F(HomeTest, TheSweepRemovesSideFilesOnlyAndTheNewsOnesOnceTheirNamesAreKnown) {
     const std::vector<std::string> sides = {".VESTRAN.CFG.new", ".VESTRAN.IDX.new", ".VESTRAN.DAT.new",
                                             ".NIGHT.VSS.new"};

@@ -174,6 +174,12 @@ OwnFiles::OwnFiles(const std::string& home, const ConfigRecord& config) : home_(
         }
     }
     files_.push_back(dos::IdentityOf(home + platform::TrimRight(config.StyleFileName.str())));
+    // Every style of the home, as a file: a link to any of them, by
+    // another name or from another directory, is that style.
+    dos::SearchRec rec;
+    for (int rc = dos::FindFirst(home + "*.VSS", dos::attr::AnyFile, rec); rc == dos::error::None;
+         rc = dos::FindNext(rec))
+        files_.push_back(dos::IdentityOf(home + rec.Name));
     files_.push_back(dos::IdentityOf(platform::process::ProgramPath()));
     if (const std::string program = platform::process::ExecutableFile(); !program.empty())
         files_.push_back(dos::IdentityOf(program));

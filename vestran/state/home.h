@@ -91,7 +91,9 @@ std::string ResolveIn(const std::string& home, const std::string& name);
 
 // True when a file name names one of the program's own files (its
 // configuration, bulletins, header, lock, styles, old data or the program
-// itself): no news file or exported text may take its place.
+// itself): no news file or exported text may take its place. A file is
+// known as itself (device and inode), so a link to one, symbolic or hard,
+// by any name and from anywhere, is that file too.
 bool IsOwnFile(const std::string& name);
 
 // The program's own files, each looked up once, for names checked in a row
