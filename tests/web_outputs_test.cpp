@@ -150,6 +150,69 @@ TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// Two spellings of one file that is not there yet are one file: the second
+// target is refused before anything is written, and the first is written
+// as it should be.
+TEST_F(WebOutputsTest, TwoSpellingsOfOneNewFileAreRefusedBeforeAnythingIsWritten) {
+    fs::create_directory(dir_ / "out");
+    fs::create_directory_symlink(dir_ / "out", dir_ / "via");
+    state::Config.AvatarFileName = Name("NEWS.NEW");
+    struct Case {
+        std::string Page, Feed;
+        bool FeedRefused;
+    };
+    const std::string out = (dir_ / "out").string();
+    const Case cases[] = {
+        {out + "/x", out + "/./x", true},
+        {out + "/x", (dir_ / "via" / "x").string(), true},
+        {out + "/x", out + "/../out/x", true},
+        {(dir_ / "." / "NEWS.NEW").string(), out + "/y", false},  // the page over a news file made this run
+        {out + "/x", out + "/X", false},                          // Linux names: two files
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Page + " and " + c.Feed);
+        for (const char* name : {"out/x", "out/X", "out/y", "NEWS.NEW"}) fs::remove(dir_ / name);
+        WebTargets web;
+        web.HtmlFile = platform::dos::LinuxName(c.Page);
+        web.AtomFile = platform::dos::LinuxName(c.Feed);
+        const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);
+        const bool pageRefused = c.Page.ends_with("NEWS.NEW");
+        for (const FileResult& f : result.Files) {
+            const bool refused =
+                (f.Role == FileRole::WebPage && pageRefused) || (f.Role == FileRole::Feed && c.FeedRefused);
+            EXPECT_EQ(f.Error != 0, refused) << platform::dos::HostPath(f.Name);
+            EXPECT_EQ(f.Written, !refused) << platform::dos::HostPath(f.Name);
+        }
+        // Every news file holds the news, the one the page would have taken too.
+        for (const char* name : {"NEWS.ANS", "NEWS.ASC", "NEWS.NEW"})
+            EXPECT_NE(ReadAll(dir_ / name).find("Second"), std::string::npos) << name;
+        EXPECT_EQ(ReadAll(dir_ / "NEWS.NEW").find("<html"), std::string::npos);
+        if (!pageRefused) {
+            EXPECT_NE(ReadAll(dir_ / "out" / "x").find("<html"), std::string::npos);
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
+    }
+}
+
+// A web file whose own rename fails after the news files took their place
+// is that file's failure: the news files are written, it is not, and the
+// run goes on to the others.
+TEST_F(WebOutputsTest, AWebFileThatFailsToTakeItsPlaceIsToldAsItself) {
+    faults::Arm(faults::Call::Rename, 1, EIO, faults::Outcome::Fail, "news.html");
+    const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
+    faults::Disarm();
+    for (const FileResult& f : result.Files) {
+        const bool page = f.Role == FileRole::WebPage;
+        EXPECT_EQ(f.Written, !page) << f.Name;
+        EXPECT_EQ(f.Error, page ? platform::dos::ErrorFromErrno(EIO) : 0) << f.Name;
+    }
+    EXPECT_EQ(ReadAll(dir_ / "news.html"), "yesterday's news.html");
+    for (const char* name : {"NEWS.ANS", "NEWS.ASC", "NEWS.AVT", "news.atom"})
+        EXPECT_NE(ReadAll(dir_ / name).find("Second"), std::string::npos) << name;
+    for (const auto& [name, bytes] : Snapshot()) EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+}
+
 // With the site's address the links are absolute: the feed beside the page
 // wherever the two are written.
 TEST_F(WebOutputsTest, SiteAddressMakesTheLinksAbsolute) {

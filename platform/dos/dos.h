@@ -62,6 +62,13 @@ int ErrorFromErrno(int errnoValue, IoContext context = IoContext::General);
 // directory; the empty path is the current directory.
 std::string HostPath(std::string_view dosPath);
 
+// A path typed for Linux (on the command line), as a path every call here
+// takes as it is: case-sensitive, a backslash a character of the name, no
+// drive letter, relative to the current directory; nothing is looked for in
+// another case. HostPath gives the Linux path back.
+std::string LinuxName(std::string_view linuxPath);
+bool IsLinuxName(std::string_view path);
+
 // The real path of what a DOS path names (links, "." and ".." resolved, the
 // names as they are on disk), or empty when it does not exist.
 std::string RealPath(std::string_view dosPath);
@@ -183,8 +190,9 @@ void RemoveLeftoverReplacement(std::string_view targetPath);
 [[nodiscard]] int ReplaceWholeFile(std::string_view targetPath, const void* data, std::size_t size);
 
 // True when two DOS paths name one file: the same file on disk (links and
-// hard links followed) when the first exists, else the same host path once
-// links are followed, letters folded.
+// hard links followed) when the first exists; for a file not there yet, the
+// same directory on disk and the same name in it (letters folded, unless
+// both are Linux names), however the two paths spell the way there.
 bool SameFile(std::string_view a, std::string_view b);
 
 // What a DOS path names, looked up once, for a path compared with many.
@@ -193,6 +201,13 @@ struct FileIdentity {
     bool Exists = false;
     unsigned long long Device = 0;
     unsigned long long Inode = 0;
+    // The directory it is in (or would be made in), when that is there,
+    // and its name in it.
+    bool DirectoryExists = false;
+    unsigned long long DirectoryDevice = 0;
+    unsigned long long DirectoryInode = 0;
+    std::string Name;
+    bool Literal = false;  // the path was a Linux name (LinuxName)
 };
 FileIdentity IdentityOf(std::string_view path);
 // SameFile of the two paths the identities were taken of.

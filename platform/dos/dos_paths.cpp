@@ -203,7 +203,24 @@ std::string JoinComponents(std::string start, std::string_view path, bool search
 
 }  // namespace
 
+namespace {
+// A Linux name starts with a byte no typed path holds: any use of one that
+// does not come through HostPath sees an empty path, never another file.
+constexpr char LinuxNameMark = '\0';
+}  // namespace
+
+std::string LinuxName(std::string_view linuxPath) { return LinuxNameMark + std::string(linuxPath); }
+
+bool IsLinuxName(std::string_view path) { return !path.empty() && path[0] == LinuxNameMark; }
+
 std::string HostPath(std::string_view dosPath) {
+    if (IsLinuxName(dosPath)) {
+        std::string p(dosPath.substr(1));
+        if (!p.empty() && p[0] == '/') return p;
+        std::string start = CurrentDirectory();
+        if (start.empty()) start.assign(1, '.');
+        return p.empty() ? start : Join(start, p);
+    }
     std::string p(dosPath);
     std::replace(p.begin(), p.end(), '\\', '/');
     // There is one drive. "C:\X" is /X; "C:X" is X in its current directory.
@@ -242,18 +259,41 @@ std::string RealPath(std::string_view dosPath) {
 FileIdentity IdentityOf(std::string_view path) {
     FileIdentity id;
     id.Host = ReplacementTarget(path);
+    id.Literal = IsLinuxName(path);
     struct stat st;
     if (stat(id.Host.c_str(), &st) == 0) {
         id.Exists = true;
         id.Device = st.st_dev;
         id.Inode = st.st_ino;
     }
+    // Where it is, or would be made: what tells two spellings of a file not
+    // there yet ("out/x", "out/./x", "link-to-out/x") apart or not.
+    const std::string name = BaseOf(id.Host);
+    if (!name.empty() && name != "." && name != ".." && stat(ParentOf(id.Host).c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        id.DirectoryExists = true;
+        id.DirectoryDevice = st.st_dev;
+        id.DirectoryInode = st.st_ino;
+        id.Name = name;
+    }
     return id;
 }
 
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
-    if (a.Exists) return b.Exists && a.Device == b.Device && a.Inode == b.Inode;
-    return SameIgnoringCase(a.Host, b.Host);
+    if (a.Exists && b.Exists) return a.Device == b.Device && a.Inode == b.Inode;
+    // Two Linux names are the files of the names as typed. A name that is
+    // not there is the other file when it is the same name in the same
+    // directory; letters folded unless both are Linux names, as a DOS name
+    // finds a file that differs from it only in case (a Linux name that
+    // only differs in case from one of the program's files would be found
+    // by the program as that file).
+    const bool exact = a.Literal && b.Literal;
+    if (exact && a.Exists != b.Exists) return false;
+    if (a.DirectoryExists && b.DirectoryExists)
+        return a.DirectoryDevice == b.DirectoryDevice && a.DirectoryInode == b.DirectoryInode &&
+               (exact ? a.Name == b.Name : SameIgnoringCase(a.Name, b.Name));
+    if (a.Exists) return false;
+    return exact ? a.Host == b.Host : SameIgnoringCase(a.Host, b.Host);
 }
 
 bool SameFile(std::string_view a, std::string_view b) { return SameFile(IdentityOf(a), IdentityOf(b)); }

@@ -247,7 +247,7 @@ for own in VESTRAN.CFG vestran.idx NEWS.ANS; do
     expect_rc "$own as the page" 73
     why="It is one of Vestran's own files"
     [ "$own" = NEWS.ANS ] && why="File access denied"
-    check "$own as the page: said so" grep -qF "unable to create $file: $why" "$WORK/err"
+    check "$own as the page: said so, by the name typed" grep -qF "unable to create $h/$own: $why" "$WORK/err"
     check "$own as the page: left as it was" test "$(md5sum <"$file")" = "$before"
 done
 
@@ -279,6 +279,41 @@ for own in VESTRAN.CFG VESTRAN.DAT DEFAULT.VSS NEON.VSS; do
         done
     done
 done
+
+# Names typed on the command line are Linux names: as typed, in their own
+# case, a backslash part of the name, no drive letter.
+h=$(home linux-names)
+mkdir "$h/www"
+echo "the old page" >"$h/www/index.html"
+compile "$h" --compile --html www/INDEX.HTML --atom 'www\news.atom'
+expect_rc "Linux names" 0
+check "Linux names: INDEX.HTML is made" grep -q "<html" "$h/www/INDEX.HTML"
+check "Linux names: index.html is left alone" grep -qx "the old page" "$h/www/index.html"
+check "Linux names: a backslash is a character" grep -q "<feed" "$h/www\\news.atom"
+check "Linux names: nothing in www/news.atom" test ! -e "$h/www/news.atom"
+compile "$h" --compile --html Z:www/pic.html
+expect_rc "a drive letter is part of the name" 73
+check "a drive letter is part of the name: said so" grep -qF "unable to create $h/Z:www/pic.html: Path not found" "$WORK/err"
+check "a drive letter is part of the name: nothing in www" test ! -e "$h/www/pic.html"
+
+# Two spellings of one new file: refused before anything is written, the
+# second named; the news files hold what a run without the web page writes.
+h=$(home two-spellings)
+compile "$h" --compile
+cp "$h/NEWS.ANS" "$WORK/plain.ans"
+rm "$h"/NEWS.*
+mkdir "$h/out"
+compile "$h" --compile --html "$h/./NEWS.ANS" --atom out/x
+expect_rc "the page over a news file made this run" 73
+check "the page over a news file made this run: names the page" \
+    grep -qF "unable to create $h/NEWS.ANS: File access denied" "$WORK/err"
+check "the page over a news file made this run: the news as it is" cmp -s "$h/NEWS.ANS" "$WORK/plain.ans"
+check "the page over a news file made this run: no run-time error" bash -c "! grep -q run-time '$WORK/err'"
+compile "$h" --compile --html out/y --atom out/./y
+expect_rc "two spellings of one page" 73
+check "two spellings of one page: names the second" grep -qF "unable to create $h/out/y: File access denied" "$WORK/err"
+check "two spellings of one page: the first is written" grep -q "<html" "$h/out/y"
+check "two spellings of one page: the news as it is" cmp -s "$h/NEWS.ANS" "$WORK/plain.ans"
 
 mkdir -p "$WORK/locked"
 echo "old page" >"$WORK/locked/news.html"

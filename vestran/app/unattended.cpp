@@ -397,9 +397,12 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     };
     const bool hadBulletins = store::Table.Count() > 0;
     news::WebTargets web;
-    web.HtmlFile = line.HtmlFile;
-    web.PngFile = line.PngFile;
-    web.AtomFile = line.AtomFile;
+    // Names typed on the command line are Linux names, taken as typed; only
+    // the names the configuration holds are DOS names.
+    const auto typed = [](const std::string& name) { return name.empty() ? name : dos::LinuxName(name); };
+    web.HtmlFile = typed(line.HtmlFile);
+    web.PngFile = typed(line.PngFile);
+    web.AtomFile = typed(line.AtomFile);
     web.SiteUrl = line.SiteUrl;
     const news::UnattendedCompile result = news::CompileWithoutScreen(ProgramCompileInputs(), onPurge, web);
     if (result.Bulletins == 0) {

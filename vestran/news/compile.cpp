@@ -178,22 +178,29 @@ struct OpenOutput {
     bool InMemory;
 };
 
-// Puts every news file in its place: each is checked first, so that a run
-// replaces all of them or, when one cannot be, none.
-void CommitAll(const std::vector<OpenOutput>& open, const std::vector<dos::File*>& with) {
+// Puts every news file in its place, then the caller's files: each is
+// checked first, so that a run replaces all of them or, when one cannot be,
+// none. A caller's file that fails to take its place after the news files
+// did is its own failure (returned, one per file), not the run's: the news
+// files are written by then.
+std::vector<int> CommitAll(const std::vector<OpenOutput>& open, const std::vector<dos::File*>& with) {
     std::vector<dos::File*> files;
     for (const OpenOutput& o : open) {
         if (!o.InMemory) files.push_back(&o.Output->File);
     }
+    const std::size_t news = files.size();
     files.insert(files.end(), with.begin(), with.end());
     for (dos::File* f : files) platform::CheckIo(dos::ReadyToCommit(*f));
-    for (dos::File* f : files) platform::CheckIo(dos::CommitReplace(*f));
+    for (std::size_t k = 0; k < news; ++k) platform::CheckIo(dos::CommitReplace(*files[k]));
     // A news file found under another case of its name ("NEWS.ANS" for a
     // configured "news.ans") now has the new news: it takes the name, or a
     // reader that looks names up case-sensitively would not find it.
     for (const OpenOutput& o : open) {
         if (!o.InMemory) platform::CheckIo(dos::SpellAsGiven(o.Result->Name));
     }
+    std::vector<int> errors;
+    for (dos::File* f : with) errors.push_back(dos::CommitReplace(*f));
+    return errors;
 }
 
 // How far an output has come: where its next byte goes.
@@ -334,7 +341,7 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
     // Only now do the new news files take the place of the old ones.
     FlushOutputs(out);
     result.Unwritten = UnwrittenIn(open, inputs.Bulletins);
-    CommitAll(open, options.CommitWith);
+    result.CommitErrors = CommitAll(open, options.CommitWith);
     for (const OpenOutput& o : open) {
         o.Result->Written = true;
         o.Result->Bytes = o.Output->BytesWritten;

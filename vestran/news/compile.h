@@ -79,8 +79,9 @@ struct CompileOptions {
     // leaves them out.
     bool PausePrompts = true;
     // Replacements the caller has written (the web page and the picture):
-    // put in place with the news files, all of them checked before the
-    // first takes its place.
+    // put in place after the news files, all of them checked before the
+    // first takes its place. One whose own commit fails then is told in
+    // CommitErrors, not as the run's failure.
     std::vector<platform::dos::File*> CommitWith;
 };
 
@@ -115,6 +116,10 @@ struct CompileResult {
     bool GivenUp = false;               // WriteNone, and an output could not be created
     std::vector<OutputResult> Outputs;  // one per target tried, in their order
     std::vector<UnwrittenText> Unwritten;
+    // One per replacement of CommitWith: 0 when it took its place, else
+    // the DOS error of its commit, which came after the news files' own
+    // (they are written all the same).
+    std::vector<int> CommitErrors;
 };
 
 // The run. I/O errors other than an output that cannot be created end it

@@ -190,8 +190,11 @@ UnattendedCompile Results(const CompileResult& run, const std::vector<std::uniqu
         f.OwnFile = r.OwnFile;
         f.Bytes = r.Written ? r.Bytes : 0;
     }
+    std::size_t committed = 0;  // the web files in CommitWith, in order
     for (const auto& w : web) {
         FileResult& f = files.emplace_back(w->Result);
+        if (f.Error == 0 && f.Reason.empty() && committed < run.CommitErrors.size())
+            f.Error = run.CommitErrors[committed++];
         // Put in place with the news files, or thrown away with them.
         f.Written = f.Error == 0 && f.Reason.empty() && run.Bulletins > 0;
         if (!f.Written) f.Bytes = 0;
