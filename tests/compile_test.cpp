@@ -996,6 +996,20 @@ TEST_F(CompileTest, ANewsFileFoundUnderAnotherCaseTakesTheConfiguredName) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(CompileTest, WwivsLinesAreNeverMadeBlackWhereNoColourWasSet) {
+    // No title bar, no date line, a template and body without colours:
+    // everything shows in the terminal's own colours, the reset's too, so
+    // no line end is followed by a colour of its own.
+    CurrentStyle.TitleBarColour = 0;
+    CurrentStyle.DefaultColour = 7;
+    SetTemplate("|S\r");
+    AddBulletin("One", Today(), {"x", "y"});
+    state::ChangePackage(state::Config, BbsPackage::Wwiv);
+    const std::string ansi = RunFor(BbsPackage::Wwiv).Ansi;
+    EXPECT_EQ(ansi.find("\x1b[0;30m"), std::string::npos) << ansi;
+    EXPECT_NE(ansi.find("\x1b[2J\r\nOne\r\n\x1b[0m\r\n  x\r\n  y\r\n"), std::string::npos) << ansi;
+}
+
 }  // namespace
 
 // ---- The run without a screen (vestran --compile) ----

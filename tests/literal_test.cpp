@@ -115,6 +115,7 @@ const std::vector<Case> Cases = {
     {BbsPackage::Enigma, Ans, "50%OFF", "50%\x1b[37mOFF", {}},
     {BbsPackage::Enigma, Ans, "50%OFF", "50%\x1b[1mOFF", {}, 15},
     {BbsPackage::Enigma, Ans, "%DT", "%\x1b[34mDT", {}, 0x41},
+    {BbsPackage::Enigma, Ans, "%DT", "%\x1b[0mDT", {}, 0},  // no colour set yet
     {BbsPackage::Enigma, Asc, "50%OFF", "50%\0OFF"s, {}},
     {BbsPackage::Enigma, Ans | Asc, "%da %Da 50% OFF %O", "%da %Da 50% OFF %O", {}},
     {BbsPackage::Enigma, Avt, "50%OFF", "50%OFF", {}},

@@ -96,9 +96,16 @@ void LiteralText::Decide(std::string_view next, std::string& out) {
                 } else {
                     // The colours already in force, said again: the code is
                     // broken and nothing on the screen changes.
+                    // Attribute 0 is text before any colour was set: the
+                    // terminal's own colours are in force, and a reset
+                    // says them again.
                     const std::uint8_t fg = h.Attr & 0x0F;
-                    out +=
-                        fg >= 8 ? std::string("\x1b[1m") : std::string("\x1b[3") + "04261537"[fg % 8] + "m";
+                    if (h.Attr == 0)
+                        out += "\x1b[0m";
+                    else if (fg >= 8)
+                        out += "\x1b[1m";
+                    else
+                        out += std::string("\x1b[3") + "04261537"[fg % 8] + "m";
                 }
             }
             break;

@@ -84,7 +84,9 @@ void CollectCode(NewsOutput& o, std::string_view bytes) {
 inline void ColoursComing(NewsOutput& o, std::uint8_t attr) {
     if (!o.AfterLineEnd) return;
     o.AfterLineEnd = false;
-    if (attr != 7) CollectCode(o, FullSgrSequence(attr));
+    // 7 is the reset's own; 0 is text before any colour was set, which the
+    // terminal shows in its own colours, as it does after the reset.
+    if (attr != 7 && attr != 0) CollectCode(o, FullSgrSequence(attr));
 }
 
 // One byte of the sysop's text, shown in attr, from place.
