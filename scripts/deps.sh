@@ -6,6 +6,8 @@
 #                                demo data: a compiler, CMake and make only
 #   ensure_build_deps            everything the developers' build and its
 #                                tests use besides (the default)
+#   ensure_build_deps ci         and what CI uses beyond the tests: the
+#                                Debian package's tools
 
 # One line a package: the command or file that shows it is there, and its
 # Debian name.
@@ -27,9 +29,6 @@ command tmux tmux
 command man man-db
 command groff groff-base
 command mandoc mandoc
-command dpkg-shlibdeps dpkg-dev
-command file file
-command lintian lintian
 file /usr/include/ansilove.h libansilove-dev
 file /usr/include/gd.h libgd-dev
 file /usr/lib/python3/dist-packages/html5lib/__init__.py python3-html5lib
@@ -38,10 +37,18 @@ command chromium chromium
 command crashmail crashmail
 LIST
 }
+
+vestran_ci_deps() {
+    cat <<'LIST'
+command dpkg-shlibdeps dpkg-dev
+command file file
+command lintian lintian
+LIST
+}
 # The renderer benchmark's yardstick is what ncurses sends for the same
-# screens; the manual pages are linted (man, mandoc), and the Debian package
-# is built with its dependencies read from the programs' shared libraries
-# (dpkg-shlibdeps, file) and checked by lintian. The news picture (--png) is
+# screens; the manual pages are linted (man, mandoc). CI builds the Debian
+# package besides, with its dependencies read from the programs' shared
+# libraries (dpkg-shlibdeps, file), and checks it with lintian. The news picture (--png) is
 # drawn by libansilove, and its test reads it back through libgd; the web
 # page is checked by an HTML5 parser (html5lib) and loaded in a headless
 # chromium, the news feed read by a feed reader library (feedparser);
@@ -57,7 +64,11 @@ vestran_missing_deps() {
         command) command -v "$what" >/dev/null 2>&1 || missing="$missing $package" ;;
         file) [ -e "$what" ] || missing="$missing $package" ;;
         esac
-    done < <(vestran_program_deps; [ "$kind" = programs ] || vestran_developer_deps)
+    done < <(
+        vestran_program_deps
+        [ "$kind" = programs ] || vestran_developer_deps
+        [ "$kind" = ci ] && vestran_ci_deps
+    )
     echo "$missing"
 }
 

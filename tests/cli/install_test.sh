@@ -43,16 +43,25 @@ for page in vestran editvss; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$gz" 2>&1 >"$WORK/$page.txt")
     check "man $page: no warnings" test -z "$warnings"
     [ -z "$warnings" ] || echo "$warnings"
-    # mandoc reads the page too (its date among the rest), and finds nothing to say.
-    lint=$(mandoc -T lint -W warning "$gz" 2>&1)
-    check "man $page: mandoc -T lint is silent" test -z "$lint"
+    # mandoc reads the page too (its date among the rest), and finds nothing
+    # to say, not even of style (a line longer than 80 bytes).
+    lint=$(mandoc -T lint -W all "$gz" 2>&1)
+    check "man $page: mandoc -T lint -W all is silent" test -z "$lint"
     [ -z "$lint" ] || echo "$lint"
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "EXIT STATUS" FILES ENVIRONMENT; do
         check "man $page: $section" grep -qx "$section" "$WORK/$page.txt"
     done
 done
-for name in COMSPEC ESCDELAY LC_ALL VESTRAN_CHARSET; do
+synopsis=$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' "$WORK/vestran.txt")
+for option in --html --png --atom --post; do
+    check "man vestran: the synopsis lists $option" grep -q -- "$option" <<<"$synopsis"
+done
+for name in COMSPEC ESCDELAY LC_ALL VESTRAN_CHARSET VESTRAN_HOME XDG_DATA_HOME; do
     check "man vestran: the environment names $name" grep -q "^ *$name" "$WORK/vestran.txt"
+done
+for page in vestran editvss; do
+    check "man $page: exit code 130, Esc or Ctrl-C at the small window's notice" \
+        grep -q "130 when Esc or Ctrl-C" <(tr -s ' \n' '  ' <"$WORK/$page.txt")
 done
 for code in 0 64 66 73 74 75 78; do
     check "man vestran: exit code $code" grep -Eq "^ +$code( |$)" "$WORK/vestran.txt"
