@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/process.h"
 #include "platform/pc/cp437.h"
@@ -206,6 +207,25 @@ TEST_F(HomeChoiceTest, ARunTimeErrorFromAFileNamesItAndSaysWhatToDo) {
         EXPECT_EQ(line.rfind("vestran: cannot ", 0), 0u) << line;
         EXPECT_NE(line.find(home + "VESTRAN.CFG: " + c.Says), std::string::npos) << line;
     }
+}
+
+TEST_F(HomeChoiceTest, AFileThatEndsInsideARecordIsNamedAsCutShort) {
+    testsupport::WriteAll(dir_ + "/SHORT.DAT", "ten bytes.");
+    platform::dos::File f;
+    ASSERT_EQ(platform::dos::Reset(f, dir_ + "/SHORT.DAT", 255), 0);
+    char record[255];
+    const int rc = platform::dos::ReadRecords(f, record, 1);
+    EXPECT_EQ(rc, platform::dos::error::DiskReadError);
+    try {
+        platform::CheckIo(rc);
+        ADD_FAILURE() << "no run-time error";
+    } catch (const platform::RunTimeError& error) {
+        EXPECT_EQ(app::FileFailureText(error),
+                  "vestran: cannot read " + dir_ +
+                      "/SHORT.DAT: it ends inside a record; it was cut short or is no "
+                      "file of this kind: restore it from a backup or move it away");
+    }
+    (void)platform::dos::Close(f);  // only read
 }
 
 TEST(FileFailureText, OnlyAnErrorAFileGaveNamesOne) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/dos/dos_internal.h"
+#include "platform/pc/runerror.h"
 
 namespace platform::dos {
 
@@ -138,13 +139,25 @@ int ReadRecords(File& f, void* buffer, std::size_t count) {
     std::size_t want = count * s.RecordSize;
     std::size_t got = 0;
     if (int rc = ReadAll(s.Fd, buffer, want, got)) return rc;
-    return got == want ? error::None : error::DiskReadError;
+    if (got == want) return error::None;
+    FileFailure failure;
+    failure.Doing = "read";
+    failure.Path = s.Path;
+    failure.Reason = "it ends inside a record";
+    failure.Advice = "it was cut short or is no file of this kind: restore it from a backup or move it away";
+    failure.Codes[0] = error::DiskReadError;
+    NoteFileFailure(failure);
+    return error::DiskReadError;
 }
 
 int WriteRecords(File& f, const void* buffer, std::size_t count) {
     if (!f.IsOpen()) return error::FileNotOpen;
     const auto& s = Access::Of(f);
-    if (!s.Writable) return error::AccessDenied;
+    if (!s.Writable) {
+        // Opened to be read only, as writing it was refused.
+        NoteFailure("write", s.Path, EACCES);
+        return error::AccessDenied;
+    }
     return WriteAll(s.Fd, buffer, count * s.RecordSize);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dos/dos.h"
 #include "platform/pc/console.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/video.h"
@@ -78,7 +79,12 @@ std::string Wrapped(const std::string& text) {
 
 std::string FileFailureText(const platform::RunTimeError& error) {
     const platform::FileFailure& failure = error.File;
-    if (failure.Path.empty()) return {};
+    if (failure.Path.empty()) {
+        // Only the caller knew the file: the error's words must do.
+        if (error.Path.empty()) return {};
+        return "vestran: " + platform::dos::HostPath(error.Path) + ": " + platform::ErrorInWords(error.Code) +
+               "; check the file and the directory it is in";
+    }
     const std::string why = failure.Reason.empty() ? std::strerror(failure.Errno) : failure.Reason;
     return "vestran: cannot " + failure.Doing + " " + failure.Path + ": " + why + "; " + WhatToDo(failure);
 }
