@@ -3,8 +3,9 @@
 # No locale (a minimal system, su, a cron shell, a container): nothing says
 # which character set the terminal shows, so both programs ask it; tmux
 # answers as the UTF-8 terminal it is, and the screen is UTF-8 glyphs, not
-# raw code page 437. The question leaves nothing on the screen. A locale or
-# --charset that decides is not second-guessed.
+# raw code page 437 (that the question leaves nothing on the screen is the
+# probe's unit test's to show). A locale or --charset that decides is not
+# second-guessed.
 #
 # Usage: no_locale_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -21,8 +22,6 @@ for locale in "" "LANG=C" "LC_ALL=POSIX"; do
     tmux_start -c "$home" -- env -u LANG -u LC_ALL -u LC_CTYPE $locale ./vestran
     tmux_wait_for "Add A New Bulletin" || tmux_fail "$what: the main menu never appeared"
     tmux_check "$what: UTF-8 glyphs" screen_has "$blocks"
-    tmux_check "$what: nothing of the question on the screen" not screen_has "é"
-    tmux_check "$what: the first row is the menu's" row_has 1 "═"
     tmux_keys q
     tmux_check "$what: exit code 0" prints 0 tmux_wait_exit
     tmux_stop

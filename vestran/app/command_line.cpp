@@ -100,7 +100,9 @@ const std::vector<OptionRow>& OptionRows() {
          "bulletins, the styles, and the news files named\n"
          "without a directory (default: the directory of\n"
          "vestran's own path, or the current directory\n"
-         "when started by its bare name)",
+         "when started by its bare name; for a vestran in\n"
+         "a system directory, $VESTRAN_HOME, else\n"
+         "$XDG_DATA_HOME/vestran or ~/.local/share/vestran)",
          [](CommandLine& line, const std::string& value) {
              std::error_code error;
              if (!value.empty() && std::filesystem::is_directory(value, error)) {
@@ -210,7 +212,9 @@ std::string HelpText() {
                        "ANSI, ASCII and AVATAR news files. With no option, vestran runs full-screen on\n"
                        "the terminal. Its files are in the home directory: the one --home names, or\n"
                        "else the directory of its own path, or the current directory when it is\n"
-                       "started by its bare name.\n"
+                       "started by its bare name; a vestran in a system directory (/usr/bin) never\n"
+                       "keeps them there, but in $VESTRAN_HOME, else $XDG_DATA_HOME/vestran\n"
+                       "(~/.local/share/vestran), made when missing.\n"
                        "\n";
     constexpr std::size_t HelpColumn = 26;
     for (const OptionRow& row : OptionRows()) {
