@@ -131,3 +131,62 @@ TEST(HtmlPage, Cp437TextInUnicode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header, then two bulletins, as the compile lays them out.
+WebNews WithHeader(const std::string& header) {
+    WebNews news;
+    const std::string first = "first body\r\n", second = "second body\r\n";
+    news.Ansi = header + first + second;
+    news.Bulletins.push_back({header.size(), header.size() + first.size(), "One", "one"});
+    news.Bulletins.push_back({header.size() + first.size(), news.Ansi.size(), "Two", "two"});
+    return news;
+}
+
+// Header art drawn with cursor moves that leave the cursor above its
+// lowest row: the art stays in the page's header, each bulletin below it
+// in its own article.
+TEST(HtmlPage, HeaderArtPlacedWithCursorMovesStaysInTheHeader) {
+    const WebNews news = WithHeader("\x1b[2J\x1b[6;10Hlow art\x1b[2;1Hhigh art\x1b[1;1H");
+    const std::string page = HtmlPage(news);
+    const std::string header = Between(page, "<header>", "</header>");
+    EXPECT_NE(header.find("low art"), std::string::npos) << header;
+    EXPECT_NE(header.find("high art"), std::string::npos) << header;
+    const std::string one = Between(page, "<article id=\"one\"", "</article>");
+    EXPECT_EQ(one.find("art"), std::string::npos) << one;
+    EXPECT_NE(one.find("first body"), std::string::npos) << one;
+    const WebDrawing drawn = DrawWebNews(news);
+    EXPECT_EQ(drawn.HeaderRows, 6);
+    EXPECT_EQ(drawn.Spans.front().first, 6);
+    EXPECT_EQ(drawn.HeaderCutTo, 0);
+}
+
+// A header taller than the page keeps for it is cut, and says so; every
+// bulletin is still on the page and in the picture's rows.
+TEST(HtmlPage, ATallHeaderIsCutAndEveryBulletinStays) {
+    std::string header;
+    for (int row = 1; row <= 4500; ++row) header += "header row " + std::to_string(row) + "\r\n";
+    const WebNews news = WithHeader(header);
+    const WebDrawing drawn = DrawWebNews(news);
+    EXPECT_EQ(drawn.HeaderCutTo, MaxPageRows);
+    ASSERT_EQ(drawn.Spans.size(), 2u);
+    EXPECT_EQ(drawn.Spans[0].first, MaxPageRows);
+    const auto text = [&](int row) {
+        const CellRow& cells = drawn.Rows.at(static_cast<std::size_t>(row));
+        std::string s;
+        for (const Cell& c : cells) s += static_cast<char>(c.Char);
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(text(MaxPageRows - 1), "header row 4000");
+    EXPECT_EQ(text(MaxPageRows), "first body");
+    EXPECT_EQ(text(MaxPageRows + 1), "second body");
+    const std::string page = HtmlPage(news, drawn);
+    EXPECT_NE(Between(page, "<article id=\"one\"", "</article>").find("first body"), std::string::npos);
+    EXPECT_NE(Between(page, "<article id=\"two\"", "</article>").find("second body"), std::string::npos);
+    EXPECT_EQ(page.find("header row 4001"), std::string::npos);
+    // A header that fits is whole.
+    EXPECT_EQ(DrawWebNews(WithHeader("short\r\n")).HeaderCutTo, 0);
+}
+
+}  // namespace

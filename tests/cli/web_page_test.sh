@@ -224,6 +224,24 @@ check "classic codes: the page has no countdown" bash -c "! grep -q 'Reading del
 # The glyphs the codes would show as: ☺ ☻ ♥ ♂ ↨
 check "classic codes: the page shows no code as a glyph" bash -c "! grep -qE '☺|☻|♥|♂|↨' '$WORK/classic.html'"
 
+# ---- a header taller than the page keeps ----
+
+h=$(home tall-header)
+for ((row = 1; row <= 4500; row++)); do printf 'header row %d\r\n' $row; done >"$h/VESTRAN.HDR"
+compile "$h" --compile --html "$WORK/tall.html" "${png_args[@]/news.png/tall.png}"
+expect_rc "a tall header" 0
+check "a tall header: the report says it was cut" \
+    grep -qE "^vestran: warning: the header was cut to 4000 rows on the web page" "$WORK/err"
+check "a tall header: every bulletin on the page" test "$(grep -o '<article ' "$WORK/tall.html" | wc -l)" = 6
+# The ASCII news's last body line (the oldest bulletin's) is on the page.
+last_line=$(grep -a '^  [A-Za-z]' "$h/NEWS.ASC" | tail -1 | sed 's/^  //; s/ *\r$//' | cut -c1-20)
+check "a tall header: the last bulletin's text ('$last_line') on the page" grep -qF "$last_line" "$WORK/tall.html"
+check "a tall header: its end left out" bash -c "! grep -q 'header row 4001' '$WORK/tall.html'"
+if [ $png_built = yes ]; then
+    rows=$(($(png_size "$WORK/www/tall.png" | cut -dx -f2) / 16))
+    check "a tall header: the picture holds the bulletins below the header ($rows rows)" test "$rows" -gt 4100
+fi
+
 # ---- targets that are refused ----
 
 h=$(home refused)

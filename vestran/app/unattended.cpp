@@ -241,6 +241,21 @@ Ending Report(const news::UnattendedCompile& result, Log& log) {
     }
     if (result.Files.empty())
         log.Done() << "no news file is configured: " << result.Bulletins << " bulletins compiled into none\n";
+    // The web outputs keep every bulletin; a header too tall for them is
+    // what gives way, and the sysop hears of it.
+    if (result.HeaderCutTo > 0) {
+        bool page = false, picture = false;
+        for (const news::FileResult& file : result.Files) {
+            page = page || file.Role == news::FileRole::WebPage;
+            picture = picture || file.Role == news::FileRole::Picture;
+        }
+        if (page || picture)
+            log.Error() << "warning: the header was cut to " << result.HeaderCutTo << " rows on "
+                        << (page && picture ? "the web page and the picture"
+                            : page          ? "the web page"
+                                            : "the picture")
+                        << "\n";
+    }
     // Text the package will still take for its codes: the sysop should
     // reword it. A warning: the news is written all the same.
     const state::BbsPackage package = state::ConfiguredPackage(state::Config);

@@ -29,7 +29,10 @@ CellRow BlankRow(std::uint8_t attr) {
 }
 
 CellRow& RowAt(AnsiTerminal& t, int row) {
-    if (row >= MaxPageRows) return t.Discarded;
+    if (row >= t.RowLimit) {
+        t.Cut = true;
+        return t.Discarded;
+    }
     while (static_cast<int>(t.Rows.size()) <= row) t.Rows.push_back(BlankRow(0x07));
     return t.Rows[row];
 }
@@ -38,7 +41,11 @@ CellRow& RowAt(AnsiTerminal& t, int row) {
 // drawn yet are made only when the colour shows.
 void Erase(AnsiTerminal& t, int row, int from, int to) {
     const std::uint8_t attr = DrawingAttr(t);
-    if (row >= MaxPageRows || (row >= static_cast<int>(t.Rows.size()) && (attr & 0xF0) == 0)) return;
+    if (row >= static_cast<int>(t.Rows.size()) && (attr & 0xF0) == 0) return;
+    if (row >= t.RowLimit) {
+        t.Cut = true;
+        return;
+    }
     CellRow& cells = RowAt(t, row);
     for (int c = std::max(from, 0); c < std::min(to, PageColumns); ++c) cells[c] = Cell{' ', attr};
 }

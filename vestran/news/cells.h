@@ -44,8 +44,10 @@ struct AnsiTerminal {
     int SavedRow = 0, SavedColumn = 0;   // on the screen: SavedRow counts from Top
     int Foreground = 7, Background = 0;  // 0-15 each, as the SGR codes set them
     bool Bold = false, Blink = false, Reverse = false;
-    std::string Sequence;  // an escape sequence not finished yet
-    CellRow Discarded;     // what is drawn below the last row kept
+    std::string Sequence;        // an escape sequence not finished yet
+    CellRow Discarded;           // what is drawn below the last row kept
+    int RowLimit = MaxPageRows;  // the rows kept: [0, RowLimit)
+    bool Cut = false;            // something was drawn at or below RowLimit
 };
 
 // Draws bytes of an ANSI stream; a sequence may be split across calls.

@@ -139,37 +139,57 @@ void AppendRows(std::string& out, const std::vector<CellRow>& rows, int from, in
     out += "</pre>";
 }
 
-// The news drawn, and the rows [first, second) of each bulletin.
-struct DrawnNews {
-    AnsiTerminal Terminal;
-    std::vector<std::pair<int, int>> Spans;
-    int Used = 0;
-};
+// Rows a style's templates, bodies and prompts could ever fill below the
+// header: some 40 a bulletin is usual, a template of nothing but clear
+// screens in colour comes to some 3,000.
+constexpr int MaxBulletinRows = 50 * MaxPageRows;
 
-// Draws the stream piece by piece, noting the row where each bulletin
-// begins and the row after its end.
-void Draw(const WebNews& news, DrawnNews& drawn) {
-    AnsiTerminal& terminal = drawn.Terminal;
+}  // namespace
+
+WebDrawing DrawWebNews(const WebNews& news) {
+    WebDrawing drawn;
+    auto terminal = std::make_unique<AnsiTerminal>();
     std::size_t fed = 0;
     int lastRow = 0;
     const auto feedTo = [&](std::size_t offset) {
         offset = std::clamp(offset, fed, news.Ansi.size());
-        FeedAnsi(terminal, std::string_view(news.Ansi).substr(fed, offset - fed));
+        FeedAnsi(*terminal, std::string_view(news.Ansi).substr(fed, offset - fed));
         fed = offset;
-        lastRow = std::max(lastRow, RowAfterCursor(terminal));
+        lastRow = std::max(lastRow, RowAfterCursor(*terminal));
         return lastRow;
     };
+    feedTo(news.Bulletins.empty() ? news.Ansi.size() : news.Bulletins.front().Begin);
+    // The header ends below the last row it drew, wherever its cursor moves
+    // left the cursor; one cut short ends at its last row kept.
+    drawn.HeaderRows = std::min(std::max(lastRow, UsedRows(terminal->Rows)), MaxPageRows);
+    if (terminal->Cut) drawn.HeaderRows = drawn.HeaderCutTo = MaxPageRows;
+    if (!news.Bulletins.empty()) {
+        AnsiTerminal& t = *terminal;
+        if (RowAfterCursor(t) != drawn.HeaderRows) {
+            t.Row = drawn.HeaderRows;
+            t.Column = 0;
+            t.Top = std::max(0, t.Row - (ScreenRows - 1));
+        }
+        t.RowLimit = drawn.HeaderRows + MaxBulletinRows;
+        lastRow = drawn.HeaderRows;
+    }
     for (const WebBulletin& b : news.Bulletins) {
         const int first = feedTo(b.Begin);
         drawn.Spans.emplace_back(first, feedTo(b.End));
     }
     feedTo(news.Ansi.size());
-    drawn.Used = UsedRows(terminal.Rows);
+    const int used = UsedRows(terminal->Rows);
     for (auto& [first, end] : drawn.Spans) {
-        first = std::min(first, drawn.Used);
-        end = std::min(end, drawn.Used);
+        first = std::min(first, used);
+        end = std::min(end, used);
     }
+    drawn.HeaderRows = std::min(drawn.HeaderRows, used);
+    terminal->Rows.resize(static_cast<std::size_t>(used));
+    drawn.Rows = std::move(terminal->Rows);
+    return drawn;
 }
+
+namespace {
 
 // An address as an attribute value: the characters HTML reserves escaped;
 // a control character, and bytes that are no UTF-8, percent-encoded.
@@ -209,12 +229,12 @@ std::string HtmlText(std::string_view cp437) {
     return out;
 }
 
-std::string HtmlPage(const WebNews& news) {
-    auto drawn = std::make_unique<DrawnNews>();
-    Draw(news, *drawn);
-    const std::vector<CellRow>& rows = drawn->Terminal.Rows;
-    const std::vector<std::pair<int, int>>& spans = drawn->Spans;
-    const int used = drawn->Used;
+std::string HtmlPage(const WebNews& news) { return HtmlPage(news, DrawWebNews(news)); }
+
+std::string HtmlPage(const WebNews& news, const WebDrawing& drawn) {
+    const std::vector<CellRow>& rows = drawn.Rows;
+    const std::vector<std::pair<int, int>>& spans = drawn.Spans;
+    const int used = static_cast<int>(rows.size());
 
     const std::string title = news.BoardName.empty() ? "News" : HtmlText(news.BoardName) + " News";
     std::string page;
@@ -257,12 +277,14 @@ std::string HtmlPage(const WebNews& news) {
 }
 
 std::vector<std::string> BulletinsAsHtml(const WebNews& news) {
-    auto drawn = std::make_unique<DrawnNews>();
-    Draw(news, *drawn);
+    return BulletinsAsHtml(news, DrawWebNews(news));
+}
+
+std::vector<std::string> BulletinsAsHtml(const WebNews&, const WebDrawing& drawn) {
     std::vector<std::string> bulletins;
-    for (const auto& [begin, end] : drawn->Spans) {
+    for (const auto& [begin, end] : drawn.Spans) {
         std::string& html = bulletins.emplace_back();
-        AppendRows(html, drawn->Terminal.Rows, begin, std::max(begin, end), Look::Inline);
+        AppendRows(html, drawn.Rows, begin, std::max(begin, end), Look::Inline);
     }
     return bulletins;
 }

@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "vestran/news/cells.h"
 
 namespace news {
 
@@ -30,10 +33,26 @@ struct WebNews {
 // CP437 text as HTML text: UTF-8, with the characters HTML reserves escaped.
 std::string HtmlText(std::string_view cp437);
 
+// The news as the page and the picture show it. What comes before the
+// first bulletin (the title, the sysop's header, the date line) is the
+// header: it keeps its first MaxPageRows rows, and every bulletin is drawn
+// below all of it, so that header art placed with cursor moves stays the
+// header's and no header, however tall, leaves a bulletin out. The
+// bulletins keep rows enough for anything a style can draw.
+struct WebDrawing {
+    std::vector<CellRow> Rows;               // without the blank rows at the end
+    std::vector<std::pair<int, int>> Spans;  // each bulletin's rows [first, end)
+    int HeaderRows = 0;                      // the header's rows, [0, HeaderRows)
+    int HeaderCutTo = 0;                     // the rows the header was cut to; 0: it is whole
+};
+WebDrawing DrawWebNews(const WebNews& news);
+
 std::string HtmlPage(const WebNews& news);
+std::string HtmlPage(const WebNews& news, const WebDrawing& drawn);
 
 // Each bulletin as the page draws it, for a feed: one <pre> block whose
 // colours are inline styles, since feed readers drop style sheets.
 std::vector<std::string> BulletinsAsHtml(const WebNews& news);
+std::vector<std::string> BulletinsAsHtml(const WebNews& news, const WebDrawing& drawn);
 
 }  // namespace news

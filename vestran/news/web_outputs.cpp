@@ -92,16 +92,17 @@ struct WebSource {
     const WebNews& News;
     const std::vector<BulletinKey>& Keys;  // of each bulletin of News
     const std::vector<std::string>& Uuids;
+    const WebDrawing& Drawn;  // News as the page and the picture show it
 };
 
 // A web output's bytes; empty when they cannot be made, and why then says
 // so.
 using MakeBytes = std::string (*)(const WebSource& source, std::string& why);
 
-std::string MakePage(const WebSource& source, std::string&) { return HtmlPage(source.News); }
+std::string MakePage(const WebSource& source, std::string&) { return HtmlPage(source.News, source.Drawn); }
 
 std::string MakePicture(const WebSource& source, std::string& why) {
-    return PngPicture(DrawAnsi(source.News.Ansi), why);
+    return PngPicture(source.Drawn.Rows, why);
 }
 
 std::string MakeFeed(const WebSource& source, std::string&) {
@@ -113,7 +114,7 @@ std::string MakeFeed(const WebSource& source, std::string&) {
     feed.PageLink = links.Page;
     // Only an absolute address says where the feed is.
     if (!source.Targets.SiteUrl.empty()) feed.SelfLink = links.Feed;
-    const std::vector<std::string> contents = BulletinsAsHtml(source.News);
+    const std::vector<std::string> contents = BulletinsAsHtml(source.News, source.Drawn);
     for (std::size_t k = 0; k < source.Keys.size(); ++k) {
         const std::string& anchor = source.News.Bulletins[k].Id;
         feed.Entries.push_back({source.Uuids[k], source.Keys[k].Date, source.Keys[k].Subject, contents[k],
@@ -250,6 +251,7 @@ UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store:
 
     std::vector<std::unique_ptr<WebFile>> files;
     bool anyWeb = false;
+    int headerCutTo = 0;
     for (const WebMaker& m : Makers) {
         if ((web.*m.File).empty()) continue;
         anyWeb = true;
@@ -273,7 +275,9 @@ UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store:
         const std::vector<BulletinKey> keys = KeysOf(inputs, spans.size());
         const std::vector<std::string> uuids = BulletinUuids(inputs.Config.BbsName.str(), keys);
         const WebNews news = NewsForWeb(inputs, web, std::move(ansi), spans, uuids);
-        const WebSource source{inputs, web, news, keys, uuids};
+        const WebDrawing drawn = DrawWebNews(news);
+        headerCutTo = drawn.HeaderCutTo;
+        const WebSource source{inputs, web, news, keys, uuids, drawn};
         // The names the run writes already: a web output may take none of them.
         std::vector<std::string> taken;
         for (const OutputTarget& t : ConfiguredOutputs(inputs.Config, inputs.Home)) taken.push_back(t.Name);
@@ -293,7 +297,9 @@ UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store:
             if (f->Result.Error == 0 && f->Result.Reason.empty()) options.CommitWith.push_back(&f->File);
         }
     }
-    return Results(Compile(inputs, options), files);
+    UnattendedCompile result = Results(Compile(inputs, options), files);
+    result.HeaderCutTo = headerCutTo;
+    return result;
 }
 
 }  // namespace news

@@ -49,6 +49,7 @@ struct UnattendedCompile {
     int Bulletins = 0;              // compiled; 0: nothing to compile, no file touched
     std::vector<FileResult> Files;  // those not written first, then those written, each in the order tried
     std::vector<UnwrittenText> Unwritten;  // the news files' text the package will still read as codes
+    int HeaderCutTo = 0;  // the rows the web outputs kept of a header too tall for them; 0: all
 };
 
 // The run with no screen and no keys: purges, then writes every configured
