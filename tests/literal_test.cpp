@@ -2,14 +2,19 @@
 // Text written so that each BBS package shows it as typed: for every package
 // and file kind, each leader, each code it reads in text and the glyph
 // bytes, in the encoding that package was seen to show as typed, and what
-// has none noted; then the leader decided by the bytes that follow it in the
-// file, whether text or the writer's own.
+// has none noted, alone and through the news writers; then the leader
+// decided by the bytes that follow it in the file, whether text or the
+// writer's own.
 #include "vestran/news/literal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#include "vestran/news/writers.h"
 
 using namespace news;
 using namespace std::string_literals;
@@ -208,6 +213,40 @@ TEST(LiteralText, EachPackageAndFileGetsTheEncodingItShowsAsTyped) {
             std::vector<std::string> texts;
             for (const UnwrittenCode& u : unwritten) texts.push_back(u.Text);
             EXPECT_EQ(texts, c.Unwritten);
+        }
+    }
+}
+
+// The same table through the news writers, as a body line is written (the
+// writers' fast path included) and as plain text: each file gets its
+// encoding, the line end after it as it is.
+TEST(LiteralText, TheWritersGiveEachFileItsEncoding) {
+    for (const Case& c : Cases) {
+        for (const bool asMarkup : {true, false}) {
+            SCOPED_TRACE(std::string(CodesOf(c.Package).Name) + (asMarkup ? " markup: " : " text: ") +
+                         c.Typed);
+            NewsOutputs out;
+            std::string ascii, ansi, avatar;
+            for (auto [o, memory] :
+                 {std::pair{&out.Ascii, &ascii}, {&out.Ansi, &ansi}, {&out.Avatar, &avatar}}) {
+                o->Enabled = true;
+                o->Memory = memory;
+            }
+            out.CurrentAttr = c.Attr;
+            WriteLiterallyFor(out, c.Package, CodesOf(c.Package).Pause);
+            if (asMarkup)
+                WriteMarkup(out, c.Typed, false);
+            else
+                WriteText(out, c.Typed, {TextSource::Body, 1, 1});
+            WriteMarkup(out, "\r\n", false);
+            FlushOutputs(out);
+            for (const auto& [kind, bit, file] : {std::tuple{NewsKind::Ansi, Ans, &ansi},
+                                                  {NewsKind::Ascii, Asc, &ascii},
+                                                  {NewsKind::Avatar, Avt, &avatar}}) {
+                if (c.Kinds & bit) {
+                    EXPECT_EQ(*file, c.Written + "\r\n") << KindName(kind);
+                }
+            }
         }
     }
 }
