@@ -74,9 +74,16 @@ TEST(TerminalCharset, TakesTheOptionAndTheVariableOverTheLocale) {
     EXPECT_EQ(platform::TerminalCharset(), Charset::Utf8);
     setenv("VESTRAN_CHARSET", "cp437", 1);
     EXPECT_EQ(platform::TerminalCharset(), Charset::Cp437);
+    EXPECT_EQ(platform::CharsetVariableProblem("vestran"), "");
     platform::SetCharsetOption("utf-8");
     EXPECT_EQ(platform::TerminalCharset(), Charset::Utf8);
     platform::SetCharsetOption("");
+    // A value that names no character set is said at the start, and the
+    // locale decides.
+    setenv("VESTRAN_CHARSET", "bogus", 1);
+    EXPECT_EQ(platform::TerminalCharset(), Charset::Utf8);
+    EXPECT_EQ(platform::CharsetVariableProblem("vestran"),
+              "vestran: VESTRAN_CHARSET=bogus is neither cp437 nor utf-8: the locale decides\n");
 }
 
 }  // namespace
