@@ -105,18 +105,28 @@ std::string ProgramDirectory() {
 
 }  // namespace
 
+namespace {
+
+// True when this run's home is the user's own: no --home, and a program in a
+// system directory.
+bool HomeIsTheUsers() { return HomeDirectoryOption.empty() && IsSystemDirectory(ProgramDirectory()); }
+
+}  // namespace
+
 std::string ChosenHomeDirectory() {
     // As the directory of a program in it would be.
     if (!HomeDirectoryOption.empty()) return HomeDirectoryFor(HomeDirectoryOption + "/vestran");
-    if (IsSystemDirectory(ProgramDirectory())) return UserHomeDirectory();
+    if (HomeIsTheUsers()) return UserHomeDirectory();
     return HomeDirectoryFor(platform::process::ProgramPath());
 }
 
 int SetUpHomeDirectory(bool& made) {
     made = false;
-    HomeDirectory = ChosenHomeDirectory();
-    const bool own = HomeDirectoryOption.empty() && IsSystemDirectory(ProgramDirectory());
-    if (!own) return 0;
+    if (!HomeIsTheUsers()) {
+        HomeDirectory = ChosenHomeDirectory();
+        return 0;
+    }
+    HomeDirectory = UserHomeDirectory();
     if (HomeDirectory.empty()) {
         platform::FileFailure failure;
         failure.Doing = "find";
@@ -130,7 +140,10 @@ int SetUpHomeDirectory(bool& made) {
     // $VESTRAN_HOME is the user's to make, as --home's directory is: a
     // misspelt one should not quietly become a second set of bulletins.
     if (const auto named = platform::process::GetEnv("VESTRAN_HOME"); named && !named->empty()) return 0;
-    return dos::MakeDirectories(HomeDirectory, made);
+    const int rc = dos::MakeDirectories(HomeDirectory, made);
+    // Made now, it is looked up as any home is: its real path on disk.
+    if (rc == 0 && made) HomeDirectory = HomeDirectoryFor(HomeDirectory + "vestran");
+    return rc;
 }
 
 std::string HomePath(std::string_view name) { return HomeDirectory + std::string(name); }
