@@ -95,10 +95,9 @@ void LiteralText::Decide(std::string_view next, std::string& out) {
                     out += '\0';
                 } else {
                     // The colours already in force, said again: the code is
-                    // broken and nothing on the screen changes.
-                    // Attribute 0 is text before any colour was set: the
-                    // terminal's own colours are in force, and a reset
-                    // says them again.
+                    // broken and nothing on the screen changes. Attribute 0
+                    // is text before any colour was set, in the terminal's
+                    // own colours, which a reset says again.
                     const std::uint8_t fg = h.Attr & 0x0F;
                     if (h.Attr == 0)
                         out += "\x1b[0m";
