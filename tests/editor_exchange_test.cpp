@@ -231,17 +231,21 @@ class ExchangeTest : public ::testing::Test {
 
 TEST_F(ExchangeTest, ImportReplacesTheTextInTheCurrentColour) {
     screen::WriteAt(3, 2, "old text", 0x0C);
-    WriteAll(dir_ / "news.txt", "first\r\n\x1B[31mred\x0C\r\n\r\n\r\n");
+    WriteAll(dir_ / "news.txt", "first\r\n\x1B[31mred\x0C\r\ntable | col1 | col2 |PA\r\n\r\n");
     Type("NEWS.TXT");  // found whatever its case
     fe_.AddKey(Enter);
 
     editor::ImportText(entry_, body_);
 
-    EXPECT_EQ(entry_.LineCount, 4);  // the two empty lines at the end count
+    EXPECT_EQ(entry_.LineCount, 4);  // the empty line at the end counts
     EXPECT_EQ(body_.Lines[0].str(), Colour(0x1E) + "first");
     EXPECT_EQ(body_.Lines[1].str(), Colour(0x1E) + "`[31mred");
-    EXPECT_EQ(body_.Lines[2].str(), Colour(0x1E));
+    EXPECT_EQ(body_.Lines[3].str(), Colour(0x1E));
     EXPECT_EQ(Text(3, 2, 10), "first     ");
+    // Bars are text: on screen as in the file, and so in the next capture.
+    EXPECT_EQ(Text(3, 4, 24), "table | col1 | col2 |PA ");
+    editor::CaptureBody(entry_, body_);
+    EXPECT_EQ(body_.Lines[2].str(), Colour(0x1E) + "table | col1 | col2 |PA");
     EXPECT_EQ(fe_.CurrentFrame().At(3, 2).Attr, 0x1E);
     EXPECT_EQ(fe_.CurrentFrame().At(20, 12).Attr, 0x1E);  // the box is gone, the area cleared in it
     EXPECT_EQ(fe_.LastFrame().Text(12, 18, 46), "Please enter the full path and filename of the");
