@@ -978,7 +978,9 @@ TEST_F(CompileTest, TheCompileWindowCountsTheCodesInTextAndTheListNamesEach) {
 
 TEST_F(CompileTest, ANewsFileFoundUnderAnotherCaseTakesTheConfiguredName) {
     // Yesterday's files in capitals, the configuration now in small letters
-    // (a reader that looks names up case-sensitively finds only those).
+    // for Mystic (which looks names up case-sensitively, and finds only
+    // those).
+    state::ChangePackage(state::Config, BbsPackage::Mystic);
     WriteAll(dir_ / "NEWS.ANS", "old");
     WriteAll(dir_ / "news.asc", "old");
     fs::permissions(dir_ / "NEWS.ANS",
@@ -1008,6 +1010,18 @@ TEST_F(CompileTest, WwivsLinesAreNeverMadeBlackWhereNoColourWasSet) {
     const std::string ansi = RunFor(BbsPackage::Wwiv).Ansi;
     EXPECT_EQ(ansi.find("\x1b[0;30m"), std::string::npos) << ansi;
     EXPECT_NE(ansi.find("\x1b[2J\r\nOne\r\n\x1b[0m\r\n  x\r\n  y\r\n"), std::string::npos) << ansi;
+}
+
+TEST_F(CompileTest, ForABoardThatIgnoresCaseANewsFileKeepsItsSpelling) {
+    // The setup stores a typed name in capitals: a board's own news.ans
+    // stays news.ans.
+    WriteAll(dir_ / "news.ans", "old");
+    state::Config.AsciiFileName = "";
+    state::Config.AvatarFileName = "";
+    AddBulletin("One", Today(), {"x"});
+    Compile();
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "news.ans"}));
+    EXPECT_NE(Read("news.ans").find("One"), std::string::npos);
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ struct OpenOutput {
 // none. A caller's file that fails to take its place after the news files
 // did is its own failure (returned, one per file), not the run's: the news
 // files are written by then.
-std::vector<int> CommitAll(const std::vector<OpenOutput>& open, const std::vector<dos::File*>& with) {
+std::vector<int> CommitAll(const std::vector<OpenOutput>& open, const std::vector<dos::File*>& with,
+                           bool exactNames) {
     std::vector<dos::File*> files;
     for (const OpenOutput& o : open) {
         if (!o.InMemory) files.push_back(&o.Output->File);
@@ -192,11 +193,13 @@ std::vector<int> CommitAll(const std::vector<OpenOutput>& open, const std::vecto
     files.insert(files.end(), with.begin(), with.end());
     for (dos::File* f : files) platform::CheckIo(dos::ReadyToCommit(*f));
     for (std::size_t k = 0; k < news; ++k) platform::CheckIo(dos::CommitReplace(*files[k]));
-    // A news file found under another case of its name ("NEWS.ANS" for a
-    // configured "news.ans") now has the new news: it takes the name, or a
-    // reader that looks names up case-sensitively would not find it.
+    // For a board that looks names up case-sensitively, a news file found
+    // under another case of its name ("NEWS.ANS" for a configured
+    // "news.ans") now has the new news: it takes the name, or the board
+    // would not find it. Elsewhere a file keeps its spelling (the setup
+    // stores a typed name in capitals).
     for (const OpenOutput& o : open) {
-        if (!o.InMemory) platform::CheckIo(dos::SpellAsGiven(o.Result->Name));
+        if (exactNames && !o.InMemory) platform::CheckIo(dos::SpellAsGiven(o.Result->Name));
     }
     std::vector<int> errors;
     for (dos::File* f : with) errors.push_back(dos::CommitReplace(*f));
@@ -341,7 +344,8 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
     // Only now do the new news files take the place of the old ones.
     FlushOutputs(out);
     result.Unwritten = UnwrittenIn(open, inputs.Bulletins);
-    result.CommitErrors = CommitAll(open, options.CommitWith);
+    result.CommitErrors =
+        CommitAll(open, options.CommitWith, state::LooksUpNamesExactly(run.Codes.Codes->Package));
     for (const OpenOutput& o : open) {
         o.Result->Written = true;
         o.Result->Bytes = o.Output->BytesWritten;
