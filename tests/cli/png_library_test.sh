@@ -34,6 +34,8 @@ check "with the library: --png draws the picture" test -s "$h/news.png"
 # namespace of our own.
 library=$(/sbin/ldconfig -p 2>/dev/null | awk '/libansilove\.so\.[0-9]+ / { print $NF; exit }')
 if [ -z "$library" ] || ! unshare -rm true 2>/dev/null; then
+    # What could be checked stands: a failure of it is no skip.
+    [ "$FAILURES" -eq 0 ] || { echo "$FAILURES check(s) failed"; exit 1; }
     echo "SKIP: cannot hide libansilove here (no ldconfig entry, or no mount namespace)"
     exit 77
 fi
