@@ -333,9 +333,34 @@ TEST_F(DosSafetyTest, SameFileSeesThroughCaseLinksAndHardLinks) {
     EXPECT_TRUE(dos::SameFile(In("HARD.DAT"), In("VESTRAN.DAT")));
     EXPECT_TRUE(dos::SameFile(In("SOFT.DAT"), In("VESTRAN.DAT")));
     EXPECT_FALSE(dos::SameFile(In("OTHER.DAT"), In("VESTRAN.DAT")));
-    // Neither there yet: the names decide.
+    // Neither there yet: the directory and the name decide, however the
+    // way to the directory is spelt; Linux names keep their case.
+    fs::create_directory(In("out"));
+    fs::create_directory_symlink(In("out"), In("via"));
     EXPECT_TRUE(dos::SameFile(In("VESTRAN.IDX"), In("vestran.idx")));
     EXPECT_FALSE(dos::SameFile(In("VESTRAN.IDX"), In("VESTRAN.HDR")));
+    EXPECT_TRUE(dos::SameFile(In("out/x"), In("out/./x")));
+    EXPECT_TRUE(dos::SameFile(In("via/x"), In("out/../out/x")));
+    EXPECT_TRUE(dos::SameFile(dos::LinuxName(In("out/x")), dos::LinuxName(In("via/x"))));
+    EXPECT_FALSE(dos::SameFile(dos::LinuxName(In("out/x")), dos::LinuxName(In("out/X"))));
+    // A Linux name that differs only in case from a file there is the file
+    // a DOS name of it finds.
+    EXPECT_TRUE(dos::SameFile(dos::LinuxName(In("VESTRAN.dat")), In("vestran.dat")));
+    EXPECT_FALSE(dos::SameFile(dos::LinuxName(In("VESTRAN.dat")), dos::LinuxName(In("vestran.dat"))));
+}
+
+// Two spellings of one target cannot both be replaced: the second is
+// refused before either is written, as two of the same spelling are.
+TEST_F(DosSafetyTest, OneTargetIsReplacedOnceHoweverItIsSpelt) {
+    fs::create_directory(In("out"));
+    fs::create_directory_symlink(In("out"), In("via"));
+    for (const std::string& other : {In("out/./news"), In("via/news"), In("OUT/news")}) {
+        dos::File first, second;
+        ASSERT_EQ(dos::BeginReplace(first, In("out/news"), 1), 0);
+        EXPECT_EQ(dos::BeginReplace(second, other, 1), 5) << other;
+        dos::AbandonReplace(first);
+    }
+    EXPECT_TRUE(fs::is_empty(In("out")));
 }
 
 // ---- the fault seam ----

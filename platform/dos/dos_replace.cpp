@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "platform/dos/dos_internal.h"
@@ -113,6 +114,14 @@ int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize) {
     if (host.size() > 1 && host.back() == '/')
         return IsDirectory(host) ? error::AccessDenied : error::PathNotFound;
     std::string target = FollowLinks(host);
+    // One file however its path is spelt ("NEWS.ANS", "./NEWS.ANS", a link
+    // to its directory): its directory as it really is and its name, so
+    // that a second replacement of it is refused before either is written.
+    if (char* real = realpath(ParentOf(target).c_str(), nullptr)) {
+        const std::string name = BaseOf(target);
+        if (name != "." && name != "..") target = Join(real, name);
+        std::free(real);
+    }
     std::string side = ReplacementPath(target);
     if (TargetsInUse().count(target)) return error::AccessDenied;
 

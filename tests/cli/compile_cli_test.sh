@@ -378,6 +378,17 @@ check "an own file as a news file: says why" \
     grep -qF "unable to create $h/VESTRAN.IDX: It is one of Vestran's own files" "$WORK/err"
 check "an own file as a news file: left as it was" test "$(md5sum <"$h/VESTRAN.IDX")" = "$before"
 
+# Two news files named as one new file: the second is refused before
+# anything is written, never a run-time error after the first is in place.
+h=$(home one-file-twice)
+rm -f "$h"/NEWS.*
+put_strn "$h/VESTRAN.CFG" 134 "./NEWS.ANS" # the ASCII file's name
+compile "$h" --compile
+expect_rc "one new file named twice" 73
+check "one new file named twice: the second named" grep -qF "unable to create $h/NEWS.ANS: File access denied" "$WORK/err"
+check "one new file named twice: no run-time error" not_grep "run-time error" "$WORK/err"
+check "one new file named twice: the first written" grep -q "^$h/NEWS.ANS: [0-9]* bytes" "$WORK/out"
+
 # Something that is no news file where one should go: it stays.
 h=$(home in-the-way)
 mkdir "$h/NEWS.ANS"
