@@ -185,8 +185,14 @@ TEST(HtmlPage, ATallHeaderIsCutAndEveryBulletinStays) {
     EXPECT_NE(Between(page, "<article id=\"one\"", "</article>").find("first body"), std::string::npos);
     EXPECT_NE(Between(page, "<article id=\"two\"", "</article>").find("second body"), std::string::npos);
     EXPECT_EQ(page.find("header row 4001"), std::string::npos);
-    // A header that fits is whole.
+    // A header that fits is whole; one of more blank rows than that is cut
+    // too, its bulletins right below what is kept.
     EXPECT_EQ(DrawWebNews(WithHeader("short\r\n")).HeaderCutTo, 0);
+    std::string blank = "x";
+    for (int row = 1; row <= 4500; ++row) blank += "\r\n";
+    const WebDrawing cut = DrawWebNews(WithHeader(blank));
+    EXPECT_EQ(cut.HeaderCutTo, MaxPageRows);
+    EXPECT_EQ(cut.Spans.front().first, MaxPageRows);
 }
 
 }  // namespace

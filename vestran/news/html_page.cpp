@@ -162,7 +162,7 @@ WebDrawing DrawWebNews(const WebNews& news) {
     // The header ends below the last row it drew, wherever its cursor moves
     // left the cursor; one cut short ends at its last row kept.
     drawn.HeaderRows = std::min(std::max(lastRow, UsedRows(terminal->Rows)), MaxPageRows);
-    if (terminal->Cut) drawn.HeaderRows = drawn.HeaderCutTo = MaxPageRows;
+    if (terminal->Cut || lastRow > MaxPageRows) drawn.HeaderRows = drawn.HeaderCutTo = MaxPageRows;
     if (!news.Bulletins.empty()) {
         AnsiTerminal& t = *terminal;
         if (RowAfterCursor(t) != drawn.HeaderRows) {
