@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string>
 
 #include "platform/pc/cp437.h"
@@ -68,6 +69,19 @@ TEST(AtomFeed, SameDateAndSubjectStillTwoIds) {
     EXPECT_EQ(three[1], two[0]);
     EXPECT_EQ(three[2], two[1]);
     EXPECT_NE(three[0], three[1]);
+
+    // A subject that spells what the count adds ("\n2", the glyph of byte
+    // 10 and a digit) is still a bulletin of its own, wherever it stands.
+    const BulletinKey spelt{{2027, 1, 4}, "Down for repairs\n2"};
+    for (const std::vector<BulletinKey>& news :
+         {std::vector<BulletinKey>{spelt, same, same}, std::vector<BulletinKey>{same, same, spelt},
+          std::vector<BulletinKey>{same, spelt, same}}) {
+        const std::vector<std::string> ids = BulletinUuids("B", news);
+        EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 3u) << news[0].Subject.size();
+    }
+    // The older two keep the ids they had without it.
+    EXPECT_EQ(BulletinUuids("B", {spelt, same, same})[1], two[0]);
+    EXPECT_EQ(BulletinUuids("B", {spelt, same, same})[2], two[1]);
 }
 
 TEST(AtomFeed, XmlTextLeavesNothingXmlRejects) {

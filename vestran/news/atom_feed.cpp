@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "platform/pc/cp437.h"
@@ -140,14 +141,18 @@ std::string NameUuid(std::string_view name) {
 std::vector<std::string> BulletinUuids(std::string_view board, const std::vector<BulletinKey>& bulletins) {
     std::vector<std::string> uuids(bulletins.size());
     std::map<std::pair<std::string, std::string>, int> seen;
+    std::set<std::string> named;
     for (std::size_t k = bulletins.size(); k-- > 0;) {
         const BulletinKey& b = bulletins[k];
         const std::string date = IsoDate(b.Date);
-        std::string name = std::string(board) + "\n" + date + "\n" + b.Subject;
-        if (const int older = seen[{date, b.Subject}]++; older > 0) {
-            name += '\n';
-            name += std::to_string(older + 1);
-        }
+        const std::string base = std::string(board) + "\n" + date + "\n" + b.Subject;
+        std::string name = base;
+        int count = seen[{date, b.Subject}]++ + 1;
+        if (count > 1) name += "\n" + std::to_string(count);
+        // A subject may hold a line end and a number of its own ("Down" and
+        // "Down\n2" on one day beside a second "Down"): a name another
+        // bulletin has already is counted on until it is this one's alone.
+        while (!named.insert(name).second) name = base + "\n" + std::to_string(++count);
         uuids[k] = NameUuid(name);
     }
     return uuids;
