@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsedLine, ::testing::Values(
 TEST(SiteUrl, AnAbsoluteWebAddressAsTyped) {
     for (const std::string url :
          {"https://bbs.example.org/news.html", "HTTP://bbs.example.org:8080/n?lang=en",
-          "https://bbs.example.org", "https://café.example/nouvelles.html"}) {
+          "https://bbs.example.org", "https://café.example/nouvelles.html",
+          "http://[2001:db8::1]:8080/board/", "https://bbs.example.org?lang=en", "http://h.org:/n"}) {
         const app::CommandLine line =
             app::ParseCommandLine({"--compile", "--site-url", url, "--atom", "n.atom"});
         EXPECT_EQ(line.Problem, "") << url;
@@ -108,6 +109,15 @@ TEST(SiteUrl, AnAbsoluteWebAddressAsTyped) {
         {"javascript:alert(1)", "it must begin with http:// or https://"},
         {"https:///news.html", "it names no host"},
         {"https://", "it names no host"},
+        {"https://:8080/news.html", "it names no host"},
+        {"http://[]/news.html", "it names no host"},
+        {"https://sysop:secret@bbs.example.org/news.html",
+         "it holds a user name or password, which the page and the feed would publish"},
+        {"https://bbs.example.org:https/news.html", "its port is no number from 0 to 65535"},
+        {"https://bbs.example.org:65536", "its port is no number from 0 to 65535"},
+        {"http://2001:db8::1/news.html", "its port is no number from 0 to 65535"},
+        {"http://[2001:db8::1/news.html", "its host is no host name or [address]"},
+        {"http://[2001:db8::1]8080/news.html", "its host is no host name or [address]"},
         {"https://bbs.example.org/my news.html", "it holds a blank or a character a URL cannot"},
         {"https://bbs.example.org/\"><script>", "it holds a blank or a character a URL cannot"},
         {"https://bbs.example.org/news.html\t", "it holds a blank or a character a URL cannot"},

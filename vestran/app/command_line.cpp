@@ -42,24 +42,45 @@ CommandLine Invalid(std::string problem) {
 }
 
 // What keeps the page's address from being one a feed reader can follow:
-// an absolute http or https URL of a host, without a fragment (the links
-// add the bulletin's own), and without blanks or the characters a URL
-// cannot hold as they are.
+// an absolute http or https URL of a host (a port after it, a number),
+// without a fragment (the links add the bulletin's own), and without blanks
+// or the characters a URL cannot hold as they are; nor with a user name or
+// password, which would be published.
 std::string SiteUrlProblem(const std::string& url) {
     std::string scheme;
     for (std::size_t k = 0; k < url.size() && url[k] != ':'; ++k)
         scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(url[k])));
     if ((scheme != "http" && scheme != "https") || url.compare(scheme.size(), 3, "://") != 0)
         return "it must begin with http:// or https://";
-    const std::size_t host = scheme.size() + 3;
-    if (host >= url.size() || url[host] == '/' || url[host] == '?' || url[host] == '#')
-        return "it names no host";
     for (const char c : url) {
         const auto b = static_cast<unsigned char>(c);
         if (b <= 0x20 || b == 0x7F || std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos)
             return "it holds a blank or a character a URL cannot";
         if (c == '#') return "the page's address takes no '#': each link adds its bulletin's";
     }
+    // The authority: [user@]host[:port], up to the path or the query.
+    const std::size_t start = scheme.size() + 3;
+    const std::string authority = url.substr(start, url.find_first_of("/?", start) - start);
+    // The page and the feed are public: a password in them is everyone's.
+    if (authority.find('@') != std::string::npos)
+        return "it holds a user name or password, which the page and the feed would publish";
+    std::string host = authority, port;
+    if (!host.empty() && host.front() == '[') {
+        // An IPv6 address, in its brackets.
+        const std::size_t close = host.find(']');
+        if (close == std::string::npos) return "its host is no host name or [address]";
+        port = host.substr(close + 1);
+        host.erase(close + 1);
+        if (!port.empty() && port.front() != ':') return "its host is no host name or [address]";
+        if (host == "[]") host.clear();
+    } else if (const std::size_t colon = host.find(':'); colon != std::string::npos) {
+        port = host.substr(colon);
+        host.erase(colon);
+    }
+    if (host.empty()) return "it names no host";
+    if (port.size() > 6 || port.find_first_not_of("0123456789", 1) != std::string::npos ||
+        (port.size() > 1 && std::stol(port.substr(1)) > 65535))
+        return "its port is no number from 0 to 65535";
     return {};
 }
 
