@@ -257,6 +257,9 @@ TEST(WebAddresses, RelativeAndResolved) {
         {"https://h.org/a/b/news.html?x=1", "../feeds/n.atom", "https://h.org/a/feeds/n.atom"},
         {"https://h.org/a/", "../../../n.atom", "https://h.org/n.atom"},
         {"https://h.org", "n.atom", "https://h.org/n.atom"},
+        {"https://h.org?lang=en", "feeds/n.atom", "https://h.org/feeds/n.atom"},
+        {"https://h.org?from=/a/b.html", "n.atom", "https://h.org/n.atom"},
+        {"http://[::1]:8080/a/?x=/y/z", "n.atom", "http://[::1]:8080/a/n.atom"},
         {"http://h.org:8080/index.html", "./n.atom", "http://h.org:8080/n.atom"},
     };
     for (const auto& c : resolved) EXPECT_EQ(ResolveUrl(c.Base, c.Relative), c.Resolved) << c.Base;

@@ -219,8 +219,10 @@ std::string ResolveUrl(const std::string& base, const std::string& relative) {
     // scheme://authority, then the path up to its last "/" (no query or
     // fragment of the base's is kept).
     const std::size_t scheme = base.find("://");
-    const std::size_t pathStart = scheme == std::string::npos ? 0 : base.find('/', scheme + 3);
+    // The authority ends at the path, or at a query straight after it.
+    const std::size_t pathStart = scheme == std::string::npos ? 0 : base.find_first_of("/?#", scheme + 3);
     if (pathStart == std::string::npos) return base + "/" + relative;
+    if (base[pathStart] != '/') return base.substr(0, pathStart) + "/" + relative;
     std::string path = base.substr(pathStart, base.find_first_of("?#", pathStart) - pathStart);
     path.erase(path.rfind('/') + 1);
     std::vector<std::string> segments;
