@@ -150,6 +150,33 @@ TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// The page names no feed that is not written with it, by a relative name
+// or at the site's address; its size in the report is still its own.
+TEST_F(WebOutputsTest, APageNamesNoFeedThatWasRefused) {
+    fs::create_directory(dir_ / "feed.d");
+    for (const std::string& target : {std::string("/dev/null"), Name("VESTRAN.CFG"), Name("feed.d")}) {
+        for (const std::string site : {"", "https://bbs.example.org/news.html"}) {
+            SCOPED_TRACE(target + " " + site);
+            WebTargets web = web_;
+            web.AtomFile = target;
+            web.SiteUrl = site;
+            const UnattendedCompile result = CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);
+            const std::string page = ReadAll(dir_ / "news.html");
+            EXPECT_NE(page.find("<article id=\"bulletin-"), std::string::npos);
+            EXPECT_EQ(page.find("application/atom+xml"), std::string::npos);
+            for (const FileResult& f : result.Files) {
+                EXPECT_EQ(f.Written, f.Role != FileRole::Feed) << f.Name;
+                if (f.Role == FileRole::WebPage) {
+                    EXPECT_EQ(f.Bytes, page.size());
+                }
+            }
+        }
+    }
+    // Written together, the page names it.
+    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
+    EXPECT_NE(ReadAll(dir_ / "news.html").find("application/atom+xml"), std::string::npos);
+}
+
 // Two spellings of one file that is not there yet are one file: the second
 // target is refused before anything is written, and the first is written
 // as it should be.
@@ -272,6 +299,11 @@ TEST_F(WebOutputsTest, EveryFailedFileCallLeavesOldOrNewFiles) {
     const std::map<std::string, std::string> old = Snapshot();
     CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
     const std::map<std::string, std::string> fresh = Snapshot();
+    // The page of a run that left the feed out names no feed.
+    std::string pageAlone = fresh.at("news.html");
+    const std::size_t link = pageAlone.find("<link rel=\"alternate\" type=\"application/atom+xml\"");
+    ASSERT_NE(link, std::string::npos);
+    pageAlone.erase(link, pageAlone.find('\n', link) + 1 - link);
     for (const faults::Call call : {faults::Call::Open, faults::Call::Write}) {
         for (long n = 1;; ++n) {
             for (const auto& [name, bytes] : old) WriteAll(dir_ / name, bytes);
@@ -291,11 +323,15 @@ TEST_F(WebOutputsTest, EveryFailedFileCallLeavesOldOrNewFiles) {
                 EXPECT_EQ(now, old) << at;
                 continue;
             }
+            bool feedLeftOut = false;
+            for (const FileResult& f : result.Files)
+                feedLeftOut = feedLeftOut || (f.Role == FileRole::Feed && f.Error != 0);
             for (const auto& [name, bytes] : now) {
                 bool leftOut = false;
                 for (const FileResult& f : result.Files)
                     leftOut = leftOut || (f.Error != 0 && fs::path(f.Name).filename() == name);
-                EXPECT_EQ(bytes, leftOut ? old.at(name) : fresh.at(name)) << at << ": " << name;
+                const std::string& made = name == "news.html" && feedLeftOut ? pageAlone : fresh.at(name);
+                EXPECT_EQ(bytes, leftOut ? old.at(name) : made) << at << ": " << name;
             }
             if (!fired) break;
         }

@@ -354,9 +354,11 @@ expect_rc "--html needs --compile" 64
 check "--html without --compile writes nothing" test ! -e "$WORK/x.html"
 
 # The feed is refused where the page is, and over the page itself.
-compile "$h" --compile --atom /dev/null
+compile "$h" --compile --atom /dev/null --html "$WORK/alone.html"
 expect_rc "the feed on a device" 73
 check "the feed on a device: the news files are still written" test -s "$h/NEWS.ANS"
+check "the feed on a device: the page is written, naming no feed" \
+    bash -c "grep -q '<article id=\"bulletin-' '$WORK/alone.html' && ! grep -q 'application/atom+xml' '$WORK/alone.html'"
 before=$(md5sum <"$h/NEWS.ASC")
 compile "$h" --compile --atom NEWS.ASC
 expect_rc "a news file as the feed" 73

@@ -161,6 +161,28 @@ void Prepare(WebFile& f, const std::string& bytes, const std::vector<std::string
     r.Bytes = bytes.size();
 }
 
+// The page names the feed only when the feed is put in place with it: the
+// page of a run whose feed was refused (a directory, a device, one of the
+// program's files under its name) is written again without the link.
+// Write errors end the run, as they do in Prepare.
+void DropFeedLinkOfRefusedFeed(const std::vector<std::unique_ptr<WebFile>>& files, const WebSource& source) {
+    const auto ready = [](const WebFile& f) { return f.Result.Error == 0 && f.Result.Reason.empty(); };
+    WebFile *page = nullptr, *feed = nullptr;
+    for (const auto& f : files) {
+        if (f->Result.Role == FileRole::WebPage) page = f.get();
+        if (f->Result.Role == FileRole::Feed) feed = f.get();
+    }
+    if (page == nullptr || feed == nullptr || !ready(*page) || ready(*feed) || source.News.FeedLink.empty())
+        return;
+    WebNews alone = source.News;
+    alone.FeedLink.clear();
+    const std::string bytes = HtmlPage(alone, source.Drawn);
+    platform::CheckIo(dos::Seek(page->File, 0));
+    platform::CheckIo(dos::WriteRecords(page->File, bytes.data(), bytes.size()));
+    platform::CheckIo(dos::Truncate(page->File));
+    page->Result.Bytes = bytes.size();
+}
+
 // The news for the web, with where each bulletin lies in it and the id
 // that stays with it from one compile to the next.
 WebNews NewsForWeb(const CompileInputs& inputs, const WebTargets& web, std::string ansi,
@@ -298,6 +320,7 @@ UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store:
             taken.push_back(name);
             if (f->Result.Error == 0 && f->Result.Reason.empty()) options.CommitWith.push_back(&f->File);
         }
+        DropFeedLinkOfRefusedFeed(files, source);
     }
     UnattendedCompile result = Results(Compile(inputs, options), files);
     result.HeaderCutTo = headerCutTo;
