@@ -146,13 +146,21 @@ std::vector<std::string> BulletinUuids(std::string_view board, const std::vector
         const BulletinKey& b = bulletins[k];
         const std::string date = IsoDate(b.Date);
         const std::string base = std::string(board) + "\n" + date + "\n" + b.Subject;
-        std::string name = base;
-        int count = seen[{date, b.Subject}]++ + 1;
-        if (count > 1) name += "\n" + std::to_string(count);
+        // The name with its count after it; the first has none.
+        const auto counted = [&base](int count) {
+            std::string name = base;
+            if (count > 1) {
+                name += '\n';
+                name += std::to_string(count);
+            }
+            return name;
+        };
+        int count = ++seen[{date, b.Subject}];
         // A subject may hold a line end and a number of its own ("Down" and
         // "Down\n2" on one day beside a second "Down"): a name another
         // bulletin has already is counted on until it is this one's alone.
-        while (!named.insert(name).second) name = base + "\n" + std::to_string(++count);
+        std::string name = counted(count);
+        while (!named.insert(name).second) name = counted(++count);
         uuids[k] = NameUuid(name);
     }
     return uuids;
