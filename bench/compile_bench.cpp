@@ -47,6 +47,7 @@ struct HeavyRun {
         if (!mkdtemp(pattern)) std::abort();
         Dir = pattern;
         state::HomeDirectory = Dir.string() + "/";
+        store::Table.SetDirectory(state::HomeDirectory);
         FrontEnd = std::make_unique<testkit::ScriptedFrontEnd>();
         platform::InstallFrontEnd(FrontEnd.get());
 

@@ -24,6 +24,7 @@
 #include "vestran/editor/body.h"
 #include "vestran/editor/exchange.h"
 #include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dir = fuzz::ScratchDirectory();
     fuzz::WriteScratchFile("IN.TXT", text);
     state::HomeDirectory = dir;
+    store::Table.SetDirectory(state::HomeDirectory);
 
     bool cut = false;
     const std::vector<std::string> lines = ReadLines(dir + "IN.TXT", utf8, &cut);

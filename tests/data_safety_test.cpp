@@ -150,6 +150,7 @@ TEST_F(HomeTest, AWaitingStartGetsTheBulletinsOnceTheOtherLetsGo) {
     OtherVestran other(home_);
     ASSERT_GT(other.Pid, 0);
     state::HomeDirectory = home_.string() + "/";
+    store::Table.SetDirectory(state::HomeDirectory);
     long holder = 0;
     EXPECT_FALSE(state::LockHomeDirectory(0, holder));
     EXPECT_EQ(holder, other.Pid);

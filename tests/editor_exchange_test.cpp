@@ -29,6 +29,7 @@
 #include "vestran/editor/editor.h"
 #include "vestran/editor/exchange.h"
 #include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace {
 
@@ -373,6 +374,7 @@ TEST_F(ExchangeTest, TheOfferedNameAlwaysFitsItsFieldWhole) {
     };
     for (const Case& c : cases) {
         state::HomeDirectory = c.home;
+        store::Table.SetDirectory(state::HomeDirectory);
         EXPECT_EQ(editor::OfferedExportName(), c.offered) << c.home;
     }
 }

@@ -21,6 +21,7 @@
 #include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
 #include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace fs = std::filesystem;
 using platform::scan::Down;
@@ -54,6 +55,7 @@ class SetupMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         state::HomeDirectory = state::HomeDirectoryFor(platform::process::ProgramPath());
+        store::Table.SetDirectory(state::HomeDirectory);
         fe_.SetToday({2000, 1, 1, 6});
         state::RefreshToday();
         state::Config = state::DefaultConfig();

@@ -19,6 +19,7 @@
 #include "testing/vestran/home.h"
 #include "vestran/app/load_style.h"
 #include "vestran/state/state.h"
+#include "vestran/store/bulletins.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ TEST_F(StyleFiles, ReadAndWriteRecords) {
 
 TEST_F(StyleFiles, SaveStyleFailureEndsTheProgram) {
     state::HomeDirectory = dir_.string() + "/nodir/";
+    store::Table.SetDirectory(state::HomeDirectory);
     state::Config.StyleFileName = "DEFAULT.VSS";
     CurrentStyle = DefaultStyle();
     EXPECT_THROW(SaveStyle(), platform::RunTimeError);

@@ -355,6 +355,7 @@ void Run(const fs::path& sourceDir, const fs::path& out) {
         throw SourceError("over 50 bulletins");
 
     state::HomeDirectory = out.string() + "/";
+    store::Table.SetDirectory(state::HomeDirectory);
     store::Table.Clear();
     for (auto it = bulletins.rbegin(); it != bulletins.rend(); ++it) {
         store::Table.Add(it->Entry);

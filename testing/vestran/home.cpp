@@ -26,6 +26,7 @@ void ResetVestran() {
     state::Today = {};
     state::CurrentStyle = {};
     store::Table.Clear();
+    store::Table.SetDirectory({});
     store::Table.SetNewestDate(0);
     state::ConversionColour = 0x00;
 }
@@ -37,6 +38,7 @@ void ResetVestran() {
 TempHome::TempHome(const std::string& tag, TempDir::Enter enter) : dir_(tag, enter) {
     ResetProgramState();
     state::HomeDirectory = dir_.Dir().string() + "/";
+    store::Table.SetDirectory(state::HomeDirectory);
     platform::process::SetProgramPath(File("VESTRAN"));
 }
 

@@ -48,6 +48,7 @@ void ReadConfiguration() {
 
 int Run(const std::string& home, const char* styleFile) {
     state::HomeDirectory = home.back() == '/' ? home : home + "/";
+    store::Table.SetDirectory(state::HomeDirectory);
     ReadConfiguration();
     if (styleFile != nullptr) {
         state::Config.StyleFileName = styleFile;

@@ -143,6 +143,7 @@ void LoadConfiguration() {
     UpgradingFrom112 = false;
     bool made = false;
     platform::CheckIo(SetUpHomeDirectory(made));
+    store::Table.SetDirectory(HomeDirectory);
     if (made) {
         // Said once: the next start finds it there.
         platform::console::WriteLn("Vestran keeps its files in " + platform::Utf8ToCp437(HomeDirectory));

@@ -437,6 +437,7 @@ int RunUnattendedCompile(const CommandLine& line, std::ostream& out, std::ostrea
     state::UpgradingFrom112 = false;
     bool madeHome = false;
     const int homeError = state::SetUpHomeDirectory(madeHome);
+    store::Table.SetDirectory(state::HomeDirectory);
     Log log(line, out, err);
     Ending end;
     {

@@ -40,9 +40,7 @@ long RecordsIn(const dos::File& f) {
 
 Bulletins::Bulletins(std::string directory) : directory_(std::move(directory)) {}
 
-std::string Bulletins::PathOf(const char* name) const {
-    return (directory_ ? *directory_ : state::HomeDirectory) + name;
-}
+std::string Bulletins::PathOf(const char* name) const { return directory_ + name; }
 
 IndexEntry& Bulletins::Entry(int k) {
     if (k < 1 || k > count_) throw std::out_of_range("no bulletin " + std::to_string(k));
@@ -147,8 +145,7 @@ void Bulletins::CompactData() {
 void Bulletins::LoadIndex() {
     Clear();
 
-    const std::string home = directory_ ? *directory_ : state::HomeDirectory;
-    if (state::UpgradingFrom112) ConvertData112IfNeeded(home);
+    if (state::UpgradingFrom112) ConvertData112IfNeeded(directory_);
 
     dos::File f;
     CheckIo(dos::OpenOrCreate(f, PathOf(state::IndexFileName), EntrySize));

@@ -74,11 +74,16 @@ struct BodyReader {
 // the table only; every other change goes to disk at once.
 class Bulletins {
   public:
-    // The bulletins of HomeDirectory, as it is when each file is opened.
+    // The bulletins of the current directory, until SetDirectory names
+    // theirs.
     Bulletins() = default;
     // The bulletins of one directory (ending in "/", or empty for the
     // current directory).
     explicit Bulletins(std::string directory);
+    // Where the files are from now on: the program names its home once it
+    // has chosen it. The table in memory is the caller's to reload.
+    void SetDirectory(std::string directory) { directory_ = std::move(directory); }
+    const std::string& Directory() const { return directory_; }
     Bulletins(const Bulletins&) = delete;
     Bulletins& operator=(const Bulletins&) = delete;
 
@@ -145,13 +150,14 @@ class Bulletins {
     DataUse UseOfData(long records) const;
     void CompactData(platform::dos::File& data);
 
-    std::optional<std::string> directory_;
+    std::string directory_;
     std::array<IndexEntry, MaxBulletins> entries_{};
     int count_ = 0;
     style::DayNumber newest_ = 0;
 };
 
-// The program's bulletins, in HomeDirectory.
+// The program's bulletins, in the home directory once the start-up has
+// named it.
 extern Bulletins Table;
 
 }  // namespace store
