@@ -65,7 +65,8 @@ TEST_F(HomeTest, ALinkToAnOwnFileIsThatFile) {
     WriteAll(dir_ / "NEWS.ANS", "news");
     const fs::path www = home_.Dir() / "www";
     fs::create_directory(www);
-    for (const char* name : {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "NEON.VSS", "BOXED.VSS", "NEWS.ANS"}) {
+    for (const char* name :
+         {"VESTRAN.CFG", "VESTRAN.IDX", "VESTRAN.DAT", "NEON.VSS", "BOXED.VSS", "NEWS.ANS"}) {
         const bool own = std::string(name) != "NEWS.ANS";
         const fs::path symlink = www / (std::string("sym-") + name + ".html");
         const fs::path hardlink = www / (std::string("hard-") + name + ".png");
