@@ -218,6 +218,13 @@ class PostTest : public ::testing::Test {
     void ClearInbound() {
         for (const auto& p : Packets()) fs::remove(p);
     }
+    // Files no tosser takes: a packet on its way.
+    std::vector<fs::path> Hidden() const {
+        std::vector<fs::path> found;
+        for (const fs::path& p : Packets())
+            if (p.filename().string().front() == '.') found.push_back(p);
+        return found;
+    }
 
     testkit::TempHome home_{"vpost"};
     fs::path inbound_ = home_.Dir() / "inbound";
@@ -471,7 +478,7 @@ TEST_F(PostTest, EachBulletinIsPostedOnceOldestFirst) {
     EXPECT_FALSE(set.Entries[0].Waiting || set.Entries[1].Waiting);
     EXPECT_EQ(set.NextSerial, 0x1002u);
     // Nothing a packet would not be taken for is left beside it.
-    EXPECT_FALSE(fs::exists(inbound_ / ".VESTRAN.OUT.new"));
+    EXPECT_TRUE(Hidden().empty());
 
     // Unchanged, and with a body edited: nothing is posted, no packet made.
     ClearInbound();
@@ -546,6 +553,42 @@ TEST_F(PostTest, APacketThatCannotBeWrittenLeavesTheBulletinsWaitingWithTheirSer
     EXPECT_EQ(r.Posted, 1);
     EXPECT_EQ(OnlyPacket().Messages.at(0).Kludge("MSGID"), "21:1/100.1 000002bc");
     EXPECT_FALSE(Posted().Entries.at(0).Waiting);
+}
+
+TEST_F(PostTest, TwoHomesPostingIntoOneInboundNeverTouchEachOthersPacketOnItsWay) {
+    Add("News", Day(2027, 1, 4));
+    // This home's run ends just before its packet takes its name, leaving
+    // the whole packet under its side name, as a run still writing it would.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        faults::Arm(faults::Call::Rename, 1, 0, faults::Outcome::Kill, "000003e8.pkt");
+        (void)post::PostNewBulletins(Run(1000));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == faults::KilledExitCode);
+    ASSERT_EQ(Hidden().size(), 1u);
+    const fs::path side = Hidden().front();
+    const std::string onItsWay = ReadAll(side);
+
+    // Another home's run meanwhile: its own packet, and this one's left alone.
+    testkit::TempDir other("vpost2");
+    post::PostRun run = Run(2000);
+    run.PostedPath = other.File("VESTRAN.PST");
+    const post::PostResult r = post::PostNewBulletins(run);
+    EXPECT_EQ(r.Posted, 1);
+    EXPECT_EQ(fs::path(r.PacketPath).filename(), "000007d0.pkt");
+    ASSERT_TRUE(fs::exists(side));
+    EXPECT_EQ(ReadAll(side), onItsWay);
+
+    // This home's next run sweeps what its killed run left, and posts again
+    // with the same MSGID.
+    fs::remove(r.PacketPath);
+    const post::PostResult again = post::PostNewBulletins(Run(3000));
+    EXPECT_EQ(again.Posted, 1);
+    EXPECT_TRUE(Hidden().empty());
+    EXPECT_EQ(OnlyPacket().Messages.at(0).Kludge("MSGID"), "21:1/100.1 000003e8");
 }
 
 TEST_F(PostTest, ADamagedPostedSetPostsNothing) {
@@ -625,7 +668,7 @@ TEST_F(PostTest, AKillOrFailureAtAnyFileCallNeverPostsABulletinUnderTwoSerials) 
                 EXPECT_NE(*msgids["New one"].begin(), *msgids["New two"].begin()) << where;
                 for (const auto& e : Posted().Entries) EXPECT_FALSE(e.Waiting) << where << ": " << e.Subject;
                 EXPECT_EQ(Posted().Entries.size(), 3u) << where;
-                EXPECT_FALSE(fs::exists(inbound_ / ".VESTRAN.OUT.new")) << where;
+                EXPECT_TRUE(Hidden().empty()) << where;
                 EXPECT_EQ(post::PostNewBulletins(Run(400)).Posted, 0) << where;
             }
         }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/post/post.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -48,9 +51,8 @@ void WritePosted(const std::string& path, const PostedSet& set) {
 
 // Puts the packet in place under a name no file there has: eight hex
 // digits from the serial floor up, as tossers look for them.
-int PlacePacket(const std::string& directory, std::uint32_t first, const std::string& bytes,
-                std::string& placed) {
-    const std::string side = PacketSidePath(directory);
+int PlacePacket(const std::string& directory, const std::string& side, std::uint32_t first,
+                const std::string& bytes, std::string& placed) {
     dos::File f;
     if (int rc = dos::BeginReplace(f, side, 1)) return rc;
     if (int rc = dos::WriteRecords(f, bytes.data(), bytes.size())) return rc;  // f abandons itself
@@ -72,7 +74,27 @@ int PlacePacket(const std::string& directory, std::uint32_t first, const std::st
 
 }  // namespace
 
-std::string PacketSidePath(const std::string& packetDirectory) { return packetDirectory + "VESTRAN.OUT"; }
+std::string PacketSidePath(const std::string& packetDirectory, const std::string& postedPath) {
+    // An inbound directory may be shared over the network by homes of one
+    // path on two machines.
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    const std::size_t slash = postedPath.find_last_of("/\\");
+    const std::string home = slash == std::string::npos ? std::string() : postedPath.substr(0, slash + 1);
+    std::string real = dos::RealPath(home);
+    if (real.empty()) real = dos::HostPath(home);
+    // FNV-1a, 64 bits: a name, not a secret.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::string& part : {std::string(host), std::string(1, '\0'), real}) {
+        for (const char c : part) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001b3u;
+        }
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "VESTRAN-%016llx.OUT", static_cast<unsigned long long>(hash));
+    return packetDirectory + name;
+}
 
 PostResult PostNewBulletins(const PostRun& run) {
     PostResult result;
@@ -151,8 +173,10 @@ PostResult PostNewBulletins(const PostRun& run) {
     info.Origin = run.Values.Origin.empty() ? run.BbsName : run.Values.Origin;
     info.Written = run.Now;
     const std::string bytes = PacketBytes(info, messages);
-    dos::RemoveLeftoverReplacement(PacketSidePath(run.PacketDirectory));
-    if (const int rc = PlacePacket(run.PacketDirectory, run.SerialFloor, bytes, result.PacketPath); rc != 0) {
+    const std::string side = PacketSidePath(run.PacketDirectory, run.PostedPath);
+    dos::RemoveLeftoverReplacement(side);
+    if (const int rc = PlacePacket(run.PacketDirectory, side, run.SerialFloor, bytes, result.PacketPath);
+        rc != 0) {
         result.Error = rc;
         result.PacketPath.clear();
         return result;

@@ -44,8 +44,11 @@ struct PostResult {
 };
 
 // The side file a packet is written to before it takes its name: hidden,
-// and no "*.pkt", so no tosser takes it half written.
-std::string PacketSidePath(const std::string& packetDirectory);
+// and no "*.pkt", so no tosser takes it half written. Its name is the
+// home's own (the machine and the real directory of its posted set): two
+// homes posting into one inbound directory never write, sweep or take each
+// other's, and a home's next run finds what a killed run of its own left.
+std::string PacketSidePath(const std::string& packetDirectory, const std::string& postedPath);
 
 // Posts what is new. I/O errors on the posted set end the run through
 // RunError; a packet that cannot be written is PostResult::Error, its
