@@ -103,7 +103,7 @@ void CheckPacket(fuzz::Input& in) {
         FUZZ_CHECK(line.size() <= post::MessageColumns && Printable(line));
 
     post::PacketInfo info;
-    post::ParseAddress("21:1/100.1", info.From);
+    post::ParseAddress("21:1/200", info.From);  // a node, whose messages carry a PATH
     post::ParseAddress("21:1/100", info.To);
     info.Area = "ANNOUNCE";
     info.Origin = m.Subject;

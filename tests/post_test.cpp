@@ -366,7 +366,8 @@ TEST(PostPacket, HeaderAndMessageAsTheStandardsLayThemOut) {
     EXPECT_EQ(pm.Tear.rfind("--- Vestran ", 0), 0u) << pm.Tear;
     EXPECT_EQ(pm.Origin, " * Origin: The Board (21:1/100.1)");
     EXPECT_EQ(pm.SeenBy, "SEEN-BY: 1/100 3/200");
-    EXPECT_EQ(pm.Trailing, (std::vector<std::string>{"\x01PATH: 1/100"}));
+    // A point is no node of a PATH: its boss puts itself there.
+    EXPECT_TRUE(pm.Trailing.empty());
 
     // A node sends with its own net, and one net is written once.
     post::ParseAddress("21:1/100", info.From);
@@ -377,6 +378,11 @@ TEST(PostPacket, HeaderAndMessageAsTheStandardsLayThemOut) {
     EXPECT_EQ(q.Header.OrigPoint, 0);
     EXPECT_EQ(q.Messages.at(0).SeenBy, "SEEN-BY: 1/5 100");
     EXPECT_EQ(q.Messages.at(0).Kludge("MSGID"), "21:1/100 0000002a");
+    EXPECT_EQ(q.Messages.at(0).Trailing, (std::vector<std::string>{"\x01PATH: 1/100"}));
+    // A board posting as the node its own tosser is: that tosser would
+    // find itself in the PATH.
+    info.To = info.From;
+    EXPECT_TRUE(ReadPacket(post::PacketBytes(info, {m})).Messages.at(0).Trailing.empty());
 }
 
 TEST(PostPacket, TheZoneOffsetAndTheOriginLineFitTheirForms) {

@@ -282,7 +282,13 @@ std::string PacketBytes(const PacketInfo& info, const std::vector<Message>& mess
         text += "\r--- " + program + "\r";
         text += OriginLine(info.Origin, from) + "\r";
         text += SeenByLine(from, to) + "\r";
-        text += "\x01PATH: " + NetNode(from) + "\r";
+        // PATH names the systems a message has passed: a node sending it
+        // has, a point has not (its boss adds itself when it passes it on),
+        // and the tosser taking it adds itself. A tosser that finds its own
+        // address there takes the message for one that has come round in a
+        // circle, and does not import it.
+        if (from.Point == 0 && (from.Zone != to.Zone || from.Net != to.Net || from.Node != to.Node))
+            text += "\x01PATH: " + NetNode(from) + "\r";
         out += text;
         out += '\0';
     }
