@@ -206,6 +206,18 @@ TEST_F(DosSafetyTest, ALinkIsFollowedAndKeptEvenWhenItDangles) {
     EXPECT_TRUE(fs::is_symlink(In("NEWS.ANS")));
     EXPECT_EQ(ReadAll(In("real/NEWS.ANS")), "second");
     EXPECT_FALSE(Exists("real/.NEWS.ANS.new"));
+
+    // Links that lead round in a circle, to themselves or to each other,
+    // are refused and kept.
+    fs::create_symlink("LOOP.ANS", In("LOOP.ANS"));
+    fs::create_symlink("TWO.ANS", In("ONE.ANS"));
+    fs::create_symlink("ONE.ANS", In("TWO.ANS"));
+    for (const char* loop : {"LOOP.ANS", "ONE.ANS", "TWO.ANS"}) {
+        EXPECT_EQ(dos::ReplaceWholeFile(In(loop), "third", 5), dos::error::AccessDenied) << loop;
+        EXPECT_TRUE(fs::is_symlink(In(loop))) << loop;
+    }
+    EXPECT_EQ(fs::read_symlink(In("ONE.ANS")), "TWO.ANS");
+    EXPECT_EQ(fs::read_symlink(In("TWO.ANS")), "ONE.ANS");
 }
 
 TEST_F(DosSafetyTest, OwnerGroupAndModeAreKept) {

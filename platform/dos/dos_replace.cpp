@@ -127,6 +127,9 @@ int BeginReplace(File& f, std::string_view targetPath, std::size_t recordSize) {
 
     struct stat st;
     bool targetExists = stat(target.c_str(), &st) == 0;
+    // A link that leads round in a circle is there, only no file: it is
+    // refused as a directory is, not replaced by a new file.
+    if (!targetExists && errno == ELOOP) return error::AccessDenied;
     if (!targetExists && !IsDirectory(ParentOf(target))) return error::PathNotFound;
     if (targetExists && !S_ISREG(st.st_mode)) return error::AccessDenied;
     // Renaming over a file needs only the directory's permission; a file
