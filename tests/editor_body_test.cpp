@@ -154,7 +154,7 @@ TEST_F(BodyTest, LinesWithBarsAndControlBytesAreShownAndCapturedAsStored) {
     const std::vector<std::string> lines = {
         Colour(0x07) + "a|b ||c |PA d",
         Colour(0x0E) + "table | col1 | col2 |",
-        Colour(0x07) + "run |F03 and |N date |",
+        Colour(0x07) + "no run |f03 |F3x |H02 and |N date |",
         Colour(0x07) + "bell\x07 tab\x09 cr\r ff\x0C bs\x08" + Colour(0x1F) + "!x @y",
     };
     for (std::size_t i = 0; i < lines.size(); ++i) body_.Lines[i].assign(lines[i]);
@@ -171,6 +171,22 @@ TEST_F(BodyTest, LinesWithBarsAndControlBytesAreShownAndCapturedAsStored) {
     EXPECT_EQ(capturedEntry.LineCount, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(captured.Lines[i].str(), lines[i]) << "line " << i + 1;
+}
+
+TEST_F(BodyTest, ABlankRunShowsAsTheBlanksCallersGet) {
+    // The demo's tables are indented with "|F04": the editor shows the
+    // indent, not the code, and a capture takes it back as blanks.
+    body_.Lines[0].assign(Colour(0x08) + "|F04Rank|F02x");
+    entry_.LineCount = 1;
+    editor::ShowBody(entry_, body_);
+    for (int column = 3; column <= 6; ++column) EXPECT_EQ(screen::ReadCell(column, 2).Char, ' ') << column;
+    EXPECT_EQ(screen::ReadCell(7, 2).Char, 'R');
+    EXPECT_EQ(screen::ReadCell(13, 2).Char, 'x');
+
+    store::BulletinBody captured{};
+    store::IndexEntry capturedEntry{};
+    editor::CaptureBody(capturedEntry, captured);
+    EXPECT_EQ(captured.Lines[0].str(), Colour(0x08) + "    Rank  x");
 }
 
 TEST_F(BodyTest, ALineLongerThanItsRowLeavesFrameAndNeighboursAlone) {

@@ -46,10 +46,13 @@ void CaptureBody(store::IndexEntry& entry, store::BulletinBody& body) {
 void ShowBody(const store::IndexEntry& entry, const store::BulletinBody& body) {
     const int count = store::LinesInUse(entry);
     for (int n = 1; n <= count; ++n) {
-        // A line is shown as it is stored, a cell for each character: "|"
-        // codes are the compiler's business, and a control byte is a glyph
-        // here, not a move of the cursor. What a capture takes back is then
-        // the line itself, however often the bulletin is opened and saved.
+        // A line is shown as it is stored, a cell for each character: a
+        // control byte is a glyph here, not a move of the cursor, and a "|"
+        // is a bar, as callers see it. What a capture takes back is then the
+        // line itself, however often the bulletin is opened and saved. The
+        // one code that shows otherwise is a blank run ("|F" and two
+        // digits): callers get blanks there, and so does the screen, as the
+        // other screens that draw markup show it.
         const std::string line = body.Lines[n - 1].str();
         int column = AreaLeft;
         for (std::size_t i = 0; i < line.size() && column <= AreaRight; ++i) {
@@ -58,6 +61,15 @@ void ShowBody(const store::IndexEntry& entry, const store::BulletinBody& body) {
                 if (i + 1 >= line.size()) break;  // a colour change without its colour
                 console::TextAttr = static_cast<std::uint8_t>(line[++i]);
                 continue;
+            }
+            if (b == '|') {
+                const style::MarkupElement run = style::ReadMarkupElement(line, i, false);
+                if (run.Kind == style::MarkupKind::Run && run.Byte == 'F' && run.Count >= 0) {
+                    for (int k = 0; k < run.Count && column <= AreaRight; ++k)
+                        screen::WriteAt(column++, n + 1, " ", console::TextAttr);
+                    i += run.Length - 1;
+                    continue;
+                }
             }
             screen::WriteAt(column++, n + 1, std::string_view(&line[i], 1), console::TextAttr);
         }
