@@ -7,6 +7,7 @@
 #include "vestran/post/post.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -305,6 +306,20 @@ TEST_F(PostTest, ASettingsFileThatIsMissingOrUnreadableIsToldApart) {
     EXPECT_TRUE(r.Found);
     EXPECT_TRUE(r.Problem.empty()) << r.Problem;
 
+    // There, but no file: said so, and neither missing nor denied.
+    fs::remove(home_.File("vestran.ftn"));
+    fs::create_directory(home_.File("VESTRAN.FTN"));
+    r = post::ReadSettings(home_.File("VESTRAN.FTN"));
+    EXPECT_TRUE(r.Found);
+    EXPECT_EQ(r.Problem, "not a regular file but a directory");
+    fs::remove(home_.File("VESTRAN.FTN"));
+    ASSERT_EQ(mkfifo(home_.File("VESTRAN.FTN").c_str(), 0600), 0);
+    r = post::ReadSettings(home_.File("VESTRAN.FTN"));
+    EXPECT_TRUE(r.Found);
+    EXPECT_EQ(r.Problem, "not a regular file but a FIFO");
+    fs::remove(home_.File("VESTRAN.FTN"));
+    WriteAll(home_.File("vestran.ftn"), "area = ANNOUNCE\nfrom = 21:1/100.1\nto = 21:1/100\npackets = in\n");
+
     if (geteuid() != 0) {
         fs::permissions(home_.File("vestran.ftn"), fs::perms::none);
         r = post::ReadSettings(home_.File("VESTRAN.FTN"));
@@ -526,6 +541,28 @@ TEST_F(PostTest, DeletedBulletinsLeaveTheSetAndReDatedOnesAreNew) {
     ClearInbound();
     ASSERT_EQ(post::PostNewBulletins(Run(0x600)).Posted, 2);
     EXPECT_EQ(OnlyPacket().Messages.at(0).Kludge("MSGID"), "21:1/100.1 00000600");
+}
+
+TEST_F(PostTest, AFullTableOfFiftyIsPostedInOnePacketAndKeptInTheSet) {
+    for (int k = 1; k <= store::MaxBulletins; ++k)
+        Add("News " + std::to_string(k), Day(2027, 1, 4), {std::string(79, 'x'), "end " + std::to_string(k)});
+    post::PostResult r = post::PostNewBulletins(Run());
+    EXPECT_EQ(r.Posted, store::MaxBulletins);
+    const Packet p = OnlyPacket();
+    ASSERT_TRUE(p.Whole);
+    ASSERT_EQ(p.Messages.size(), static_cast<std::size_t>(store::MaxBulletins));
+    EXPECT_EQ(p.Messages.back().Body.at(1), "end 50");
+    EXPECT_EQ(Posted().Entries.size(), static_cast<std::size_t>(store::MaxBulletins));
+    ClearInbound();
+    EXPECT_EQ(post::PostNewBulletins(Run()).Posted, 0);
+
+    // The oldest goes, a new one takes its place: only that one is posted.
+    store::Table.DeleteBulletin(Find("News 1"));
+    Add("News 51", Day(2027, 1, 5));
+    r = post::PostNewBulletins(Run());
+    EXPECT_EQ(r.Posted, 1);
+    EXPECT_EQ(OnlyPacket().Messages.at(0).Subject, "News 51");
+    EXPECT_EQ(Posted().Entries.size(), static_cast<std::size_t>(store::MaxBulletins));
 }
 
 TEST_F(PostTest, TwoBulletinsOfOneDateAndSubjectAreEachPosted) {

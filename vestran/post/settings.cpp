@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
 #include "platform/pc/cp437.h"
 
 namespace post {
@@ -201,6 +202,13 @@ SettingsRead ParseSettings(std::string_view text) {
 
 SettingsRead ReadSettings(const std::string& path) {
     SettingsRead read;
+    // A directory or a FIFO of that name is there: neither "missing" nor
+    // a file whose access is denied.
+    if (const std::string kind = dos::NonRegularKind(path); !kind.empty()) {
+        read.Found = true;
+        read.Problem = "not a regular file but " + kind;
+        return read;
+    }
     dos::File f;
     if (const int error = dos::Reset(f, path, 1); error != 0) {
         read.Error = error;
@@ -226,7 +234,7 @@ SettingsRead ReadSettings(const std::string& path) {
     }
     if (got > MaxSettingsBytes) {
         read.Found = true;
-        read.Problem = "is too long to be a settings file";
+        read.Problem = "too long to be a settings file";
         return read;
     }
     bytes.resize(got);
