@@ -591,6 +591,14 @@ TEST_F(PostTest, APacketThatCannotBeWrittenLeavesTheBulletinsWaitingWithTheirSer
     ASSERT_EQ(set.Entries.size(), 1u);
     EXPECT_TRUE(set.Entries[0].Waiting);
 
+    // A file where the directory should be is said to be one.
+    WriteAll(inbound_, "not a directory");
+    r = post::PostNewBulletins(Run(800));
+    EXPECT_NE(r.Error, 0);
+    EXPECT_EQ(r.Reason, "it is a file, not a directory");
+    EXPECT_EQ(ReadAll(inbound_), "not a directory");
+    fs::remove(inbound_);
+
     fs::create_directory(inbound_);
     r = post::PostNewBulletins(Run(900));
     EXPECT_EQ(r.Posted, 1);

@@ -112,6 +112,12 @@ check "no packet directory: said so" grep -q "^vestran: unable to create a packe
 check "no packet directory: the news is written all the same" grep -q 'NEWS.ASC: [0-9]* bytes' "$WORK/out"
 check "no packet directory: the last line" \
     grep -qx "news written; the packet could not be created: exit code 73" <(tail -1 "$WORK/out")
+echo "a file" >"$g/missing"
+run "$g" --compile --post
+expect_rc "a file for the packet directory" 73
+check "a file for the packet directory: said so" \
+    grep -q "^vestran: unable to create a packet in $g/missing/: it is a file, not a directory;" "$WORK/err"
+rm "$g/missing"
 mkdir "$g/missing"
 run "$g" --compile --post
 expect_rc "the directory made" 0

@@ -314,7 +314,8 @@ Ending PostNews(const post::Settings& settings, Ending end, Log& log) {
         posted = {exit_code::PostedSetDamaged, "nothing could be posted"};
     } else if (result.Error != 0) {
         log.Error() << "unable to create a packet in " << ShownPath(run.PacketDirectory) << ": "
-                    << CannotCreateInWords(result.Error, false) << "; the bulletins wait for the next run\n";
+                    << (result.Reason.empty() ? CannotCreateInWords(result.Error, false) : result.Reason)
+                    << "; the bulletins wait for the next run\n";
         posted = {exit_code::CannotCreate, "the packet could not be created"};
     } else if (result.Posted > 0) {
         log.Done() << ShownPath(result.PacketPath) << ": " << result.Posted

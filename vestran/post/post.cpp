@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/post/post.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -70,6 +71,17 @@ int PlacePacket(const std::string& directory, const std::string& side, std::uint
     }
     dos::AbandonReplace(f);
     return dos::error::AccessDenied;
+}
+
+// Why no packet can go into a packet directory that is there but is no
+// directory ("Path not found" would send the sysop looking for a missing
+// one); empty otherwise.
+std::string NotADirectory(const std::string& directory) {
+    std::string host = dos::HostPath(directory);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+    return S_ISREG(st.st_mode) ? "it is a file, not a directory" : "it is not a directory";
 }
 
 }  // namespace
@@ -178,6 +190,7 @@ PostResult PostNewBulletins(const PostRun& run) {
     if (const int rc = PlacePacket(run.PacketDirectory, side, run.SerialFloor, bytes, result.PacketPath);
         rc != 0) {
         result.Error = rc;
+        result.Reason = NotADirectory(run.PacketDirectory);
         result.PacketPath.clear();
         return result;
     }

@@ -40,6 +40,7 @@ struct PostResult {
     int Posted = 0;          // bulletins written into the packet
     std::string PacketPath;  // the packet put in place; empty when none was
     int Error = 0;           // DOS error: the packet could not be written (nothing posted)
+    std::string Reason;      // with Error, where its words would name the wrong cause: why
     std::string Problem;     // the posted set cannot be used: why (nothing posted)
 };
 
