@@ -266,6 +266,21 @@ TEST_F(WebOutputsTest, SiteAddressMakesTheLinksAbsolute) {
               std::string::npos);
 }
 
+// The page and the feed in one directory, the one named through a link to
+// it: each names the other by its file name. A link inside the site is a
+// directory of the site, and stays on the way.
+TEST_F(WebOutputsTest, OneDirectoryThroughALinkIsOneDirectory) {
+    fs::create_directories(dir_ / "real");
+    fs::create_directory_symlink("real", dir_ / "www");
+    fs::create_directories(dir_ / "elsewhere");
+    fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "real" / "feeds");
+    EXPECT_EQ(RelativeUrl(Name("www/news.html"), Name("real/news.atom")), "news.atom");
+    EXPECT_EQ(RelativeUrl(Name("real/news.atom"), Name("www/news.html")), "news.html");
+    EXPECT_EQ(RelativeUrl(Name("www/new/news.html"), Name("real/new/news.atom")), "news.atom");
+    EXPECT_EQ(RelativeUrl(Name("real/news.html"), Name("real/feeds/news.atom")), "feeds/news.atom");
+    EXPECT_EQ(RelativeUrl(Name("real/feeds/news.atom"), Name("real/news.html")), "../news.html");
+}
+
 TEST(WebAddresses, RelativeAndResolved) {
     const struct {
         const char *From, *To, *Relative;

@@ -232,6 +232,13 @@ UnattendedCompile Results(const CompileResult& run, const std::vector<std::uniqu
 
 std::string RelativeUrl(const std::string& fromFile, const std::string& toFile) {
     const std::filesystem::path from = FullPath(fromFile).parent_path(), to = FullPath(toFile);
+    // One directory spelt two ways (through a link to it, or not) is where
+    // the web server finds both files: the name alone. Otherwise the paths
+    // as typed, since a link inside the site is a directory of the site.
+    std::error_code fromError, toError;
+    const std::filesystem::path realFrom = std::filesystem::weakly_canonical(from, fromError),
+                                realTo = std::filesystem::weakly_canonical(to.parent_path(), toError);
+    if (!fromError && !toError && realFrom == realTo) return UrlPath(to.filename().string());
     std::filesystem::path relative = to.lexically_relative(from);
     if (relative.empty()) relative = to;
     return UrlPath(relative.generic_string());
