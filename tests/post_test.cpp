@@ -380,7 +380,8 @@ TEST(PostPacket, HeaderAndMessageAsTheStandardsLayThemOut) {
     EXPECT_EQ(pm.Body, (std::vector<std::string>{"Line one", "", "Line \xcd\xcd three", ""}));
     EXPECT_EQ(pm.Tear.rfind("--- Vestran ", 0), 0u) << pm.Tear;
     EXPECT_EQ(pm.Origin, " * Origin: The Board (21:1/100.1)");
-    EXPECT_EQ(pm.SeenBy, "SEEN-BY: 1/100 3/200");
+    // Sent to a node that is not its boss: the boss has not seen it.
+    EXPECT_EQ(pm.SeenBy, "SEEN-BY: 3/200");
     // A point is no node of a PATH: its boss puts itself there.
     EXPECT_TRUE(pm.Trailing.empty());
 

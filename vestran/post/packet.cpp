@@ -135,8 +135,11 @@ std::string NetNode(const Address& a) { return std::to_string(a.Net) + "/" + std
 
 // The node that sends it and the node that takes it have seen it: in net
 // and node order, a node of the same net as the one before by its number.
+// A point is no node of it, nor is its boss, who has not seen the message
+// unless it is the node that takes it.
 std::string SeenByLine(const Address& from, const Address& to) {
-    std::vector<std::pair<int, int>> nodes{{from.Net, from.Node}, {to.Net, to.Node}};
+    std::vector<std::pair<int, int>> nodes{{to.Net, to.Node}};
+    if (from.Point == 0) nodes.emplace_back(from.Net, from.Node);
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     std::string line = "SEEN-BY:";
