@@ -112,6 +112,10 @@ PostResult PostNewBulletins(const PostRun& run) {
     PostResult result;
     const store::Bulletins& bulletins = *run.Bulletins;
     PostedSet was;
+    // What a killed run of this home left, whether or not there is
+    // anything to post now.
+    const std::string side = PacketSidePath(run.PacketDirectory, run.PostedPath);
+    dos::RemoveLeftoverReplacement(side);
     if (!ReadPosted(run.PostedPath, was, result.Problem)) return result;
 
     // Each bulletin finds its entry by date and subject; two alike share
@@ -185,8 +189,6 @@ PostResult PostNewBulletins(const PostRun& run) {
     info.Origin = run.Values.Origin.empty() ? run.BbsName : run.Values.Origin;
     info.Written = run.Now;
     const std::string bytes = PacketBytes(info, messages);
-    const std::string side = PacketSidePath(run.PacketDirectory, run.PostedPath);
-    dos::RemoveLeftoverReplacement(side);
     if (const int rc = PlacePacket(run.PacketDirectory, side, run.SerialFloor, bytes, result.PacketPath);
         rc != 0) {
         result.Error = rc;
