@@ -66,6 +66,14 @@ TEST(HtmlPage, EachBulletinIsAnArticleUnderItsSubject) {
         << header;
     EXPECT_NE(Between(page, "<footer>", "</footer>").find("Press Enter"), std::string::npos);
     EXPECT_EQ(Between(page, "<title>", "</title>"), "Café &lt;Night&gt; &amp; Day News");
+
+    // A bulletin without a subject (blanks only, or none) is still named.
+    for (const std::string& blank : {""s, "  \0 "s}) {
+        WebNews news = SmallNews();
+        news.Bulletins[1].Subject = blank;
+        EXPECT_EQ(Between(HtmlPage(news), "<a href=\"#bulletin-two\"><span class=\"vh\">", "</span>"),
+                  "Bulletin 2");
+    }
 }
 
 TEST(HtmlPage, NothingButTextAndMarkupOnThePage) {

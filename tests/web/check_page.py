@@ -107,7 +107,10 @@ def main():
     ids = [a.get("id") for a in articles]
     if None in ids or len(set(ids)) != len(ids):
         problems.append("the articles' ids %r are not each their own" % ids)
-    for article, subject in zip(articles, want):
+    for number, (article, subject) in enumerate(zip(articles, want), 1):
+        # A bulletin without a subject is named by its number.
+        if not subject.strip(" \x00"):
+            subject = "Bulletin %d" % number
         heading = article.find(NS + "h2")
         label = article.get("aria-labelledby")
         if heading is None or text_of(heading) != subject:

@@ -261,8 +261,12 @@ std::string HtmlPage(const WebNews& news, const WebDrawing& drawn) {
         }
         const WebBulletin& b = news.Bulletins[i];
         const std::string id = AttributeText(b.Id.empty() ? "bulletin-" + std::to_string(i + 1) : b.Id);
+        // A heading and a link with no words are nothing to a screen reader:
+        // a bulletin without a subject is named by its number.
+        const bool untitled = b.Subject.find_first_not_of(" \0", 0, 2) == std::string::npos;
+        const std::string name = untitled ? "Bulletin " + std::to_string(i + 1) : HtmlText(b.Subject);
         page += "<article id=\"" + id + "\" aria-labelledby=\"" + id + "-h\"><h2 class=\"pl\" id=\"" + id +
-                "-h\"><a href=\"#" + id + "\"><span class=\"vh\">" + HtmlText(b.Subject) + "</span></a></h2>";
+                "-h\"><a href=\"#" + id + "\"><span class=\"vh\">" + name + "</span></a></h2>";
         AppendRows(page, rows, std::max(begin, row), std::max(end, row));
         page += "</article>\n";
         row = std::max(end, row);
