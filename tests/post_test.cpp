@@ -654,6 +654,28 @@ TEST_F(PostTest, ADamagedPostedSetPostsNothing) {
     }
 }
 
+TEST_F(PostTest, APostedSetThatIsNoFileEndsTheRunNamingItBeforeAnyPacket) {
+    Add("News", Day(2027, 1, 4));
+    for (const bool fifo : {true, false}) {
+        if (fifo)
+            ASSERT_EQ(mkfifo(home_.File("VESTRAN.PST").c_str(), 0600), 0);
+        else
+            fs::create_directory(home_.File("VESTRAN.PST"));
+        try {
+            (void)post::PostNewBulletins(Run());
+            ADD_FAILURE() << "no run-time error";
+        } catch (const platform::RunTimeError& e) {
+            EXPECT_EQ(e.Code, 5);
+            EXPECT_EQ(fs::path(e.File.Path).filename(), "VESTRAN.PST") << fifo;
+            if (fifo) {
+                EXPECT_NE(e.File.Reason.find("FIFO"), std::string::npos) << e.File.Reason;
+            }
+        }
+        EXPECT_TRUE(Packets().empty());
+        fs::remove(home_.File("VESTRAN.PST"));
+    }
+}
+
 TEST_F(PostTest, AKillOrFailureAtAnyFileCallNeverPostsABulletinUnderTwoSerials) {
     Add("Posted before", Day(2027, 1, 1));
     ASSERT_EQ(post::PostNewBulletins(Run(100)).Posted, 1);

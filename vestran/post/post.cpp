@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
 #include "platform/pc/runerror.h"
 #include "vestran/post/posted.h"
 
@@ -27,10 +28,12 @@ constexpr int PacketNameTries = 4096;
 // there: an empty set.
 bool ReadPosted(const std::string& path, PostedSet& set, std::string& problem) {
     set = PostedSet{};
+    // A FIFO or device reads as not there, and would be taken for no set.
+    if (!dos::NonRegularKind(path).empty()) dos::RunErrorNotRegular("read", path);
     dos::File f;
     if (const int error = dos::Reset(f, path, 1); error != 0) {
         if (error == dos::error::FileNotFound || error == dos::error::PathNotFound) return true;
-        platform::RunError(error);
+        platform::RunError(error, path);
     }
     std::string bytes(MaxPostedBytes + 1, '\0');
     std::size_t got = 0;
@@ -47,7 +50,7 @@ bool ReadPosted(const std::string& path, PostedSet& set, std::string& problem) {
 
 void WritePosted(const std::string& path, const PostedSet& set) {
     const std::string bytes = PostedSetBytes(set);
-    platform::CheckIo(dos::ReplaceWholeFile(path, bytes.data(), bytes.size()));
+    platform::CheckIo(dos::ReplaceWholeFile(path, bytes.data(), bytes.size()), path);
 }
 
 // Puts the packet in place under a name no file there has: eight hex
