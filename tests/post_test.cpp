@@ -287,6 +287,7 @@ TEST(PostSettings, EachMistakeIsNamedWithItsLine) {
         {good + "password = two words\n", 5, "password:"},
         {good + "to_name = " + std::string(36, 'x') + "\n", 5, "to_name:"},
         {good + "origin = a\x01z\n", 5, "control character"},
+        {good + "to_name = a\x1bz\n", 5, "to_name: the name holds a control character"},
         {"area = A\nfrom = 1:2/3\n", 0, "missing: to, packets"},
     };
     for (const Case& c : cases) {

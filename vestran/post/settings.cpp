@@ -107,7 +107,8 @@ std::string Apply(Key key, std::string_view value, Settings& s) {
         }
         case Key::ToName: {
             std::string text = AsCp437(value);
-            if (text.empty() || text.size() > MaxName || HasControl(text))
+            if (HasControl(text)) return "to_name: the name holds a control character";
+            if (text.empty() || text.size() > MaxName)
                 return "to_name: a name of 1 to 35 characters, such as All";
             s.ToName = text;
             return {};
