@@ -666,6 +666,7 @@ TEST_F(HomeTest, AConfigurationOrStyleThatIsNoFileIsNeverReplaced) {
         {"configuration, a directory", "VESTRAN.CFG", directory, platform::dos::error::AccessDenied},
         {"style, a FIFO", "DEFAULT.VSS", fifo, 0},
         {"style, a link to a device", "DEFAULT.VSS", link, 0},
+        {"style, a directory", "DEFAULT.VSS", directory, 0},
     };
     alarm(20);  // a read that waits on a FIFO ends the test program
     for (const Case& c : cases) {

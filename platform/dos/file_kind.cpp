@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/dos/dos.h"
 #include "platform/pc/runerror.h"
 
@@ -12,7 +14,12 @@ namespace {
 
 std::string KindOfHost(const std::string& hostPath) {
     struct stat st;
-    if (stat(hostPath.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (stat(hostPath.c_str(), &st) != 0) {
+        // Such a link is there, only it leads to no file: not a name that
+        // is missing, for which a fresh file would be made.
+        return errno == ELOOP ? "a link that leads round in a circle" : std::string();
+    }
+    if (S_ISREG(st.st_mode)) return {};
     if (S_ISDIR(st.st_mode)) return "a directory";
     if (S_ISFIFO(st.st_mode)) return "a FIFO";
     if (S_ISSOCK(st.st_mode)) return "a socket";

@@ -10,7 +10,8 @@
 namespace platform::dos {
 
 // "a directory", "a FIFO", "a device" or "a socket" for what the DOS path
-// names (a link followed); empty for a regular file or a name not there.
+// names (a link followed), or "a link that leads round in a circle"; empty
+// for a regular file or a name not there.
 std::string NonRegularKind(std::string_view dosPath);
 
 // "is not a regular file (a FIFO)" and the like; empty as above.

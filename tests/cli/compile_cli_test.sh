@@ -330,6 +330,7 @@ check "--home that does not exist: says so" grep -q "home directory '$WORK/no-su
 make_dir() { rm -f "$1" && mkdir "$1"; }
 make_fifo() { rm -f "$1" && mkfifo "$1"; }
 make_device() { rm -f "$1" && ln -s /dev/null "$1"; }
+make_loop() { rm -f "$1" && ln -s "$(basename "$1")" "$1"; }
 while read -r what name make want words; do
     h=$(home "odd-$what")
     put_strn "$h/VESTRAN.CFG" 206 DEFAULT.VSS
@@ -337,7 +338,7 @@ while read -r what name make want words; do
     compile "$h" --compile
     expect_rc "$what" "$want"
     check "$what: says what it is" grep -qF "$h/$name is not a regular file ($words)" "$WORK/err"
-    check "$what: left as it was" test -e "$h/$name" -a ! -f "$h/$name"
+    check "$what: left as it was" test ! -f "$h/$name" -a \( -e "$h/$name" -o -L "$h/$name" \)
 done <<'CASES'
 cfg-directory VESTRAN.CFG make_dir 78 a directory
 cfg-fifo VESTRAN.CFG make_fifo 78 a FIFO
@@ -345,6 +346,10 @@ cfg-device VESTRAN.CFG make_device 78 a device
 idx-directory VESTRAN.IDX make_dir 5 a directory
 style-fifo DEFAULT.VSS make_fifo 0 a FIFO
 style-device DEFAULT.VSS make_device 0 a device
+style-directory DEFAULT.VSS make_dir 0 a directory
+cfg-loop VESTRAN.CFG make_loop 78 a link that leads round in a circle
+idx-loop VESTRAN.IDX make_loop 5 a link that leads round in a circle
+style-loop DEFAULT.VSS make_loop 0 a link that leads round in a circle
 CASES
 check "a style that is no file: the default style is used" grep -q "; the default style is used$" "$WORK/err"
 check "a style that is no file: no run-time error" not_grep "run-time error" "$WORK/err"

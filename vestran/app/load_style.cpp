@@ -24,11 +24,14 @@ constexpr char DefaultStyleName[] = "DEFAULT.VSS";
 
 std::string StylePath(const std::string& name) { return state::HomeDirectory + platform::TrimRight(name); }
 
-// Reads a style file into the current style. False when it is not there or
-// holds no whole record, the cases a default may stand in for; any other
-// failure ends the run, so that a style that exists is never replaced
-// because it could not be read.
+// Reads a style file into the current style. False when it is not there,
+// is no regular file or holds no whole record, the cases a default may
+// stand in for; any other failure ends the run, so that a style that
+// exists is never replaced because it could not be read.
 bool ReadStyle(const std::string& path) {
+    // A directory cannot even be opened for reading: it is no style, as a
+    // FIFO or a device is not, and not a file to fail on.
+    if (!platform::dos::NonRegularKind(path).empty()) return false;
     bool opened = false;
     const int rc = ReadStyleRecord(path, state::CurrentStyle, opened);
     if (rc == platform::dos::error::None) return true;
