@@ -897,6 +897,260 @@ TEST_F(CompileTest, ACodeInASubjectKeepsTheBoxOnMysticAndRenegade) {
     }
 }
 
+// A caller's view of one news file as the package's reader takes it, built
+// from what each reader was seen to do: the text it shows (colours and
+// cursor moves left out) and every code it acts on, in order.
+struct ReaderView {
+    std::string Shown;
+    std::vector<std::string> Codes;
+};
+
+ReaderView ReadAs(BbsPackage package, NewsKind kind, const std::string& file, const std::string& pauseCode) {
+    ReaderView v;
+    const auto at = [&](std::size_t n) { return n < file.size() ? static_cast<unsigned char>(file[n]) : 0u; };
+    const auto digit = [](unsigned c) { return c >= '0' && c <= '9'; };
+    const auto capital = [](unsigned c) { return c >= 'A' && c <= 'Z'; };
+    const auto letter = [&](unsigned c) { return capital(c) || (c >= 'a' && c <= 'z'); };
+    const auto code = [&](std::size_t& k, std::size_t length) {
+        v.Codes.push_back(file.substr(k, length));
+        k += length;
+    };
+    for (std::size_t k = 0; k < file.size();) {
+        const unsigned b = at(k);
+        if (b == 0x1B && at(k + 1) == '[') {  // colours and cursor moves
+            std::size_t j = k + 2;
+            while (j < file.size() && !(at(j) >= 0x40 && at(j) <= 0x7E)) ++j;
+            k = j + 1;
+            continue;
+        }
+        if (kind == NewsKind::Avatar && b == 0x16) {  // AVATAR's own codes
+            k += at(k + 1) == 1 ? 3 : at(k + 1) == 25 ? 5 : 2;
+            continue;
+        }
+        switch (package) {
+            case BbsPackage::Synchronet:
+                if (b == 0x1A || b == 0) {
+                    v.Codes.push_back("end of file");
+                    return v;
+                }
+                if (b == 0x01) {
+                    if (at(k + 1) == ')') {
+                        k += 2;
+                    } else if (at(k + 1) == 'A') {
+                        if (kind == NewsKind::Ansi) v.Shown += '\x01';
+                        k += 2;
+                    } else {
+                        code(k, 2);
+                    }
+                    continue;
+                }
+                if (b == 0x03 && kind == NewsKind::Ascii) {
+                    ++k;
+                    continue;
+                }
+                // With its extra attribute codes on.
+                if ((b == '|' && digit(at(k + 1)) && digit(at(k + 2))) || (b == 0x03 && digit(at(k + 1)))) {
+                    code(k, b == '|' ? 3 : 2);
+                    continue;
+                }
+                if (b == '@' && capital(at(k + 1))) {
+                    std::size_t j = k + 1;
+                    bool argument = false;
+                    while (j < file.size() && at(j) != '@' &&
+                           (argument ? at(j) > ' ' : capital(at(j)) || digit(at(j)) || at(j) == '_'))
+                        argument = argument || at(j++) == ':';
+                    if (at(j) == '@') {
+                        code(k, j + 1 - k);
+                        continue;
+                    }
+                }
+                break;
+            case BbsPackage::Enigma:
+                if (b == '%' && capital(at(k + 1)) && capital(at(k + 2))) {
+                    code(k, 3);
+                    continue;
+                }
+                if (b == 0) {  // a column of nothing
+                    ++k;
+                    continue;
+                }
+                break;
+            case BbsPackage::Wwiv:
+                if (b == '|' && ((digit(at(k + 1)) && digit(at(k + 2))) || at(k + 1) == '@')) {
+                    code(k, 3);
+                    continue;
+                }
+                if (b == '|' && at(k + 1) == '{') {
+                    const std::size_t close = file.find('}', k);
+                    code(k, close == std::string::npos ? file.size() - k : close + 1 - k);
+                    continue;
+                }
+                if ((b == 0x03 || b == 0x0F) && at(k + 1) != '\r' && k + 1 < file.size()) {
+                    code(k, b == 0x03 ? 2 : 3);
+                    continue;
+                }
+                break;
+            case BbsPackage::Mystic:
+                if (b == '|' && at(k + 1) == 'P' && at(k + 2) == 'I') {
+                    v.Shown += '|';
+                    k += 3;
+                    continue;
+                }
+                if (b == '|' && at(k + 1) > ' ' && at(k + 1) < 0x7F && at(k + 2) > ' ' && at(k + 2) < 0x7F) {
+                    code(k, 3);
+                    continue;
+                }
+                break;
+            case BbsPackage::Renegade:
+                if ((b == '%' && letter(at(k + 1)) && letter(at(k + 2))) || (b == '|' && digit(at(k + 1)))) {
+                    code(k, b == '%' ? 3 : digit(at(k + 2)) ? 3 : 2);
+                    continue;
+                }
+                if (b == 0) {
+                    ++k;
+                    continue;
+                }
+                break;
+            case BbsPackage::Classic:
+                if (!pauseCode.empty() && file.compare(k, pauseCode.size(), pauseCode) == 0) {
+                    code(k, pauseCode.size());
+                    continue;
+                }
+                if (b == 0x01 || b == 0x02 || b == 0x03 || b == 0x17) {
+                    code(k, 1);
+                    continue;
+                }
+                if ((b == 0x0B && at(k + 1) == 'J') || file.compare(k, 3, "%PA") == 0) {
+                    code(k, b == 0x0B ? 2 : 3);
+                    continue;
+                }
+                break;
+            case BbsPackage::None: break;
+        }
+        v.Shown += static_cast<char>(b);
+        ++k;
+    }
+    return v;
+}
+
+// The codes a package's reader may meet in the news: the run's own roles
+// (abort, date, wait, pause, the countdown's digits and the clear's reset),
+// and the colour WWIV's encoding of its bar is.
+bool IsRoleCode(BbsPackage package, const std::string& code) {
+    const BbsCodes& c = CodesOf(package);
+    for (const std::string_view role : {c.NoAbort, c.AbortAgain, c.TodaysDate, c.Wait, c.Pause})
+        if (!role.empty() && code == role) return true;
+    switch (package) {
+        case BbsPackage::Synchronet: return code == "\x01;" || code == "\x01P" || code == "\x01Q";
+        case BbsPackage::Mystic: return code == "|DE" || code == "|PB" || code == "|PN";
+        case BbsPackage::Wwiv:
+            return code == "\x03\x03" || code == "|{sleep 1000}" ||
+                   (code.size() == 4 && code.compare(0, 2, "|{") == 0 && code[3] == '}');
+        default: return false;
+    }
+}
+
+bool PackageShows(BbsPackage package, NewsKind kind) {
+    return kind != NewsKind::Avatar || package == BbsPackage::Classic || package == BbsPackage::Renegade;
+}
+
+TEST_F(CompileTest, EachReaderShowsEveryTypedItemAsTypedAndActsOnlyOnTheRunsRoles) {
+    // Every leader of every package, in every kind of typed item, the body
+    // with colour changes between a leader and its code; for each package
+    // what it has an encoding for.
+    const std::vector<std::string> typed = {"50%OFF", "%da",     "50%DOWN",  "|07",      "|AO", "|PI",
+                                            "|@x",    "|{x}",    "@DATE@",   "@EXEC:x@", "%PA", "||07",
+                                            "%%PA",   "@@CLS@@", "@X0F@0F@", "a@b.org"};
+    const std::string glyphs =
+        "\x01\x02\x03\x0B"
+        "J\x0F\x17";
+    const auto readsGlyphs = [](BbsPackage p, NewsKind kind) {
+        return p == BbsPackage::Classic || p == BbsPackage::Wwiv ||
+               (p == BbsPackage::Synchronet && kind == NewsKind::Ascii);
+    };
+    const std::string bodyColours = "50%\0\x0C"s + "OFF |\0\x0E" + "07 @\0\x0B" + "DATE@ %d\0\x0A" + "a";
+    state::Config.BbsName = "|07 %DA @DATE@ 5%OFF";
+    state::Config.Signature = "|AO %PA @QON@";
+    state::Config.TodaysDatePlacement = 1;
+    state::Config.OptionFlags = 0x06;  // the pause after each bulletin, aborting off, a closing clear
+    CurrentStyle.PauseString = "|PA %PA @CLS@";
+    CurrentStyle.DefaultColour = 0x0F;
+    CurrentStyle.MaxSubjectLength = 24;
+    SetTemplate("\0\x0B"s + "|S \0\x0E" + "%ST 5%of |B\r");
+    std::vector<std::string> lines = {bodyColours};
+    for (std::size_t k = 0; k < typed.size(); k += 4)
+        lines.push_back(typed[k] + " " + typed[k + 1] + " " + typed[k + 2] + " " + typed[k + 3]);
+    lines.push_back("x" + glyphs + "y");
+    AddBulletin("%DA |AO @DATE@ |{1}", Today(), lines, 3);
+    AddBulletin("%pa |DE @PAUSE@", Today(), {"last"});
+
+    const std::vector<std::string> pieces = {
+        "50%OFF |07 @DATE@ %da", "%DA |AO @DATE@ |{1}", "%pa |DE @PAUSE@", "%ST 5%of ",
+        "|07 %DA @DATE@ 5%OFF",  "|AO %PA @QON@",       "|PA %PA @CLS@"};
+    for (const BbsPackage package : EveryPackage) {
+        state::ChangePackage(state::Config, package);
+        const PackageRun run = RunFor(package);
+        for (const NewsKind kind : {NewsKind::Ansi, NewsKind::Ascii, NewsKind::Avatar}) {
+            if (!PackageShows(package, kind)) continue;
+            SCOPED_TRACE(std::string(CodesOf(package).Name) + (kind == NewsKind::Ansi    ? " ANS"
+                                                               : kind == NewsKind::Ascii ? " ASC"
+                                                                                         : " AVT"));
+            const ReaderView view = ReadAs(package, kind, run.Of(kind), state::Config.PauseCode.str());
+            const std::string name = kind == NewsKind::Ansi    ? "NEWS.ANS"
+                                     : kind == NewsKind::Ascii ? "NEWS.ASC"
+                                                               : "NEWS.AVT";
+            // The places no encoding exists for are exactly the glyphs and
+            // the classic boards' own "%PA", each listed with this file.
+            std::vector<std::string> listed;
+            for (const UnwrittenText& u : run.Result.Unwritten)
+                if (std::find(u.Files.begin(), u.Files.end(), name) != u.Files.end())
+                    listed.push_back(u.Text);
+            std::vector<std::string> extra;
+            for (const std::string& c : view.Codes)
+                if (!IsRoleCode(package, c)) extra.push_back(c);
+            if (package == BbsPackage::Classic) {
+                EXPECT_FALSE(listed.empty());
+                for (const std::string& c : extra) {
+                    const bool known = c == "%PA" || (c.size() <= 2 && glyphs.find(c) != std::string::npos);
+                    EXPECT_TRUE(known) << c;
+                }
+                continue;
+            }
+            if (readsGlyphs(package, kind)) {
+                EXPECT_FALSE(listed.empty());
+                for (const std::string& c : extra)
+                    EXPECT_TRUE(!c.empty() && glyphs.find(c[0]) != std::string::npos) << c;
+            } else {
+                EXPECT_EQ(extra, std::vector<std::string>{});
+                EXPECT_EQ(listed, std::vector<std::string>{});
+                EXPECT_NE(view.Shown.find("x" + glyphs + "y"), std::string::npos);
+            }
+            for (const std::string& t : typed) EXPECT_NE(view.Shown.find(t), std::string::npos) << t;
+            for (const std::string& p : pieces) EXPECT_NE(view.Shown.find(p), std::string::npos) << p;
+        }
+    }
+}
+
+TEST_F(CompileTest, ASubjectOfCodesKeepsItsBoxOfEveryWidthOnEveryReader) {
+    SetTemplate("\xBA|L\xBA\r");
+    AddBulletin("|DA%DA|07%pa@DATE@", Today(), {"y"});
+    for (const int width : {18, 30, 60}) {
+        CurrentStyle.MaxSubjectLength = static_cast<std::uint8_t>(width);
+        for (const BbsPackage package : EveryPackage) {
+            if (package == BbsPackage::Classic) continue;  // it reads none of these
+            state::ChangePackage(state::Config, package);
+            const PackageRun run = RunFor(package);
+            for (const NewsKind kind : {NewsKind::Ansi, NewsKind::Ascii}) {
+                SCOPED_TRACE(std::string(CodesOf(package).Name) + " " + std::to_string(width));
+                const std::string shown = ReadAs(package, kind, run.Of(kind), "").Shown;
+                const std::size_t begin = shown.find('\xBA'), end = shown.find('\xBA', begin + 1);
+                ASSERT_NE(end, std::string::npos);
+                EXPECT_EQ(shown.substr(begin + 1, end - begin - 1),
+                          "|DA%DA|07%pa@DATE@" + std::string(width - 18, ' '));
+            }
+        }
+    }
+}
 TEST_F(CompileTest, TextNoEncodingExistsForIsListedOncePerPlaceWithItsFiles) {
     state::Config.Signature = "\x03Me";
     state::Config.BbsName = "Plain";
