@@ -717,7 +717,8 @@ TEST_F(CompileTest, TheFirstBulletinAllowsAbortingAgainInThePackagesCode) {
     AddBulletin("One", Day(2026, 12, 20), {"x"});
     Compile();
     const std::string asc = Read("NEWS.ASC");
-    EXPECT_EQ(asc.substr(0, 9), "\f@QOFF@\r\n");
+    // The pause count reset before the opening clear, then the code.
+    EXPECT_EQ(asc.substr(0, 11), "\x01Q\f@QOFF@\r\n");
     EXPECT_NE(asc.find("x\r\n\r\n@QON@"), std::string::npos) << asc;
 }
 
@@ -835,7 +836,10 @@ TEST_F(CompileTest, EveryPieceOfTheSysopsTextIsWrittenAsThePackageShowsItAndEver
             has(text("|PA%PA") + state::Config.PauseCode.str() + "\r\n");
             if (!codes.TodaysDate.empty()) has("Today's date is " + std::string(codes.TodaysDate) + ".");
             if (!codes.NoAbort.empty()) {
-                EXPECT_EQ(file.find(codes.NoAbort), 1u + (kind == NewsKind::Ansi) * 3);
+                // Right after the opening clear (on Synchronet's ASCII file,
+                // its pause count reset and the form feed).
+                const bool reset = package == BbsPackage::Synchronet && kind == NewsKind::Ascii;
+                EXPECT_EQ(file.find(codes.NoAbort), kind == NewsKind::Ansi ? 4u : reset ? 3u : 1u);
             }
             if (!codes.Wait.empty()) has(std::string(codes.Wait) + "\x08");
         }

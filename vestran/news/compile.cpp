@@ -159,8 +159,14 @@ NewsOutput& OutputOf(NewsOutputs& out, NewsKind kind) {
     return out.Ascii;
 }
 
-// The bytes each news file begins with: a clear screen.
-std::string_view FirstBytes(NewsKind kind) { return kind == NewsKind::Ansi ? "\x1b[2J" : "\x0C"; }
+// The bytes each news file begins with: a clear screen. Synchronet waits
+// for a key before a form feed when the screen holds text, as it does when
+// a caller comes from a menu: its count of lines is reset first, or the news
+// would open on a pause nobody asked for.
+std::string_view FirstBytes(NewsKind kind, BbsPackage package) {
+    if (kind == NewsKind::Ansi) return "\x1b[2J";
+    return kind == NewsKind::Ascii && package == BbsPackage::Synchronet ? "\x01Q\x0C" : "\x0C";
+}
 
 // Starts the side file of a news file; a news file that would take the
 // place of one of the program's own files is refused as one that cannot be
@@ -334,7 +340,7 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
             return result;  // the guard throws the side files away
         }
         o.Enabled = true;
-        WriteRaw(o, FirstBytes(t.Kind));
+        WriteRaw(o, FirstBytes(t.Kind, run.Codes.Codes->Package));
         open.push_back({&o, &r, inMemory});
     }
 
