@@ -126,7 +126,7 @@ SaveOutcome SaveStyleDialog() {
             // The file on disk stays old or new; a write that fails leaves
             // the style in memory for another try, never ends the program.
             failure.Code = style::WriteStyleFile(path, CurrentStyle.Record);
-            failure.Path = path;
+            failure.File.Path = path;
             written = failure.Code == dos::error::None;
         }
     }

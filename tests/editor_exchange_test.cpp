@@ -542,7 +542,11 @@ TEST_F(ExternalEditorTest, AFailedSaveRunsTheEditorAgainWithTheText) {
     std::string saved;
     const editor::SaveBulletin save =
         [&](store::IndexEntry&, const store::BulletinBody& body) -> std::optional<platform::RunTimeError> {
-        if (++saves == 1) return platform::RunTimeError{5, 0, 0, (dir_ / "VESTRAN.DAT").string()};
+        if (++saves == 1) {
+            platform::RunTimeError failure{5, 0, 0};
+            failure.File.Path = (dir_ / "VESTRAN.DAT").string();
+            return failure;
+        }
         saved = body.Lines[0].str();
         return std::nullopt;
     };

@@ -20,12 +20,13 @@ constexpr std::uint8_t RedOnGrey = 0x74;
 }  // namespace
 
 std::string SaveFailureReason(const platform::RunTimeError& error) {
-    return platform::ErrorInWords(error.Code) + (error.Path.empty() ? "." : ":");
+    return platform::ErrorInWords(error.Code) + (error.File.Path.empty() ? "." : ":");
 }
 
 std::string SaveFailurePath(const platform::RunTimeError& error, std::size_t width) {
-    if (error.Path.empty()) return {};
-    std::string path = std::filesystem::path(platform::dos::HostPath(error.Path)).lexically_normal().string();
+    if (error.File.Path.empty()) return {};
+    std::string path =
+        std::filesystem::path(platform::dos::HostPathOf(error.File)).lexically_normal().string();
     if (path.size() > width) path = "..." + path.substr(path.size() - (width - 3));
     return path;
 }

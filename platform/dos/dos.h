@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/runerror.h"
+
 namespace platform::dos {
 
 namespace error {
@@ -61,6 +63,9 @@ int ErrorFromErrno(int errnoValue, IoContext context = IoContext::General);
 // order), missing ones kept as given. A relative path starts at the current
 // directory; the empty path is the current directory.
 std::string HostPath(std::string_view dosPath);
+// The host path of the file a failure names: the failed call's own, or the
+// one its caller gave, looked for as above; empty when it names none.
+std::string HostPathOf(const FileFailure& failure);
 
 // A path typed for Linux (on the command line), as a path every call here
 // takes as it is: case-sensitive, a backslash a character of the name, no

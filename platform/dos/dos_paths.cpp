@@ -247,6 +247,13 @@ std::string HostPath(std::string_view dosPath) {
     return result;
 }
 
+std::string HostPathOf(const FileFailure& failure) {
+    // A failed call notes the host's name it used; only a caller's own name
+    // is still to be looked for.
+    if (failure.Path.empty() || !failure.Doing.empty()) return failure.Path;
+    return HostPath(failure.Path);
+}
+
 std::string RealPath(std::string_view dosPath) {
     std::string host = HostPath(dosPath);
     char* real = realpath(host.c_str(), nullptr);

@@ -90,7 +90,8 @@ void NoteFileFailure(const FileFailure& failure) { LastFailure() = failure; }
     std::uint16_t segment = 0;
     for (const char* p = where.file_name(); *p; ++p)
         segment = static_cast<std::uint16_t>(segment * 31 + static_cast<unsigned char>(*p));
-    RunTimeError error{code, segment, static_cast<std::uint16_t>(where.line()), std::move(path)};
+    RunTimeError error{code, segment, static_cast<std::uint16_t>(where.line())};
+    error.File.Path = std::move(path);
     // Only a failure that gave this very error is its cause; an older one
     // that was dealt with (a file that was not there) is not.
     FileFailure& last = LastFailure();

@@ -50,10 +50,9 @@ struct RunTimeError {
     // Where it was raised, standing in for the PC's segment:offset.
     std::uint16_t Segment;
     std::uint16_t Offset;
-    // The file it came from, where the caller named it (empty otherwise):
-    // whoever reports the error can then say which file.
-    std::string Path{};
-    // The file whose failure it is, when the last one failed with this code.
+    // The file it came from, so that whoever reports it can say which: the
+    // last file call's failure when that gave this very code; else the
+    // name the caller gave (File.Path alone, Doing empty); else empty.
     FileFailure File{};
 };
 

@@ -79,10 +79,10 @@ std::string Wrapped(const std::string& text) {
 
 std::string FileFailureText(const platform::RunTimeError& error) {
     const platform::FileFailure& failure = error.File;
-    if (failure.Path.empty()) {
+    if (failure.Path.empty()) return {};
+    if (failure.Doing.empty()) {
         // Only the caller knew the file: the error's words must do.
-        if (error.Path.empty()) return {};
-        return "vestran: " + platform::dos::HostPath(error.Path) + ": " + platform::ErrorInWords(error.Code) +
+        return "vestran: " + platform::dos::HostPathOf(failure) + ": " + platform::ErrorInWords(error.Code) +
                "; check the file and the directory it is in";
     }
     const std::string why = failure.Reason.empty() ? std::strerror(failure.Errno) : failure.Reason;
