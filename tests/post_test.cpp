@@ -199,9 +199,12 @@ class PostTest : public ::testing::Test {
         return run;
     }
 
+    // What a tosser finds in the inbound directory, the serials taken
+    // there left out.
     std::vector<fs::path> Packets() const {
         std::vector<fs::path> found;
-        for (const auto& item : fs::directory_iterator(inbound_)) found.push_back(item.path());
+        for (const auto& item : fs::directory_iterator(inbound_))
+            if (item.path().filename() != post::SerialsFileName) found.push_back(item.path());
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -218,6 +221,13 @@ class PostTest : public ::testing::Test {
     }
     void ClearInbound() {
         for (const auto& p : Packets()) fs::remove(p);
+    }
+    // Every message's MSGID in the packets there are.
+    std::multiset<std::string> Msgids() const {
+        std::multiset<std::string> found;
+        for (const fs::path& p : Packets())
+            for (const PacketMessage& m : ReadPacket(ReadAll(p)).Messages) found.insert(m.Kludge("MSGID"));
+        return found;
     }
     // Files no tosser takes: a packet on its way.
     std::vector<fs::path> Hidden() const {
@@ -641,6 +651,31 @@ TEST_F(PostTest, TwoHomesPostingIntoOneInboundNeverTouchEachOthersPacketOnItsWay
     store::Table.DeleteBulletin(Find("News"));
     EXPECT_EQ(post::PostNewBulletins(Run(3000)).Posted, 0);
     EXPECT_TRUE(Packets().empty());
+}
+
+TEST_F(PostTest, HomesPostingWithOneAddressIntoOneInboundNeverShareAMsgid) {
+    Add("One", Day(2027, 1, 3));
+    Add("Two", Day(2027, 1, 4));
+    testkit::TempDir other("vpost3");
+    post::PostRun there = Run(1000);
+    there.PostedPath = other.File("VESTRAN.PST");
+    // Started in one second, and a second later.
+    ASSERT_EQ(post::PostNewBulletins(Run(1000)).Posted, 2);
+    ASSERT_EQ(post::PostNewBulletins(there).Posted, 2);
+    fs::remove(other.File("VESTRAN.PST"));
+    there.SerialFloor = 1001;
+    ASSERT_EQ(post::PostNewBulletins(there).Posted, 2);
+    const std::multiset<std::string> msgids = Msgids();
+    EXPECT_EQ(msgids.size(), 6u);
+    EXPECT_EQ(std::set<std::string>(msgids.begin(), msgids.end()).size(), 6u);
+
+    // Serials taken there that are years ahead of the clock are not trusted.
+    ClearInbound();
+    WriteAll(inbound_ / post::SerialsFileName, "ffffffff\n");
+    fs::remove(other.File("VESTRAN.PST"));
+    there.SerialFloor = 5000;
+    ASSERT_EQ(post::PostNewBulletins(there).Posted, 2);
+    EXPECT_EQ(Msgids(), (std::multiset<std::string>{"21:1/100.1 00001388", "21:1/100.1 00001389"}));
 }
 
 TEST_F(PostTest, ADamagedPostedSetPostsNothing) {

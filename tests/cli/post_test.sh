@@ -94,7 +94,7 @@ pkt=$(packets "$h/inbound" | head -1)
 check "posted: the report names the packet and the count" \
     grep -qxF "$pkt: $BULLETINS bulletins posted to ANNOUNCE" "$WORK/out"
 check "posted: the news files are written too" grep -q 'NEWS.ANS: [0-9]* bytes' "$WORK/out"
-check "posted: nothing half written is left" test -z "$(find "$h/inbound" -name '.*')"
+check "posted: nothing half written is left" test -z "$(find "$h/inbound" -name '.*' ! -name .VESTRAN.SER)"
 cp "$pkt" "$WORK/first.pkt"
 
 run "$h" --compile --post

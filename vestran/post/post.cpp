@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/post/post.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,9 @@ namespace dos = platform::dos;
 constexpr std::size_t MaxPostedBytes = 64 * 1024;
 // Names tried for a packet before giving up on a directory full of them.
 constexpr int PacketNameTries = 4096;
+// How far the serials taken in a packet directory may be ahead of the
+// clock's: some eight years of seconds.
+constexpr std::uint32_t MaxSerialsAhead = 0x10000000;
 
 // The posted set; false, with why, when it is there and not usable. Not
 // there: an empty set.
@@ -87,6 +92,39 @@ std::string NotADirectory(const std::string& directory) {
     return S_ISREG(st.st_mode) ? "it is a file, not a directory" : "it is not a directory";
 }
 
+// The first of count serials that no home posting into the directory has
+// taken, from floor up. Homes posting with one address into one inbound
+// share its MSGIDs, and two runs started within a minute of each other
+// would give two messages one MSGID from the clock alone: the tosser's
+// duplicate check would then throw one of them away. The serials taken are
+// kept in a small hidden file there, under a lock; where it cannot be used,
+// the floor.
+std::uint32_t ClaimSerials(const std::string& directory, std::uint32_t floor, std::uint32_t count) {
+    const std::string path = dos::HostPath(directory + SerialsFileName);
+    const int fd =
+        open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return floor;
+    std::uint32_t first = floor;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX) == 0) {
+        char text[16] = {};
+        unsigned stored = 0;
+        // A serial years ahead of the clock is no serial of ours: trusted,
+        // it would run the serials round through zero.
+        if (pread(fd, text, 8, 0) == 8 && std::sscanf(text, "%8x", &stored) == 1 && stored > first &&
+            stored - first < MaxSerialsAhead)
+            first = stored;
+        char next[16];
+        const int length = std::snprintf(next, sizeof next, "%08x\n", static_cast<unsigned>(first + count));
+        if (pwrite(fd, next, static_cast<std::size_t>(length), 0) == length) {
+            // Eight digits and a line end: nothing of a longer text is left.
+            if (ftruncate(fd, length) == 0) fsync(fd);
+        }
+    }
+    close(fd);  // lets go of the lock
+    return first;
+}
+
 }  // namespace
 
 std::string PacketSidePath(const std::string& packetDirectory, const std::string& postedPath) {
@@ -138,6 +176,11 @@ PostResult PostNewBulletins(const PostRun& run) {
         }
     }
 
+    std::uint32_t fresh = 0;
+    for (int k = 1; k <= count; ++k) fresh += entryOf[static_cast<std::size_t>(k)] < 0 ? 1 : 0;
+    std::uint32_t floor = run.SerialFloor > was.NextSerial ? run.SerialFloor : was.NextSerial;
+    if (fresh > 0) floor = ClaimSerials(run.PacketDirectory, floor, fresh);
+
     // The set as it is to be: the bulletins there are, oldest first (the
     // order they go into the message base); deleted ones are left out.
     PostedSet now;
@@ -149,7 +192,7 @@ PostResult PostNewBulletins(const PostRun& run) {
             now.Entries.push_back(was.Entries[static_cast<std::size_t>(i)]);
         } else {
             const store::IndexEntry& e = bulletins.Entry(k);
-            const std::uint32_t serial = now.NextSerial > run.SerialFloor ? now.NextSerial : run.SerialFloor;
+            const std::uint32_t serial = now.NextSerial > floor ? now.NextSerial : floor;
             now.NextSerial = serial + 1;
             now.Entries.push_back({e.Date.get(), e.Subject.str(), serial, true});
         }

@@ -22,6 +22,10 @@
 
 namespace post {
 
+// The file in a packet directory that holds the next MSGID serial a home
+// posting there may take.
+constexpr const char* SerialsFileName = ".VESTRAN.SER";
+
 struct PostRun {
     Settings Values;
     std::string PacketDirectory;  // the inbound directory as a path to open, ending in "/"
