@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,12 @@ int main(int argc, char** argv) {
         output::Err() << output::NoFullScreenText("editvss", term);
         return EX_USAGE;
     }
-    auto terminal = platform::StartTerminalFrontEnd();
+    std::unique_ptr<platform::FrontEnd> terminal;
+    try {
+        terminal = platform::StartTerminalFrontEnd();
+    } catch (const platform::LeftAtNotice&) {
+        return platform::LeftAtNoticeExitCode;
+    }
     if (!terminal) {
         output::Err() << "editvss: standard input and output must be a terminal\n";
         return EX_UNAVAILABLE;

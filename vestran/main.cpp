@@ -2,6 +2,7 @@
 // VESTRAN on a real terminal, or --compile for a script.
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,12 @@ int main(int argc, char** argv) {
         output::Err() << output::NoFullScreenText("vestran", term);
         return app::exit_code::Usage;
     }
-    auto terminal = platform::StartTerminalFrontEnd();
+    std::unique_ptr<platform::FrontEnd> terminal;
+    try {
+        terminal = platform::StartTerminalFrontEnd();
+    } catch (const platform::LeftAtNotice&) {
+        return platform::LeftAtNoticeExitCode;
+    }
     if (!terminal) {
         output::Err()
             << "vestran: standard input and output must be a terminal (vestran --compile needs none)\n";

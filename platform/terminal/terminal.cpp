@@ -403,6 +403,22 @@ class TerminalFrontEnd : public FrontEnd {
         const int columns =
             renderer_.TerminalColumns > ScreenColumns ? renderer_.TerminalColumns : ScreenColumns;
         WriteAll(ResizeRequest(columns, rows));
+        askedForSize_ = true;
+    }
+
+    // Before the program opens any file: a window too small for the screen
+    // is given a moment to take the resize request, then shows the notice
+    // until it is large enough. False when the user left there (Esc or
+    // Ctrl-C), with nothing on disk touched.
+    bool WaitUntilTheScreenFits() {
+        if (askedForSize_) {
+            const unsigned long deadline = NowMs() + ResizeWaitMs;
+            for (unsigned long now = NowMs(); !ScreenShown() && !leaving_ && now < deadline; now = NowMs())
+                WaitForInput(static_cast<int>(deadline - now));
+        }
+        if (!ScreenShown() && !leaving_) Render();
+        while (!ScreenShown() && !leaving_) WaitForInput(MsUntilKeyTimeout(decoder_, NowMs()));
+        return !leaving_;
     }
 
     void PollKeys() override {
@@ -632,10 +648,14 @@ class TerminalFrontEnd : public FrontEnd {
     unsigned long lastRenderMs_ = 0;
     bool shutDown_ = false;
     bool leaving_ = false;                 // Esc or Ctrl-C at the notice
+    bool askedForSize_ = false;            // the resize request went out
     unsigned long lateAnswerUntilMs_ = 0;  // the charset probe's answer may still come
     // A terminal answers at once, a remote one within a round trip.
     static constexpr int ProbeTimeoutMs = 300;
     static constexpr unsigned long LateAnswerMs = 3000;
+    // An emulator that takes the resize request does so at once; the
+    // notice would only flash up before the full screen.
+    static constexpr unsigned long ResizeWaitMs = 250;
 };
 
 // What undoes the screen modes: only sequences the terminal has. Without an
@@ -683,6 +703,10 @@ std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
     if (!frontEnd->Enter()) return nullptr;
     if (askCharset) frontEnd->ProbeCharset();
     frontEnd->AskForTheScreensSize();
+    if (!frontEnd->WaitUntilTheScreenFits()) {
+        frontEnd->Shutdown();  // says why it ended
+        throw LeftAtNotice{};
+    }
     frontEnd->ShowScreen();  // the cursor as the BIOS has it from the start
     return frontEnd;
 }

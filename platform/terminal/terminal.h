@@ -14,7 +14,10 @@ namespace platform {
 // from outside, a crash, exit without Shutdown) and around a job-control
 // stop (SIGTSTP, SIGTTIN, SIGTTOU), taking it again with the screen redrawn
 // when continued in the foreground. Returns nullptr when standard input or
-// output is not a terminal.
+// output is not a terminal. A window smaller than the screen is dealt with
+// here, before the program touches any file: it shows the notice until it
+// is large enough, and Esc or Ctrl-C there gives the terminal back and
+// throws LeftAtNotice.
 std::unique_ptr<FrontEnd> StartTerminalFrontEnd();
 
 }  // namespace platform

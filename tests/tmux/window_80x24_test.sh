@@ -5,7 +5,8 @@
 # it does, the full screen shows; meanwhile the notice says how to leave,
 # and Esc or Ctrl-C ends the program there with exit code 130, the
 # terminal restored and no file written; other keys are dropped. Both
-# programs.
+# programs. All of that before the program touches its home: not even the
+# lock is taken, nor a fresh home's first files made.
 #
 # Usage: window_80x24_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -15,10 +16,9 @@ editvss=$BUILD_DIR/editvss
 [[ -x $editvss ]] || { echo "FAIL: build editvss first ($editvss)"; exit 1; }
 home=$TMUX_TEST_DIR/home
 demo_home "$home"
-# Every file of the home and its bytes, but the lock, which every start
-# takes (and writes its process id into) before the first screen.
-files_of() { (cd "$1" && find . -type f ! -name VESTRAN.LCK -print0 | sort -z | xargs -0 md5sum); }
-files=$(files_of "$home")
+# Every file of the home and its bytes, and the directory's own time: a
+# file made and removed again (a lock taken and dropped) changes that.
+files_of() { (cd "$1" && stat -c '%y' . && find . -type f -print0 | sort -z | xargs -0 -r md5sum); }
 output=$TMUX_TEST_DIR/output
 
 # ---- vestran, in a terminal that takes the request ----
@@ -32,6 +32,8 @@ tmux_check "grown to 80 x 25, the main menu shows" tmux_wait_for "Add A New Bull
 tmux_keys q
 tmux_check "and q quits" tmux_wait_for "vestran ended: 0"
 tmux_stop
+# From here on every start is left at the notice.
+files=$(files_of "$home")
 
 # The request itself, seen by a terminal from the first byte on: vestran
 # started by a shell whose output is captured from before it starts.
@@ -61,6 +63,19 @@ tmux_check "other keys are dropped: still the notice" screen_has "this one is 80
 tmux_keys C-c
 tmux_check "Ctrl-C at the notice ends vestran with 130" tmux_wait_for "vestran ended: 130"
 tmux_check "and still no file written" test "$(files_of "$home")" = "$files"
+tmux_stop
+
+# ---- a fresh home, left at the notice: nothing made in it ----
+fresh=$TMUX_TEST_DIR/fresh
+mkdir "$fresh"
+ln -s "$VESTRAN" "$fresh/vestran"
+fresh_files=$(ls -A "$fresh"; files_of "$fresh")
+tmux_start -y 24 -c "$fresh" -- sh -c 'TERM=xterm-256color ./vestran; echo "vestran ended: $?"; exec sleep 600'
+tmux_wait_for "this one is 80 x 24." || tmux_fail "no notice at 80 x 24 in a fresh home"
+tmux_keys Escape
+tmux_check "Esc in a fresh home ends vestran with 130" tmux_wait_for "vestran ended: 130"
+tmux_check "a fresh home holds nothing new: no lock, configuration or style" \
+    test "$(ls -A "$fresh"; files_of "$fresh")" = "$fresh_files"
 tmux_stop
 
 # ---- editvss ----
