@@ -66,7 +66,7 @@ struct HeavyRun {
         std::ofstream data(Dir / "VESTRAN.DAT", std::ios::binary);
         const style::DayNumber today = style::DateToDayNumber(2026, 12, 22);
         for (int k = 1; k <= store::MaxBulletins; ++k) {
-            store::Table.Add(store::IndexEntry{});
+            (void)store::Table.Add(store::IndexEntry{});  // cleared above: room for all 50
             store::IndexEntry& e = store::Table.Entry(k);
             e.Date.set(today);
             e.Subject = "Bulletin number " + std::to_string(k);

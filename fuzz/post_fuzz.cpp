@@ -103,8 +103,8 @@ void CheckPacket(fuzz::Input& in) {
         FUZZ_CHECK(line.size() <= post::MessageColumns && Printable(line));
 
     post::PacketInfo info;
-    post::ParseAddress("21:1/200", info.From);  // a node, whose messages carry a PATH
-    post::ParseAddress("21:1/100", info.To);
+    FUZZ_CHECK(post::ParseAddress("21:1/200", info.From));  // a node, whose messages carry a PATH
+    FUZZ_CHECK(post::ParseAddress("21:1/100", info.To));
     info.Area = "ANNOUNCE";
     info.Origin = m.Subject;
     const std::string b = post::PacketBytes(info, {m, m});

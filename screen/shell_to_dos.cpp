@@ -33,7 +33,7 @@ void ShellToDos() {
     // The command interpreter expects the normal blinking attribute.
     screen::SetBlink(true);
     // A failure to start it is not reported: as if EXIT had been typed at once.
-    platform::process::Exec(platform::process::CommandInterpreter(), "");
+    (void)platform::process::Exec(platform::process::CommandInterpreter(), "");
     screen::SetBlink(false);
     std::memcpy(platform::VideoMemory, saved.data(), saved.size());
 

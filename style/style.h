@@ -56,11 +56,11 @@ StyleRecord DefaultStyle();
 // the read (100 when the file holds no whole record), 0 when the record was
 // read. opened tells the two apart. A damaged template length is clamped to
 // the record.
-int ReadStyleRecord(const std::string& path, StyleRecord& style, bool& opened);
+[[nodiscard]] int ReadStyleRecord(const std::string& path, StyleRecord& style, bool& opened);
 // The same, for callers to whom a file that cannot be read is as good as
 // none: false when it cannot be opened or holds no whole record.
-bool ReadStyleFile(const std::string& path, StyleRecord& style);
+[[nodiscard]] bool ReadStyleFile(const std::string& path, StyleRecord& style);
 // Replaces a style file with one record (DOS error code).
-int WriteStyleFile(const std::string& path, const StyleRecord& style);
+[[nodiscard]] int WriteStyleFile(const std::string& path, const StyleRecord& style);
 
 }  // namespace style

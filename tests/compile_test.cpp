@@ -734,13 +734,13 @@ TEST_F(CompileTest, ARunForAnotherPackageWritesItsCodesAndItsOwnPauseCode) {
     options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &none}};
     options.Purge = false;
     options.Package = state::BbsPackage::None;
-    news::Compile(app::ProgramCompileInputs(), options);
+    (void)news::Compile(app::ProgramCompileInputs(), options);  // the bytes written tell
     EXPECT_EQ(none, LoadFixture("packages/none.asc.txt"))
         << FirstDifference(none, LoadFixture("packages/none.asc.txt"));
 
     options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &synchronet}};
     options.Package.reset();
-    news::Compile(app::ProgramCompileInputs(), options);
+    (void)news::Compile(app::ProgramCompileInputs(), options);  // the bytes written tell
     EXPECT_NE(synchronet.find("@DATE@"), std::string::npos);
     EXPECT_NE(synchronet.find("MoreHit!\r\n"), std::string::npos);
 }
@@ -756,10 +756,10 @@ TEST_F(CompileTest, ARunWithoutPausePromptsLeavesTheStylesPromptOutAfterEachBull
         options.Purge = false;
         options.Package = state::BbsPackage::None;
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &shown}};
-        news::Compile(app::ProgramCompileInputs(), options);
+        (void)news::Compile(app::ProgramCompileInputs(), options);  // the bytes written tell
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &read}};
         options.PausePrompts = false;
-        news::Compile(app::ProgramCompileInputs(), options);
+        (void)news::Compile(app::ProgramCompileInputs(), options);  // the bytes written tell
         EXPECT_NE(shown.find("More"), std::string::npos) << flags;
         EXPECT_EQ(read.find("More"), std::string::npos) << flags << "\n" << read;
         EXPECT_NE(read.find("Old news here"), std::string::npos);

@@ -304,7 +304,7 @@ void AddStored(const std::string& subject, style::DayNumber date, const std::str
     entry.Date.set(date);
     entry.Subject = subject;
     entry.LineCount = 1;
-    store::Table.Add(entry);
+    ASSERT_TRUE(store::Table.Add(entry));
     store::BulletinBody body{};
     body.Lines[0] = line;
     store::Table.MoveNewestToFront();

@@ -148,8 +148,8 @@ Packet ReadPacket(const std::string& b) {
 post::Settings SomeSettings(const std::string& packets) {
     post::Settings s;
     s.Area = "ANNOUNCE";
-    post::ParseAddress("21:1/100.1", s.From);
-    post::ParseAddress("21:1/100", s.To);
+    EXPECT_TRUE(post::ParseAddress("21:1/100.1", s.From));
+    EXPECT_TRUE(post::ParseAddress("21:1/100", s.To));
     s.Packets = packets;
     s.Password = "SECRET";
     return s;
@@ -343,8 +343,8 @@ TEST_F(PostTest, ASettingsFileThatIsMissingOrUnreadableIsToldApart) {
 
 TEST(PostPacket, HeaderAndMessageAsTheStandardsLayThemOut) {
     post::PacketInfo info;
-    post::ParseAddress("21:1/100.1", info.From);
-    post::ParseAddress("21:3/200", info.To);
+    EXPECT_TRUE(post::ParseAddress("21:1/100.1", info.From));
+    EXPECT_TRUE(post::ParseAddress("21:3/200", info.To));
     info.Password = "SECRET";
     info.Area = "ANNOUNCE";
     info.Origin = "The Board";
@@ -397,8 +397,8 @@ TEST(PostPacket, HeaderAndMessageAsTheStandardsLayThemOut) {
     EXPECT_TRUE(pm.Trailing.empty());
 
     // A node sends with its own net, and one net is written once.
-    post::ParseAddress("21:1/100", info.From);
-    post::ParseAddress("21:1/5", info.To);
+    EXPECT_TRUE(post::ParseAddress("21:1/100", info.From));
+    EXPECT_TRUE(post::ParseAddress("21:1/5", info.To));
     const Packet q = ReadPacket(post::PacketBytes(info, {m}));
     EXPECT_EQ(q.Header.OrigNet, 1);
     EXPECT_EQ(q.Header.AuxNet, 0);
@@ -418,7 +418,7 @@ TEST(PostPacket, TheZoneOffsetAndTheOriginLineFitTheirForms) {
     EXPECT_EQ(post::TzutcLine(-570), "\x01TZUTC: -0930");
     EXPECT_EQ(post::TzutcLine(345), "\x01TZUTC: 0545");
     post::Address a;
-    post::ParseAddress("21:1/100.1", a);
+    EXPECT_TRUE(post::ParseAddress("21:1/100.1", a));
     const std::string line = post::OriginLine(std::string(100, 'x'), a);
     EXPECT_EQ(line.size(), 79u);
     EXPECT_EQ(line.substr(line.size() - 13), " (21:1/100.1)");
@@ -454,8 +454,8 @@ TEST(PostPacket, NothingABulletinHoldsEndsOrSplitsAMessage) {
     std::string every;
     for (int b = 1; b < 256; ++b) every += static_cast<char>(b);
     post::PacketInfo info;
-    post::ParseAddress("21:1/100.1", info.From);
-    post::ParseAddress("21:1/100", info.To);
+    EXPECT_TRUE(post::ParseAddress("21:1/100.1", info.From));
+    EXPECT_TRUE(post::ParseAddress("21:1/100", info.To));
     info.Area = "ANNOUNCE";
     info.Origin = std::string("bad\r\x01origin\0", 12);
     post::Message m;

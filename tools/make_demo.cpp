@@ -358,7 +358,7 @@ void Run(const fs::path& sourceDir, const fs::path& out) {
     store::Table.SetDirectory(state::HomeDirectory);
     store::Table.Clear();
     for (auto it = bulletins.rbegin(); it != bulletins.rend(); ++it) {
-        store::Table.Add(it->Entry);
+        (void)store::Table.Add(it->Entry);  // there is room: no more than 50 were read
         store::Table.MoveNewestToFront();
         store::Table.WriteIndex();
         store::Table.StoreBulletin(1, it->Body);

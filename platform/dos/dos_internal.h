@@ -29,12 +29,12 @@ struct Access {
 // Every open, write, rename and truncate of the layer goes through these, so
 // that a test can fail or kill any one of them.
 
-int SeamOpen(const char* path, int flags, mode_t mode = 0);
-int SeamRename(const char* from, const char* to, unsigned flags = 0);
-int SeamTruncate(int fd, off_t length);
+[[nodiscard]] int SeamOpen(const char* path, int flags, mode_t mode = 0);
+[[nodiscard]] int SeamRename(const char* from, const char* to, unsigned flags = 0);
+[[nodiscard]] int SeamTruncate(int fd, off_t length);
 // Writes everything at the current position, or at offset when it is not
 // negative.
-int WriteAll(int fd, const void* data, std::size_t size, off_t offset = -1);
+[[nodiscard]] int WriteAll(int fd, const void* data, std::size_t size, off_t offset = -1);
 
 // ---- paths (dos_paths.cpp) ----
 
@@ -48,7 +48,7 @@ std::string BaseOf(std::string path);
 bool IsDirectory(const std::string& path);
 bool IsDotEntry(std::string_view name);
 // DOS tells a missing file (2) from a missing directory (3).
-int PathError(int err, const std::string& hostPath, IoContext context = IoContext::General);
+[[nodiscard]] int PathError(int err, const std::string& hostPath, IoContext context = IoContext::General);
 // Follows symbolic links to the name they end at, which need not exist (a
 // dangling link is followed as well, so that it is not turned into a file).
 // A loop of links ends the search at the name reached.
@@ -67,16 +67,16 @@ const char* DoingOf(int flags);
 
 // ---- raw descriptor calls (dos_io.cpp) ----
 
-int ReadAll(int fd, void* data, std::size_t size, std::size_t& got);
+[[nodiscard]] int ReadAll(int fd, void* data, std::size_t size, std::size_t& got);
 // The whole content of a file, read from its start.
-int ReadWhole(int fd, std::vector<std::uint8_t>& bytes);
-int CloseFd(int fd);
-int SyncFd(int fd);
+[[nodiscard]] int ReadWhole(int fd, std::vector<std::uint8_t>& bytes);
+[[nodiscard]] int CloseFd(int fd);
+[[nodiscard]] int SyncFd(int fd);
 void SyncDirectory(const std::string& dir);
 // Opens a host file that must be a regular one, never blocking on or
 // reaching anything else: a directory is refused (5), a device, FIFO or
 // socket gives `other` (2 "not there" for a reader, 5 for a writer).
-int OpenRegular(const std::string& host, int flags, int other, int& fdOut, mode_t mode = 0666);
+[[nodiscard]] int OpenRegular(const std::string& host, int flags, int other, int& fdOut, mode_t mode = 0666);
 
 // ---- record files (dos_records.cpp) ----
 

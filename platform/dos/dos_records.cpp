@@ -38,7 +38,7 @@ File::~File() {
 
 namespace {
 
-int OpenExisting(File& f, const std::string& host) {
+[[nodiscard]] int OpenExisting(File& f, const std::string& host) {
     int fd = -1;
     bool writable = true;
     int rc = OpenRegular(host, O_RDWR, error::FileNotFound, fd);

@@ -46,7 +46,7 @@ std::set<std::string>& TargetsInUse() {
 }
 
 // The new file in memory: nothing on disk to leave behind.
-int OpenMemoryFile() {
+[[nodiscard]] int OpenMemoryFile() {
     int fd = memfd_create("vestran-replacement", MFD_CLOEXEC);
     if (fd < 0) return -1;
     return fd;
@@ -81,7 +81,7 @@ bool SideFileIsOurs(const File& f) {
 // Writes the whole content of `from` over the target, keeping its inode
 // (and so its hard links, owner and mode). The old bytes are held here and
 // put back when the new ones cannot be written whole.
-int CopyInPlace(int from, const std::string& target) {
+[[nodiscard]] int CopyInPlace(int from, const std::string& target) {
     std::vector<std::uint8_t> fresh;
     if (int rc = ReadWhole(from, fresh)) return rc;
     int fd = -1;
@@ -94,10 +94,11 @@ int CopyInPlace(int from, const std::string& target) {
             rc = ErrorFromErrno(errno, IoContext::Write);
         if (rc == error::None) rc = SyncFd(fd);
         if (rc != error::None) {
-            // Put yesterday's bytes back; the first error is the one to report.
+            // Put yesterday's bytes back; the first error is the one to report,
+            // so a failure of the putting back has nothing more to tell.
             if (WriteAll(fd, old.data(), old.size(), 0) == error::None)
-                SeamTruncate(fd, static_cast<off_t>(old.size()));
-            SyncFd(fd);
+                (void)SeamTruncate(fd, static_cast<off_t>(old.size()));
+            (void)SyncFd(fd);
         }
     }
     int closeRc = CloseFd(fd);

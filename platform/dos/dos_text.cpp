@@ -60,14 +60,14 @@ bool PeekText(TextState& t, std::uint8_t& c) {
     return true;
 }
 
-int FlushText(TextState& t) {
+[[nodiscard]] int FlushText(TextState& t) {
     if (t.Buffer.empty()) return error::None;
     int rc = WriteAll(t.Fd, t.Buffer.data(), t.Buffer.size());
     t.Buffer.clear();
     return rc;
 }
 
-int StartText(TextFile& file, const std::string& host, int flags, bool forWriting) {
+[[nodiscard]] int StartText(TextFile& file, const std::string& host, int flags, bool forWriting) {
     // A file variable opened again is closed first, as the run time does;
     // what that close says belongs to the earlier use, which is over.
     if (file.IsOpen()) (void)CloseText(file);

@@ -32,7 +32,7 @@ std::string DirectoryOf(const std::string& path) {
 // The lock file is written (its holder's id), so it must be the plain file
 // it looks like: never followed through a link, which anyone who may write
 // the directory could point at a file of the user who runs vestran.
-int OpenLockFile(const std::string& host) {
+[[nodiscard]] int OpenLockFile(const std::string& host) {
     struct stat st;
     if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = EACCES;

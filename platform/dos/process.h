@@ -39,8 +39,8 @@ struct ExecResult {
 // A full-screen program (an editor) is handed the terminal bare, a command
 // interpreter with the program's last screen above its prompt.
 enum class Handover { WithScreen, Bare };
-ExecResult Exec(std::string_view program, std::string_view commandLine,
-                Handover handover = Handover::WithScreen);
+[[nodiscard]] ExecResult Exec(std::string_view program, std::string_view commandLine,
+                              Handover handover = Handover::WithScreen);
 
 // The command interpreter: COMSPEC when set and not empty, else the user's
 // login shell, else /bin/sh.

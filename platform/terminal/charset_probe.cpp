@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-bool WriteAllTo(int fd, std::string_view bytes) {
+[[nodiscard]] bool WriteAllTo(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n > 0) {
@@ -78,8 +78,9 @@ std::optional<bool> ProbeUtf8(int input, int output, int timeoutMs, std::string&
         got.append(buf, static_cast<std::size_t>(n));
         answered = TakeCursorReport(got, column);
     }
-    // Whatever the answer, the character goes again.
-    WriteAllTo(output, "\r\x1b[K");
+    // Whatever the answer, the character goes again; the answer is read
+    // already, and a failed clean-up changes nothing it says.
+    (void)WriteAllTo(output, "\r\x1b[K");
     typed += got;
     if (!answered) return std::nullopt;
     if (column == 2) return true;

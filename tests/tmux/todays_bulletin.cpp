@@ -75,7 +75,7 @@ int Run(const std::string& home, const char* styleFile) {
     body.Lines[1] = style::Colour(0x07) + "Its header above is the one the style preview draws.";
     entry.LineCount = 2;
 
-    store::Table.Add(entry);
+    (void)store::Table.Add(entry);  // there is room: a full index was refused above
     store::Table.MoveNewestToFront();
     store::Table.WriteIndex();
     store::Table.StoreBulletin(1, body);

@@ -110,7 +110,7 @@ void AddBulletin() {
     // fails leaves the table as the index file has it, and the text in the
     // editor to be saved again.
     const auto save = [](store::IndexEntry& edited, const store::BulletinBody& text) {
-        Table.Add(edited);
+        (void)Table.Add(edited);  // there is room: a full table opens no editor
         Table.MoveNewestToFront();
         // Storing replaces the whole index, in its new order, once the body
         // is on disk: an index written first would hold the new bulletin

@@ -28,7 +28,7 @@ std::string StylePath(const std::string& name) { return state::HomeDirectory + p
 // is no regular file or holds no whole record, the cases a default may
 // stand in for; any other failure ends the run, so that a style that
 // exists is never replaced because it could not be read.
-bool ReadStyle(const std::string& path) {
+[[nodiscard]] bool ReadStyle(const std::string& path) {
     // A directory cannot even be opened for reading: it is no style, as a
     // FIFO or a device is not, and not a file to fail on.
     if (!platform::dos::NonRegularKind(path).empty()) return false;

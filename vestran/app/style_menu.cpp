@@ -53,7 +53,7 @@ bool NameAfter(const std::string& a, const std::string& b) {
 
 // The first record of a style file that the search found. One that cannot
 // be opened ends the program; the DOS error code of the read comes back.
-int ReadFoundStyle(const std::string& fileName, StyleRecord& style) {
+[[nodiscard]] int ReadFoundStyle(const std::string& fileName, StyleRecord& style) {
     bool opened = false;
     const int rc = ReadStyleRecord(state::HomeDirectory + fileName, style, opened);
     // A name that is no regular file (a FIFO, a device) is not there.

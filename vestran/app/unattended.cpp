@@ -270,7 +270,7 @@ Ending Report(const news::UnattendedCompile& result, Log& log) {
 // The settings of --post; false, the mistake logged, when they cannot be
 // used. Read before anything is written, so that a mistake in them costs
 // the sysop a run, never a half-posted night.
-bool ReadPostSettings(Log& log, post::Settings& settings) {
+[[nodiscard]] bool ReadPostSettings(Log& log, post::Settings& settings) {
     const std::string path = state::HomePath(state::PostSettingsFileName);
     const post::SettingsRead read = post::ReadSettings(path);
     if (read.Problem.empty()) {

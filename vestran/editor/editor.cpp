@@ -21,7 +21,8 @@ namespace {
 
 // The confirmed bulletin written through the caller's save; false, after
 // the box that says why, when it could not be.
-bool Store(store::IndexEntry& entry, const store::BulletinBody& body, const SaveBulletin& save) {
+[[nodiscard]] bool Store(store::IndexEntry& entry, const store::BulletinBody& body,
+                         const SaveBulletin& save) {
     if (!save) return true;
     const std::optional<platform::RunTimeError> failure = save(entry, body);
     if (!failure) return true;

@@ -310,7 +310,7 @@ void SplitCommand(const std::string& commandLine, std::string& program, std::str
     options = commandLine.substr(end);
 }
 
-int WriteExchangeFile(const store::IndexEntry& entry, const store::BulletinBody& body) {
+[[nodiscard]] int WriteExchangeFile(const store::IndexEntry& entry, const store::BulletinBody& body) {
     const bool utf8 = TerminalUtf8();
     dos::TextFile file;
     int rc = dos::CreatePrivateText(file, ExchangeFileName);

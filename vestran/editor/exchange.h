@@ -27,13 +27,13 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body);
 // Hands the body's text to the configured external editor and takes back
 // what it left in the exchange file, without colours. True when at least one
 // line came back; the lines are then also on screen.
-bool RunExternalEditor(store::IndexEntry& entry, store::BulletinBody& body);
+[[nodiscard]] bool RunExternalEditor(store::IndexEntry& entry, store::BulletinBody& body);
 // What the external editor left in the exchange file, taken back after it
 // ended well: at most 22 lines, each through the import's filter, without colours,
 // trailing empty lines dropped, drawn into the EditArea in the style's
 // default colour; the file is removed once read. False, with "No bulletin
 // entered!" in the box, when it is gone, unreadable or holds no text.
-bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body);
+[[nodiscard]] bool ReadBackExchangeFile(store::IndexEntry& entry, store::BulletinBody& body);
 
 // ---- The text conversions behind them ----
 
@@ -48,7 +48,7 @@ std::string PlainText(std::string_view markup);
 // characters beyond ASCII is converted (a character the code page lacks
 // becomes "?", a byte order mark is dropped); anything else is taken as code
 // page 437 bytes. 0 or a DOS error code.
-int ReadTextLines(platform::dos::TextFile& file, bool utf8, std::vector<std::string>& lines);
+[[nodiscard]] int ReadTextLines(platform::dos::TextFile& file, bool utf8, std::vector<std::string>& lines);
 // Why a file could not be read or made, for the box: the DOS error in
 // words and the Linux path the name came to ("Path not found: /x/y.txt"),
 // centred in the 46 cells under the name field, the path's start left out

@@ -171,7 +171,7 @@ std::string_view FirstBytes(NewsKind kind, BbsPackage package) {
 // Starts the side file of a news file; a news file that would take the
 // place of one of the program's own files is refused as one that cannot be
 // created, and the result says why.
-int BeginNewsFile(NewsOutput& o, OutputResult& r, const state::OwnFiles& own) {
+[[nodiscard]] int BeginNewsFile(NewsOutput& o, OutputResult& r, const state::OwnFiles& own) {
     r.OwnFile = own.Contains(r.Name);
     if (r.OwnFile) return dos::error::AccessDenied;
     return dos::BeginReplace(o.File, r.Name, 1);

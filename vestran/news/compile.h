@@ -124,6 +124,6 @@ struct CompileResult {
 
 // The run. I/O errors other than an output that cannot be created end it
 // through RunError, with every news file as it was.
-CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options);
+[[nodiscard]] CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options);
 
 }  // namespace news

@@ -20,7 +20,7 @@ constexpr int PictureCellHeight = 16;
 bool PngSupported();
 // Loads libansilove, once; false when it is not installed (or this build
 // has no PNG support), why then saying what the loader said.
-bool LoadPngLibrary(std::string& why);
+[[nodiscard]] bool LoadPngLibrary(std::string& why);
 // The Debian package that holds the library.
 inline constexpr char PngLibraryPackage[] = "libansilove1";
 

@@ -21,7 +21,7 @@ std::string UnwrittenInWords(const UnwrittenText& text, state::BbsPackage packag
 // Writes the list, one place a line, as the whole new content of the file
 // (replaced only once it is complete); with nothing to list, an old list is
 // removed, so that it never tells of text that is gone. 0, or the DOS error.
-int WriteUnwrittenList(const std::string& path, const std::vector<UnwrittenText>& list,
-                       state::BbsPackage package);
+[[nodiscard]] int WriteUnwrittenList(const std::string& path, const std::vector<UnwrittenText>& list,
+                                     state::BbsPackage package);
 
 }  // namespace news

@@ -31,7 +31,7 @@ constexpr std::uint32_t MaxSerialsAhead = 0x10000000;
 
 // The posted set; false, with why, when it is there and not usable. Not
 // there: an empty set.
-bool ReadPosted(const std::string& path, PostedSet& set, std::string& problem) {
+[[nodiscard]] bool ReadPosted(const std::string& path, PostedSet& set, std::string& problem) {
     set = PostedSet{};
     // A FIFO or device reads as not there, and would be taken for no set.
     if (!dos::NonRegularKind(path).empty()) dos::RunErrorNotRegular("read", path);
@@ -60,8 +60,8 @@ void WritePosted(const std::string& path, const PostedSet& set) {
 
 // Puts the packet in place under a name no file there has: eight hex
 // digits from the serial floor up, as tossers look for them.
-int PlacePacket(const std::string& directory, const std::string& side, std::uint32_t first,
-                const std::string& bytes, std::string& placed) {
+[[nodiscard]] int PlacePacket(const std::string& directory, const std::string& side, std::uint32_t first,
+                              const std::string& bytes, std::string& placed) {
     dos::File f;
     if (int rc = dos::BeginReplace(f, side, 1)) return rc;
     if (int rc = dos::WriteRecords(f, bytes.data(), bytes.size())) return rc;  // f abandons itself

@@ -58,6 +58,6 @@ std::string PacketSidePath(const std::string& packetDirectory, const std::string
 // Posts what is new. I/O errors on the posted set end the run through
 // RunError; a packet that cannot be written is PostResult::Error, its
 // bulletins still waiting for the next run.
-PostResult PostNewBulletins(const PostRun& run);
+[[nodiscard]] PostResult PostNewBulletins(const PostRun& run);
 
 }  // namespace post

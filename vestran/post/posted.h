@@ -33,6 +33,6 @@ std::string PostedSetBytes(const PostedSet& set);
 // False, with what is wrong, for bytes that are no posted set: a damaged
 // set is never taken for an empty one (that would post every bulletin
 // again).
-bool ParsePostedSet(const std::string& bytes, PostedSet& set, std::string& problem);
+[[nodiscard]] bool ParsePostedSet(const std::string& bytes, PostedSet& set, std::string& problem);
 
 }  // namespace post

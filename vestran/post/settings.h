@@ -21,7 +21,7 @@ struct Address {
 
 // "21:1/100" or "21:1/100.1"; false for anything else (every number 0 to
 // 32767, the zone at least 1).
-bool ParseAddress(std::string_view text, Address& address);
+[[nodiscard]] bool ParseAddress(std::string_view text, Address& address);
 // The address as it is written in messages: the point only when not 0.
 std::string AddressText(const Address& address);
 
@@ -46,9 +46,9 @@ struct SettingsRead {
 
 // Reads the settings file at path. Text typed in UTF-8 is kept as the same
 // characters in code page 437, as the messages carry it.
-SettingsRead ReadSettings(const std::string& path);
+[[nodiscard]] SettingsRead ReadSettings(const std::string& path);
 
 // The settings of a text, line by line (the same rules, without a file).
-SettingsRead ParseSettings(std::string_view text);
+[[nodiscard]] SettingsRead ParseSettings(std::string_view text);
 
 }  // namespace post

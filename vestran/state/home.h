@@ -56,7 +56,7 @@ std::string ChosenHomeDirectory();
 // user alone); made is then true, for the start-up to say where it is.
 // Returns 0, or the DOS error of making it (the failure noted for the
 // report).
-int SetUpHomeDirectory(bool& made);
+[[nodiscard]] int SetUpHomeDirectory(bool& made);
 
 // ---- its files ----
 

@@ -19,7 +19,7 @@ constexpr int InUseExitCode = 75;
 // is held (also when it already was); false when another process holds it,
 // holderPid then being its process id, or 0 when that cannot be told. Any
 // other failure ends the run through RunError.
-bool LockHomeDirectory(int waitSeconds, long& holderPid);
+[[nodiscard]] bool LockHomeDirectory(int waitSeconds, long& holderPid);
 void UnlockHomeDirectory();
 bool HomeDirectoryLocked();
 

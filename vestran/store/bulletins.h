@@ -96,7 +96,7 @@ class Bulletins {
 
     // Appends entry as number Count() + 1; false, and nothing added, when
     // the table is full.
-    bool Add(const IndexEntry& entry);
+    [[nodiscard]] bool Add(const IndexEntry& entry);
     // Takes entry k out; the ones after it move up.
     void Remove(int k);
     // Entry Count() becomes entry 1, the others move down.

@@ -20,12 +20,12 @@ std::string ConvertOldColours(std::string_view line, std::size_t limit = 255);
 // Reads VESTRAN.STL in homeDirectory and writes styleFileName there as one
 // style record. 0 when written; the DOS error code when VESTRAN.STL cannot
 // be opened (nothing is written then).
-int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFileName);
+[[nodiscard]] int ConvertStyle112(const std::string& homeDirectory, const std::string& styleFileName);
 
 // Turns the text VESTRAN.DAT in homeDirectory into new index and data files,
 // keeping the old text as VESTRAN.OLD. 0 when converted; the DOS error code
 // when VESTRAN.DAT cannot be opened (nothing is done then).
-int ConvertData112(const std::string& homeDirectory);
+[[nodiscard]] int ConvertData112(const std::string& homeDirectory);
 // What start-up runs during an upgrade: ConvertData112 when VESTRAN.DAT is
 // not whole bodies, or, when there is no VESTRAN.DAT but a VESTRAN.OLD, the
 // conversion of an earlier start that was cut short, run again from it.
