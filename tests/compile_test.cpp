@@ -1270,6 +1270,69 @@ TEST_F(CompileTest, WwivsLinesAreNeverMadeBlackWhereNoColourWasSet) {
     EXPECT_NE(ansi.find("\x1b[2J\r\nOne\r\n\x1b[0m\r\n  x\r\n  y\r\n"), std::string::npos) << ansi;
 }
 
+TEST_F(CompileTest, TheRespellingRenamesOnlyTheNameThisRunWrote) {
+    // Mystic's names in small letters; on disk a link in capitals to another
+    // board's file, and a file in capitals that is a hard link to one. The
+    // news goes where each leads; only the home's own names take the new
+    // spelling, and the other board's files keep theirs.
+    const fs::path other = dir_ / "other";
+    fs::create_directory(other);
+    WriteAll(other / "board.ans", "theirs");
+    WriteAll(other / "NEWS.ASC", "theirs");
+    fs::create_symlink(other / "board.ans", dir_ / "NEWS.ANS");
+    fs::create_hard_link(other / "NEWS.ASC", dir_ / "NEWS.ASC");
+    state::ChangePackage(state::Config, BbsPackage::Mystic);
+    state::Config.AnsiFileName = Name("news.ans");
+    state::Config.AsciiFileName = Name("news.asc");
+    state::Config.AvatarFileName = "";
+    AddBulletin("One", Today(), {"x"});
+    Compile();
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"VESTRAN.DAT", "news.ans", "news.asc", "other"}));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "news.ans"));
+    EXPECT_EQ(fs::read_symlink(dir_ / "news.ans"), other / "board.ans");
+    EXPECT_NE(ReadAll(other / "board.ans").find("One"), std::string::npos);
+    EXPECT_NE(Read("news.asc").find("One"), std::string::npos);
+    // Still one file under both names, the other board's name as it was.
+    EXPECT_TRUE(fs::equivalent(other / "NEWS.ASC", dir_ / "news.asc"));
+}
+
+TEST_F(CompileTest, ADirectoryUnderAnotherCaseOfTheNameIsNeitherRenamedNorWritten) {
+    fs::create_directory(dir_ / "NEWS.ANS");
+    WriteAll(dir_ / "NEWS.ANS" / "keep", "x");
+    state::ChangePackage(state::Config, BbsPackage::Mystic);
+    state::Config.AnsiFileName = Name("news.ans");
+    state::Config.AsciiFileName = "";
+    state::Config.AvatarFileName = "";
+    AddBulletin("One", Today(), {"x"});
+    Compile();
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "VESTRAN.DAT"}));
+    EXPECT_EQ(ReadAll(dir_ / "NEWS.ANS" / "keep"), "x");
+}
+
+TEST_F(CompileTest, ARespellingThatFailsLeavesTheNewNewsUnderItsOldName) {
+    // The rename to the configured spelling is refused: the error is the
+    // run's, and the news already in place stays there whole, no side file.
+    namespace faults = platform::dos::faults;
+    WriteAll(dir_ / "NEWS.ANS", "old");
+    state::ChangePackage(state::Config, BbsPackage::Mystic);
+    state::Config.AnsiFileName = Name("news.ans");
+    state::Config.AsciiFileName = "";
+    state::Config.AvatarFileName = "";
+    AddBulletin("One", Today(), {"x"});
+    // The first rename puts the new news in place, the second respells it.
+    faults::Arm(faults::Call::Rename, 2, EACCES, faults::Outcome::Fail, "news.ans");
+    int code = 0;
+    try {
+        fe_.AddKey(' ');
+        CompileBulletins();
+    } catch (const platform::RunTimeError& e) {
+        code = e.Code;
+    }
+    faults::Disarm();
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "VESTRAN.DAT"}));
+    EXPECT_NE(Read("NEWS.ANS").find("One"), std::string::npos);
+}
 TEST_F(CompileTest, ForABoardThatIgnoresCaseANewsFileKeepsItsSpelling) {
     // The setup stores a typed name in capitals: a board's own news.ans
     // stays news.ans.
