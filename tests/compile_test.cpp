@@ -1211,6 +1211,20 @@ TEST_F(CompileTest, TextNoEncodingExistsForIsListedOncePerPlaceWithItsFiles) {
     EXPECT_TRUE(RunFor(BbsPackage::None).Result.Unwritten.empty());
 }
 
+TEST_F(CompileTest, AGlyphBeforeAColourChangeIsListedAsTypedOnceForBothFiles) {
+    // A ♥ and then a colour change on WWIV: the ANSI file has an escape
+    // sequence after it, the ASCII file the next letter. The list names
+    // what the sysop typed, in one line for both files.
+    SetTemplate("|S\r");
+    AddBulletin("One", Today(), {"a\x03\0\x0C"s + "b"});
+    state::ChangePackage(state::Config, BbsPackage::Wwiv);
+    const PackageRun run = RunFor(BbsPackage::Wwiv);
+    ASSERT_EQ(run.Result.Unwritten.size(), 1u);
+    EXPECT_EQ(run.Result.Unwritten[0].Text,
+              "\x03"
+              "b");
+    EXPECT_EQ(run.Result.Unwritten[0].Files, (std::vector<std::string>{"NEWS.ANS", "NEWS.ASC"}));
+}
 TEST_F(CompileTest, TheCompileWindowCountsTheCodesInTextAndTheListNamesEach) {
     // Classic boards read every ♥ as a code: two places, listed in the home.
     SetTemplate("|S\r");

@@ -73,10 +73,13 @@ void LiteralText::Decide(std::string_view next, std::string& out) {
     const bool twoFollow = next.size() >= 2;
     auto unwritten = [&](std::size_t after) {
         // Appended, not concatenated: two temporaries joined are an insert
-        // GCC 12's optimiser warns of as an overlapping copy.
+        // GCC 12's optimiser warns of as an overlapping copy. Only the text
+        // held after the leader is the sysop's; the rest of it is to come.
+        const std::size_t typed = std::min(after, held_.size() - 1);
         std::string text(1, b);
-        text += next.substr(0, after);
+        text += next.substr(0, typed);
         unwritten_.push_back({h.Place, std::move(text)});
+        typedToCome_ = after - typed;
     };
     out += b;
     switch (package_) {
@@ -163,6 +166,13 @@ void LiteralText::Drain(std::string_view more, bool ending, std::string& out) {
 }
 
 void LiteralText::Text(std::uint8_t b, std::uint8_t attr, int place, std::string& out) {
+    if (typedToCome_ > 0) {
+        if (unwritten_.back().Place == place)
+            unwritten_.back().Text += static_cast<char>(b);
+        else
+            typedToCome_ = 0;
+        if (typedToCome_ > 0) --typedToCome_;
+    }
     if (held_.empty() && lookahead_[b] < 0) {
         out += static_cast<char>(b);
         return;
@@ -177,7 +187,10 @@ void LiteralText::Code(std::string_view bytes, std::string& out) {
     out += bytes;
 }
 
-void LiteralText::End(std::string& out) { Drain({}, true, out); }
+void LiteralText::End(std::string& out) {
+    Drain({}, true, out);
+    typedToCome_ = 0;
+}
 
 std::string WriteLiterally(BbsPackage package, NewsKind kind, std::string_view text, std::uint8_t attr,
                            std::vector<UnwrittenCode>* unwritten, std::string_view pauseCode) {

@@ -48,7 +48,8 @@ class LiteralText {
     // False for a byte of text that may go out as it is whenever nothing
     // is held: the writers' fast path writes such bytes itself.
     bool Special(std::uint8_t b) const { return lookahead_[b] >= 0; }
-    bool Holding() const { return !held_.empty(); }
+    // Also while a code still listed as unwritten takes its typed bytes.
+    bool Holding() const { return !held_.empty() || typedToCome_ > 0; }
     // True when some byte of text is special: the file needs this encoder.
     bool Active() const { return active_; }
 
@@ -86,6 +87,11 @@ class LiteralText {
     bool active_ = false;
     std::vector<Held> held_;
     std::vector<UnwrittenCode> unwritten_;
+    // Bytes of text that follow the leader in the code but were still to
+    // come when a writer's own bytes decided it: the last entry of
+    // unwritten_ takes them as they come, so that it tells what the sysop
+    // typed whatever the file has between (the same in every file).
+    std::size_t typedToCome_ = 0;
 
     static std::array<std::int8_t, 256> MakeNone() {
         std::array<std::int8_t, 256> a{};
