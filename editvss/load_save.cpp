@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "editvss/load_save.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "editvss/template_editor.h"
 #include "pictures/editvss/images.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/process.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/runerror.h"
@@ -92,6 +96,38 @@ void NoFilesFound() {
     screen::RestoreScreen();
 }
 
+// Vestran keeps its configuration, bulletins and the rest as VESTRAN.*
+// beside the styles it reads: a style's name that is a link to one of
+// them, or to either program, must not put a style record in its place.
+bool IsVestranFile(const std::string& path) {
+    const dos::FileIdentity target = dos::IdentityOf(path);
+    if (!target.Exists) return false;
+    const auto vestranName = [](const std::filesystem::path& file) {
+        const std::string name = platform::UpperCase(file.filename().string());
+        return (name.starts_with("VESTRAN.") && name != "VESTRAN.VSS") || name == "VESTRAN" ||
+               name == "EDITVSS";
+    };
+    // A symbolic link names the file it leads to.
+    if (vestranName(target.Host)) return true;
+    // A hard link is one of its twins, which lie beside it or beside the styles.
+    const auto sameFile = [&](const std::filesystem::path& other) {
+        struct stat st;
+        return stat(other.c_str(), &st) == 0 && st.st_dev == target.Device && st.st_ino == target.Inode;
+    };
+    if (const std::string program = platform::process::ExecutableFile();
+        !program.empty() && sameFile(program))
+        return true;
+    const std::filesystem::path styles =
+        dos::HostPath(CurrentStyle.Directory.empty() ? "." : CurrentStyle.Directory);
+    for (const std::filesystem::path& directory :
+         {std::filesystem::path(target.Host).parent_path(), styles}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(directory, error))
+            if (vestranName(entry.path()) && sameFile(entry.path())) return true;
+    }
+    return false;
+}
+
 std::string SavePath(const std::string& name, const std::string& offered) {
     // The name as the field offered it is the style's own file, whatever
     // the field could show of its name.
@@ -112,6 +148,7 @@ SaveOutcome SaveStyleDialog() {
     console::GotoXY(34, 14);
     bool written = false;
     platform::RunTimeError failure{};
+    bool ownFile = false;
     const bool accepted = screen::LineInput(name, SaveNameWidth, NameCharacters) == screen::key::Enter;
     if (accepted && name.empty()) {
         // No name is no file: nothing is written, and the user may try again.
@@ -122,7 +159,11 @@ SaveOutcome SaveStyleDialog() {
         // Only the file the style came from is replaced unasked.
         const bool loadedFile =
             !CurrentStyle.LoadedPath.empty() && dos::SameFile(path, CurrentStyle.LoadedPath);
-        if (loadedFile || !dos::FileExists(path) || OverwriteWarning()) {
+        if (IsVestranFile(path)) {
+            failure.Code = dos::error::AccessDenied;
+            failure.File.Path = path;
+            ownFile = true;
+        } else if (loadedFile || !dos::FileExists(path) || OverwriteWarning()) {
             // The file on disk stays old or new; a write that fails leaves
             // the style in memory for another try, never ends the program.
             failure.Code = style::WriteStyleFile(path, CurrentStyle.Record);
@@ -134,7 +175,8 @@ SaveOutcome SaveStyleDialog() {
     console::TextAttr = attr;
     console::GotoXY(column, row);
     if (failure.Code != dos::error::None) {
-        widgets::ShowSaveFailure(pics::SaveFailedBox, failure, screen::EditvssBeepHertz);
+        widgets::ShowSaveFailure(pics::SaveFailedBox, failure, screen::EditvssBeepHertz,
+                                 ownFile ? "It is one of Vestran's own files" : "");
         return SaveOutcome::Failed;
     }
     return written ? SaveOutcome::Saved : SaveOutcome::NotSaved;

@@ -177,6 +177,49 @@ TEST_F(Save, AFailedWriteIsToldAndTheStyleStaysToBeSavedAgain) {
     EXPECT_EQ(ReadStyle("OTHER.VSS").Title.str(), "Edited");
 }
 
+// A style's name that is a link to one of Vestran's files beside the
+// styles, symbolic or hard: what it leads to is never replaced by a style.
+struct LinkCase {
+    const char* Name;
+    const char* Own;
+    bool Symbolic;
+};
+
+class SaveOverLink : public EditvssSession, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SaveOverLink, IsRefusedAndTheStyleStays) {
+    const LinkCase& c = GetParam();
+    // Long enough to load as a style, as bulletin bodies are.
+    const std::string bytes(3000, 'b');
+    testsupport::WriteAll(dir_ / c.Own, bytes);
+    if (c.Symbolic)
+        fs::create_symlink(c.Own, dir_ / "LINK.VSS");
+    else
+        fs::create_hard_link(dir_ / c.Own, dir_ / "LINK.VSS");
+    Keys({Ext(scan::AltS), "\r"});
+    const std::size_t box = Queued();
+    Keys({" "});
+    Abandon();
+    EXPECT_EQ(Run({"link"}), 0);
+
+    const testkit::Frame& told = At(box);
+    EXPECT_EQ(told.Text(9, 34, 14), "Unable To Save");
+    EXPECT_EQ(told.Text(11, 11, 33), "It is one of Vestran's own files:");
+    const std::string path = (dir_ / "LINK.VSS").string();
+    ASSERT_LE(path.size(), 60u);
+    EXPECT_EQ(told.Text(12, 11, path.size()), path);
+    EXPECT_EQ(testsupport::ReadAll(dir_ / c.Own), bytes);
+    EXPECT_EQ(fs::is_symlink(dir_ / "LINK.VSS"), c.Symbolic);
+}
+
+INSTANTIATE_TEST_SUITE_P(VestransFiles, SaveOverLink,
+                         ::testing::Values(LinkCase{"DataSymbolic", "VESTRAN.DAT", true},
+                                           LinkCase{"DataHard", "VESTRAN.DAT", false},
+                                           LinkCase{"ConfigurationInLowerCase", "vestran.cfg", true},
+                                           LinkCase{"HeaderHard", "VESTRAN.HDR", false},
+                                           LinkCase{"Program", "vestran", true}),
+                         testsupport::CaseName());
+
 using Load = EditvssSession;
 
 TEST_F(Load, TheListIsSortedByNameAndEnterLoadsTheChosenStyle) {

@@ -32,13 +32,13 @@ std::string SaveFailurePath(const platform::RunTimeError& error, std::size_t wid
 }
 
 void ShowSaveFailure(const screen::CrunchedImage& box, const platform::RunTimeError& error,
-                     unsigned beepHertz) {
+                     unsigned beepHertz, std::string_view given) {
     namespace console = platform::console;
     const int column = console::WhereX(), row = console::WhereY();
     const std::uint8_t colour = console::TextAttr;
     screen::SaveScreen();
     screen::Show(box);
-    std::string reason = SaveFailureReason(error);
+    std::string reason = given.empty() ? SaveFailureReason(error) : std::string(given) + ":";
     if (reason.size() > TextWidth) reason.resize(TextWidth);
     screen::WriteAt(TextColumn, ReasonRow, reason, RedOnGrey);
     screen::WriteAt(TextColumn, PathRow, SaveFailurePath(error, TextWidth), RedOnGrey);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/pc/runerror.h"
 #include "screen/image.h"
@@ -18,8 +19,9 @@ std::string SaveFailurePath(const platform::RunTimeError& error, std::size_t wid
 
 // Saves the screen, draws the box (its inside rows 11 and 12 from column 11
 // take the two lines), beeps at that pitch, waits for a key and restores
-// the screen, the cursor and the colour.
+// the screen, the cursor and the colour. A reason given stands for the
+// error code's words, where the code alone would name the wrong cause.
 void ShowSaveFailure(const screen::CrunchedImage& box, const platform::RunTimeError& error,
-                     unsigned beepHertz);
+                     unsigned beepHertz, std::string_view reason = {});
 
 }  // namespace widgets
