@@ -425,17 +425,24 @@ TEST_F(ExchangeTest, ExportWithNothingOrNowhereToWriteTellsSo) {
     chmod(dir_.c_str(), 0755);
     EXPECT_EQ(ReadAll(dir_ / "kept.asc"), "yesterday");
 
-    // The program's own files are never replaced by an export.
+    // The program's own files are never replaced by an export, under
+    // their names or through a link; the box names the file.
     WriteAll(dir_ / "VESTRAN.DAT", "bodies");
     WriteAll(dir_ / "NIGHT.VSS", "a style");
-    for (std::string name : {"vestran.dat", "NIGHT.VSS"}) {
+    fs::create_directory(dir_ / "out");
+    fs::create_symlink("../VESTRAN.DAT", dir_ / "out" / "news.txt");
+    const std::pair<std::string, std::string> named[] = {
+        {"vestran.dat", "/VESTRAN.DAT"}, {"NIGHT.VSS", "/NIGHT.VSS"}, {"out/news.txt", "/out/news.txt"}};
+    for (const auto& [name, shownAs] : named) {
         Type(std::string(60, '\b') + name);
         fe_.AddKey(Enter);
         fe_.AddKey(' ');
         editor::ExportText(entry_, body_);
-        EXPECT_EQ(fe_.LastFrame().Text(15, 18, 46), "            Unable to create file!            ") << name;
-        EXPECT_EQ(fe_.LastFrame().Text(16, 18, 46), "     That is one of Vestran's own files.      ");
+        EXPECT_EQ(fe_.LastFrame().Text(15, 18, 46), "      It is one of Vestran's own files:       ") << name;
+        const std::string shown = fe_.LastFrame().Text(16, 18, 46);
+        EXPECT_NE(shown.find(shownAs), std::string::npos) << shown;
     }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "news.txt"));
     EXPECT_EQ(ReadAll(dir_ / "VESTRAN.DAT"), "bodies");
     EXPECT_EQ(ReadAll(dir_ / "NIGHT.VSS"), "a style");
 }

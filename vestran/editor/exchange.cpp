@@ -120,18 +120,25 @@ std::string PlainText(std::string_view markup) {
     return text;
 }
 
+namespace {
+
+// The Linux file a name came to, as much of its end as room holds.
+std::string ShownPath(std::string_view name, std::size_t room) {
+    std::string path = std::filesystem::path(dos::HostPath(name)).lexically_normal().string();
+    if (path.size() > room) path = room > 3 ? "..." + path.substr(path.size() - (room - 3)) : std::string();
+    return path;
+}
+
+}  // namespace
+
 std::string FailureReason(int dosError, std::string_view name) {
     // What is there but is no file is told as such: a device or a FIFO
     // is neither "not found" nor a matter of rights.
     const std::string kind = dos::NonRegularKind(name);
     const std::string words = (kind.empty() ? platform::ErrorInWords(dosError) : "Not a regular file") + ": ";
-    // The Linux file the name came to, as much of its end as the field
-    // holds beside the words.
-    std::string path = std::filesystem::path(dos::HostPath(name)).lexically_normal().string();
     const std::size_t room =
         static_cast<std::size_t>(FieldWidth) - std::min(words.size(), std::size_t{FieldWidth});
-    if (path.size() > room) path = room > 3 ? "..." + path.substr(path.size() - (room - 3)) : std::string();
-    return Centred(words + path);
+    return Centred(words + ShownPath(name, room));
 }
 
 std::string ImportedLine(std::string_view text) {
@@ -252,9 +259,9 @@ void ExportText(store::IndexEntry& entry, store::BulletinBody& body) {
     // the box instead of ending the program with the bulletin unsaved.
     // A mistyped name must not put the text in place of the bulletins, the
     // configuration or a style.
+    // The file is named: a link leads there from a name that does not say so.
     if (state::IsOwnFile(name))
-        Notice("            Unable to create file!            ",
-               Centred("That is one of Vestran's own files."));
+        Notice(Centred("It is one of Vestran's own files:"), Centred(ShownPath(name, FieldWidth)));
     else if (const int rc = dos::ReplaceWholeFile(name, text.data(), text.size()); rc != dos::error::None)
         Notice("            Unable to create file!            ", FailureReason(rc, name));
     CloseBox(place);
