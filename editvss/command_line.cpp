@@ -162,13 +162,6 @@ void WriteUsage() {
     for (const std::string& message : UsageMessages()) screen::WriteMessage(message);
 }
 
-std::string UsageText() {
-    std::string text;
-    for (const std::string& message : UsageMessages())
-        for (char c : message) text += c == '|' ? '\n' : c;
-    return text;
-}
-
 std::string HelpText() {
     return "Usage: editvss [OPTION]... [STYLE[.VSS]]\n"
            "Edits a bulletin style of Vestran full-screen on the terminal: its title,\n"

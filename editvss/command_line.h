@@ -44,8 +44,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The texts left on the terminal, written at the console cursor with
 // WriteMessage's colours.
 void WriteUsage();
-// The usage text as plain lines, for standard output or error.
-std::string UsageText();
 // The texts of the Linux options, each ending in a line end.
 std::string HelpText();
 std::string VersionText();

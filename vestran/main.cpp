@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos/process.h"
+#include "platform/pc/random.h"
 #include "platform/terminal/charset.h"
 #include "platform/terminal/output.h"
 #include "platform/terminal/terminal.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
         case app::Action::Menu: break;
     }
     state::HomeDirectoryOption = line.Home;
+    // The editor's random colouring differs from run to run, as a sysop
+    // expects of it; tests seed a fixed sequence instead.
+    platform::Randomize();
     platform::SetCharsetOption(line.Charset);
     output::Err() << platform::CharsetVariableProblem("vestran");
     // Before anything is drawn or any file touched.
