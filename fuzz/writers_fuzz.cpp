@@ -14,8 +14,9 @@
 // bulletin's 76-byte index entry, NewestDate (4 bytes), the BBS name
 // (one-byte length, bytes) and the markup (the rest).
 //
-// Promises checked: the same bytes in each output and the same attribute
-// afterwards; each element moves the reader on.
+// Promises checked: the same bytes in each output, the same text noted as
+// still read as a code, and the same attribute afterwards; each element
+// moves the reader on.
 #include <string>
 
 #include "fuzz/support.h"
@@ -54,6 +55,15 @@ void SetUp(Written& w, std::uint8_t flags, std::uint8_t attr, std::uint8_t packa
     }
 }
 
+bool SameUnwritten(const news::NewsOutput& a, const news::NewsOutput& b) {
+    const auto& x = a.Literal.Unwritten();
+    const auto& y = b.Literal.Unwritten();
+    if (x.size() != y.size()) return false;
+    for (std::size_t k = 0; k < x.size(); ++k)
+        if (x[k].Place != y[k].Place || x[k].Text != y[k].Text) return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -89,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fast.Ascii == byElement.Ascii);
     FUZZ_CHECK(fast.Ansi == byElement.Ansi);
     FUZZ_CHECK(fast.Avatar == byElement.Avatar);
+    FUZZ_CHECK(SameUnwritten(fast.Out.Ascii, byElement.Out.Ascii));
+    FUZZ_CHECK(SameUnwritten(fast.Out.Ansi, byElement.Out.Ansi));
+    FUZZ_CHECK(SameUnwritten(fast.Out.Avatar, byElement.Out.Avatar));
     FUZZ_CHECK(fast.Out.CurrentAttr == byElement.Out.CurrentAttr);
     return 0;
 }
