@@ -83,6 +83,10 @@ std::optional<bool> ProbeUtf8(int input, int output, int timeoutMs, std::string&
     (void)WriteAllTo(output, "\r\x1b[K");
     typed += got;
     if (!answered) return std::nullopt;
+    return Utf8FromProbeColumn(column);
+}
+
+std::optional<bool> Utf8FromProbeColumn(int column) {
     if (column == 2) return true;
     if (column == 3) return false;
     return std::nullopt;  // an answer that fits neither: no say

@@ -17,6 +17,11 @@ namespace platform {
 // added to typed, in order.
 std::optional<bool> ProbeUtf8(int input, int output, int timeoutMs, std::string& typed);
 
+// What the column the cursor reached after the probe's character says: true
+// for UTF-8, false for a terminal that shows bytes, nothing for a column
+// that fits neither.
+std::optional<bool> Utf8FromProbeColumn(int column);
+
 // Takes the first cursor position report (ESC [ row ; column R) out of
 // bytes; true when there was one, its column in column.
 bool TakeCursorReport(std::string& bytes, int& column);

@@ -387,7 +387,8 @@ class TerminalFrontEnd : public FrontEnd {
             renderer_.Utf8 = *utf8;
             decoder_.Utf8 = *utf8;
         } else {
-            // An answer that comes after all must not be taken for a key.
+            // An answer that comes after all (a slow line) must not be
+            // taken for a key, and still says what the terminal shows.
             lateAnswerUntilMs_ = NowMs() + LateAnswerMs;
         }
         ForgetTerminal(renderer_);
@@ -612,13 +613,34 @@ class TerminalFrontEnd : public FrontEnd {
         Render();
     }
 
+    // The probe's answer, come after the probe gave up: the screen goes
+    // again in the character set the terminal shows.
+    void TakeLateCharsetAnswer(int column) {
+        const std::optional<bool> utf8 = Utf8FromProbeColumn(column);
+        if (!utf8 || *utf8 == renderer_.Utf8) return;
+        renderer_.Utf8 = *utf8;
+        decoder_.Utf8 = *utf8;
+        // Code page 437 bytes sent to a UTF-8 terminal may have left it
+        // halfway through a character, which would swallow the first one
+        // of the new screen: continuation bytes end it, at the top left,
+        // where the redraw's clearing erases whatever they show.
+        if (*utf8) WriteAll("\x1b[H\x80\x80\x80");
+        ForgetTerminal(renderer_);
+        Render();
+    }
+
     void ReadInput() {
         char buf[4096];
         ssize_t n = read(InputFd, buf, sizeof buf);
         if (n > 0 && lateAnswerUntilMs_ != 0) {
             std::string bytes(buf, static_cast<std::size_t>(n));
             int column = 0;
-            if (NowMs() > lateAnswerUntilMs_ || TakeCursorReport(bytes, column)) lateAnswerUntilMs_ = 0;
+            if (NowMs() > lateAnswerUntilMs_) {
+                lateAnswerUntilMs_ = 0;
+            } else if (TakeCursorReport(bytes, column)) {
+                lateAnswerUntilMs_ = 0;
+                TakeLateCharsetAnswer(column);
+            }
             bytes.copy(buf, bytes.size());
             n = static_cast<ssize_t>(bytes.size());
             if (n == 0) return;

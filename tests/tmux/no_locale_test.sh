@@ -5,7 +5,8 @@
 # answers as the UTF-8 terminal it is, and the screen is UTF-8 glyphs, not
 # raw code page 437 (that the question leaves nothing on the screen is the
 # probe's unit test's to show). A locale or --charset that decides is not
-# second-guessed.
+# second-guessed. An answer that comes late, over a slow line, still
+# decides.
 #
 # Usage: no_locale_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -26,6 +27,18 @@ for locale in "" "LANG=C" "LC_ALL=POSIX"; do
     tmux_check "$what: exit code 0" prints 0 tmux_wait_exit
     tmux_stop
 done
+
+# A slow line: the answer comes after the question has been given up on,
+# and still decides; it is no key, and nothing of it shows.
+slow_link=$SOURCE_DIR/tests/tmux/slow_link.py
+tmux_start -c "$home" -- python3 "$slow_link" 800 0 env -u LANG -u LC_ALL -u LC_CTYPE ./vestran
+tmux_wait_for "Add A New Bulletin" || tmux_fail "slow line: the main menu never appeared"
+tmux_check "slow line: UTF-8 glyphs once the answer has come" tmux_wait_for "$blocks"
+tmux_check "slow line: the screen whole from its first cell" row_has 1 "╒════════╤"
+tmux_check "slow line: nothing of the answer on the screen" not grep -qE '[0-9];[0-9]+R' <<<"$(tmux_capture)"
+tmux_keys q
+tmux_check "slow line: q still quits, exit code 0" prints 0 tmux_wait_exit
+tmux_stop
 
 tmux_start -c "$home" -- env -u LANG -u LC_ALL -u LC_CTYPE ./vestran --charset cp437
 tmux_wait_for "Add A New Bulletin" || tmux_fail "--charset cp437: the main menu never appeared"
