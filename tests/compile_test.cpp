@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -1106,9 +1107,13 @@ TEST_F(CompileTest, EachReaderShowsEveryTypedItemAsTypedAndActsOnlyOnTheRunsRole
             // The places no encoding exists for are exactly the glyphs and
             // the classic boards' own "%PA", each listed with this file.
             std::vector<std::string> listed;
+            std::set<int> places;
             for (const UnwrittenText& u : run.Result.Unwritten)
-                if (std::find(u.Files.begin(), u.Files.end(), name) != u.Files.end())
+                if (std::find(u.Files.begin(), u.Files.end(), name) != u.Files.end()) {
                     listed.push_back(u.Text);
+                    places.insert(PlaceNumber(u.Place));
+                }
+            const auto line = [](int n) { return PlaceNumber({TextSource::Body, 1, n}); };
             std::vector<std::string> extra;
             for (const std::string& c : view.Codes)
                 if (!IsRoleCode(package, c)) extra.push_back(c);
@@ -1118,10 +1123,16 @@ TEST_F(CompileTest, EachReaderShowsEveryTypedItemAsTypedAndActsOnlyOnTheRunsRole
                     const bool known = c == "%PA" || (c.size() <= 2 && glyphs.find(c) != std::string::npos);
                     EXPECT_TRUE(known) << c;
                 }
+                // Body lines 4 and 5 ("%PA", "%%PA"), the glyphs' line 6,
+                // the signature and the pause prompt; each bulletin's
+                // signature and prompt told once.
+                EXPECT_EQ(places,
+                          (std::set<int>{line(4), line(5), line(6), PlaceNumber({TextSource::Signature}),
+                                         PlaceNumber({TextSource::Style})}));
                 continue;
             }
             if (readsGlyphs(package, kind)) {
-                EXPECT_FALSE(listed.empty());
+                EXPECT_EQ(places, std::set<int>{line(6)});
                 for (const std::string& c : extra)
                     EXPECT_TRUE(!c.empty() && glyphs.find(c[0]) != std::string::npos) << c;
             } else {
