@@ -159,11 +159,12 @@ NewsOutput& OutputOf(NewsOutputs& out, NewsKind kind) {
     return out.Ascii;
 }
 
-// The bytes each news file begins with: a clear screen. Synchronet waits
-// for a key before a form feed when the screen holds text, as it does when
-// a caller comes from a menu: its count of lines is reset first, or the news
-// would open on a pause nobody asked for.
-std::string_view FirstBytes(NewsKind kind, BbsPackage package) {
+// A clear screen in a news file's codes: the bytes each one begins with,
+// and ends with under Clear Screen. Synchronet waits for a key before a
+// form feed when the screen holds text, as it does when a caller comes from
+// a menu or after the style's pause: its count of lines is reset first, or
+// the caller meets a second pause nobody asked for.
+std::string_view ClearBytes(NewsKind kind, BbsPackage package) {
     if (kind == NewsKind::Ansi) return "\x1b[2J";
     return kind == NewsKind::Ascii && package == BbsPackage::Synchronet ? "\x01Q\x0C" : "\x0C";
 }
@@ -249,12 +250,8 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     // viewer) nothing but a blank screen.
     const bool pausedBefore = run.PausePrompts && !PauseCode(run.Codes).empty();
     if (OptionOn(cfg, state::ClearScreen) && pausedBefore) {
-        WriteRaw(out.Avatar, "\x0C");
-        WriteRaw(out.Ansi, "\x1b[2J");
-        // Synchronet waits for a key by itself before a form feed on a screen
-        // that holds text: after the style's pause that is a second one,
-        // unless its count of lines is reset first.
-        WriteRaw(out.Ascii, run.Codes.Codes->Package == BbsPackage::Synchronet ? "\x01Q\x0C" : "\x0C");
+        for (const NewsKind kind : {NewsKind::Avatar, NewsKind::Ansi, NewsKind::Ascii})
+            WriteRaw(OutputOf(out, kind), ClearBytes(kind, run.Codes.Codes->Package));
     }
 }
 
@@ -340,7 +337,7 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
             return result;  // the guard throws the side files away
         }
         o.Enabled = true;
-        WriteRaw(o, FirstBytes(t.Kind, run.Codes.Codes->Package));
+        WriteRaw(o, ClearBytes(t.Kind, run.Codes.Codes->Package));
         open.push_back({&o, &r, inMemory});
     }
 
