@@ -451,4 +451,21 @@ TEST(RandomTest, StaysBelowItsLimitAndRepeatsForASeed) {
     EXPECT_EQ(platform::Random(-3), 0);
 }
 
+TEST(RandomTest, SeededFromTheClockEachStartDrawsAnotherSequence) {
+    const auto draw = [] {
+        std::vector<int> numbers;
+        for (int i = 0; i < 16; ++i) numbers.push_back(platform::Random(1000));
+        return numbers;
+    };
+    platform::RandSeed(0);
+    const std::vector<int> fixed = draw();
+    platform::Randomize();
+    const std::vector<int> one = draw();
+    platform::Randomize();
+    const std::vector<int> two = draw();
+    EXPECT_NE(one, fixed);
+    EXPECT_NE(one, two);
+    platform::RandSeed(0);
+}
+
 }  // namespace
