@@ -35,29 +35,6 @@ date_all() {
     for ((k = 0; k < BULLETINS; k++)); do put_le32 "$1/VESTRAN.IDX" $((k * ENTRY)) $((TODAY - $2)); done
 }
 
-# compile HOME ARGS...: runs "./vestran ARGS" in HOME as a script would;
-# sets RC, OUT and ERR.
-compile() {
-    local dir=$1
-    shift
-    # 9>&-: a lock this script holds on descriptor 9 is not vestran's.
-    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/out" 2>"$WORK/err" 9>&-)
-    RC=$?
-    OUT=$(cat "$WORK/out")
-    ERR=$(cat "$WORK/err")
-}
-
-expect_rc() {
-    local what=$1 want=$2
-    if [ "$RC" = "$want" ]; then
-        ok "$what: exit code $want"
-    else
-        fail "$what: exit code $RC, want $want"
-        echo "  stdout: $OUT"
-        echo "  stderr: $ERR"
-    fi
-}
-
 news_files() { (cd "$1" && ls NEWS.* 2>/dev/null | tr '\n' ' '); }
 file_lines() { grep -c 'NEWS\.A[NSV][SCT]: [0-9]* bytes, [0-9]* bulletins*$' "$WORK/out"; }
 no_escapes() { ! grep -q $'\x1b' "$WORK/out" "$WORK/err"; }

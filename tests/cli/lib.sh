@@ -17,6 +17,29 @@ check() {
     if "$@"; then ok "$what"; else fail "$what"; fi
 }
 
+# compile HOME ARGS...: runs "./vestran ARGS" in HOME as a script would,
+# with no terminal; sets RC, OUT and ERR.
+compile() {
+    local dir=$1
+    shift
+    # 9>&-: a lock the test script holds on descriptor 9 is not vestran's.
+    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/out" 2>"$WORK/err" 9>&-)
+    RC=$?
+    OUT=$(cat "$WORK/out")
+    ERR=$(cat "$WORK/err")
+}
+# expect_rc WHAT CODE: ok when the last compile exited with CODE.
+expect_rc() {
+    local what=$1 want=$2
+    if [ "$RC" = "$want" ]; then
+        ok "$what: exit code $want"
+    else
+        fail "$what: exit code $RC, want $want"
+        echo "  stdout: $OUT"
+        echo "  stderr: $ERR"
+    fi
+}
+
 # home NAME: a fresh copy of the demo data with vestran linked into it.
 home() {
     local dir=$WORK/$1

@@ -19,24 +19,6 @@ trap 'rm -rf "$WORK"' EXIT
 ENTRY=76
 BULLETINS=6 # in the demo data
 
-# run HOME ARGS...: "./vestran ARGS" in HOME, with no terminal; sets RC, OUT and ERR.
-run() {
-    local dir=$1
-    shift
-    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/out" 2>"$WORK/err" 9>&-)
-    RC=$?
-    OUT=$(cat "$WORK/out")
-    ERR=$(cat "$WORK/err")
-}
-expect_rc() {
-    if [ "$RC" = "$2" ]; then
-        ok "$1: exit code $2"
-    else
-        fail "$1: exit code $RC, want $2"
-        echo "  stdout: $OUT"
-        echo "  stderr: $ERR"
-    fi
-}
 packets() { find "$1" -maxdepth 1 -type f -name '*.pkt' | sort; }
 packet_count() { packets "$1" | wc -l; }
 
@@ -62,23 +44,23 @@ subject() {
 # ---- the settings' mistakes ----
 
 h=$(home settings)
-run "$h" --compile --post
+compile "$h" --compile --post
 expect_rc "no VESTRAN.FTN" 78
 check "no VESTRAN.FTN: it says which file is missing" grep -q "^vestran: $h/VESTRAN.FTN is missing" "$WORK/err"
 check "no VESTRAN.FTN: no news written" test -z "$(cd "$h" && ls NEWS.* 2>/dev/null)"
 mkdir "$h/in"
 settings "$h" "$h/in"
 printf 'aera = OTHER\n' >>"$h/VESTRAN.FTN"
-run "$h" --compile --post
+compile "$h" --compile --post
 expect_rc "an unknown key" 78
 check "an unknown key: named with its line" grep -q "VESTRAN.FTN line 7: unknown key \"aera\"" "$WORK/err"
 check "an unknown key: no packet" test "$(packet_count "$h/in")" = 0
 settings "$h" "$h/in"
 sed -i 's|^from = .*|from = 21:1/100/1|' "$h/VESTRAN.FTN"
-run "$h" --compile --post
+compile "$h" --compile --post
 expect_rc "a bad address" 78
 check "a bad address: named with its line" grep -q "VESTRAN.FTN line 3: from: \"21:1/100/1\" is not an address" "$WORK/err"
-run "$h" --post
+compile "$h" --post
 expect_rc "--post without --compile" 64
 
 # ---- posted, tossed, posted once ----
@@ -86,7 +68,7 @@ expect_rc "--post without --compile" 64
 h=$(home posted)
 mkdir "$h/inbound"
 settings "$h" inbound # in the home, as a news file named without a directory is
-run "$h" --compile --post
+compile "$h" --compile --post
 expect_rc "posted" 0
 check "posted: nothing on standard error" test -z "$ERR"
 check "posted: one packet of eight hex digits" test "$(packets "$h/inbound" | grep -Ec '/[0-9a-f]{8}\.pkt$')" = 1
@@ -97,7 +79,7 @@ check "posted: the news files are written too" grep -q 'NEWS.ANS: [0-9]* bytes' 
 check "posted: nothing half written is left" test -z "$(find "$h/inbound" -name '.*' ! -name .VESTRAN.SER)"
 cp "$pkt" "$WORK/first.pkt"
 
-run "$h" --compile --post
+compile "$h" --compile --post
 expect_rc "the next night" 0
 check "the next night: nothing new" grep -qx "nothing new to post to ANNOUNCE" "$WORK/out"
 check "the next night: no second packet" test "$(packet_count "$h/inbound")" = 1
@@ -106,20 +88,20 @@ check "the next night: no second packet" test "$(packet_count "$h/inbound")" = 1
 
 g=$(home nowhere)
 settings "$g" "$g/missing"
-run "$g" --compile --post
+compile "$g" --compile --post
 expect_rc "no packet directory" 73
 check "no packet directory: said so" grep -q "^vestran: unable to create a packet in $g/missing/" "$WORK/err"
 check "no packet directory: the news is written all the same" grep -q 'NEWS.ASC: [0-9]* bytes' "$WORK/out"
 check "no packet directory: the last line" \
     grep -qx "news written; the packet could not be created: exit code 73" <(tail -1 "$WORK/out")
 echo "a file" >"$g/missing"
-run "$g" --compile --post
+compile "$g" --compile --post
 expect_rc "a file for the packet directory" 73
 check "a file for the packet directory: said so" \
     grep -q "^vestran: unable to create a packet in $g/missing/: it is a file, not a directory;" "$WORK/err"
 rm "$g/missing"
 mkdir "$g/missing"
-run "$g" --compile --post
+compile "$g" --compile --post
 expect_rc "the directory made" 0
 check "the directory made: the waiting bulletins are posted" test "$(packet_count "$g/missing")" = 1
 

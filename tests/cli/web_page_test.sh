@@ -40,23 +40,6 @@ SUBJECT=4 # in each 76-byte entry of VESTRAN.IDX
 ENTRY=76
 BODY=5038 # a record of VESTRAN.DAT: 22 lines of 229 bytes
 
-compile() {
-    local dir=$1
-    shift
-    (cd "$dir" && setsid -w ./vestran "$@" </dev/null >"$WORK/out" 2>"$WORK/err")
-    RC=$?
-    OUT=$(cat "$WORK/out")
-    ERR=$(cat "$WORK/err")
-}
-expect_rc() {
-    if [ "$RC" = "$2" ]; then
-        ok "$1: exit code $2"
-    else
-        fail "$1: exit code $RC, want $2"
-        echo "  stdout: $OUT"
-        echo "  stderr: $ERR"
-    fi
-}
 has_line() { grep -qxF "$1" "$WORK/out"; }
 png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8]==b"\x89PNG\r\n\x1a\n" else "none")' "$1"; }
 
