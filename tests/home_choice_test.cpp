@@ -228,6 +228,33 @@ TEST_F(HomeChoiceTest, AFileThatEndsInsideARecordIsNamedAsCutShort) {
     (void)platform::dos::Close(f);  // only read
 }
 
+TEST(FileFailureText, AUsersHomeThatCannotBeMadeAsksForAnotherHome) {
+    const std::string saved = state::HomeDirectory;
+    state::HomeDirectory = "/home/u/.local/share/vestran/";
+    struct Case {
+        const char* Path;
+        int Errno;
+        std::string Advice;
+    } cases[] = {
+        {"/home/u/.local", EACCES, "set VESTRAN_HOME to a directory you can write, or name one with --home"},
+        {"/home/u/.local/share/vestran", EROFS,
+         "set VESTRAN_HOME to a directory you can write, or name one with --home"},
+        {"/home/u", ENOTDIR, "set VESTRAN_HOME to a directory you can write, or name one with --home"},
+        // Not on the way there: the advice of the error itself.
+        {"/home/u/.local-other", EACCES, "let the user who runs vestran create it, or name another file"},
+        {"/home/u/.local", EEXIST, "a file stands in its place: move it away"},
+    };
+    for (const Case& c : cases) {
+        platform::RunTimeError error{5, 1, 2};
+        error.File.Doing = "create";
+        error.File.Path = c.Path;
+        error.File.Errno = c.Errno;
+        const std::string text = app::FileFailureText(error);
+        EXPECT_EQ(text.substr(text.find("; ") + 2), c.Advice) << c.Path;
+    }
+    state::HomeDirectory = saved;
+}
+
 TEST(FileFailureText, OnlyAnErrorAFileGaveNamesOne) {
     platform::RunTimeError plain{201, 1, 2};
     EXPECT_EQ(app::FileFailureText(plain), "");

@@ -35,18 +35,38 @@ bool InHome(const std::string& path) {
     return fs::equivalent(fs::path(path).parent_path(), home, error) || fs::equivalent(path, home, error);
 }
 
+// True when the file is the home directory or one of the directories
+// above it: the home itself could not be made there (a user's own data
+// directory under a HOME that cannot be written).
+bool OnTheWayHome(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty() || state::HomeDirectory.empty()) return false;
+    const fs::path home = fs::path(state::HomeDirectory).lexically_normal();
+    fs::path failed = fs::path(path).lexically_normal();
+    if (failed.filename().empty()) failed = failed.parent_path();
+    auto h = home.begin();
+    for (auto f = failed.begin(); f != failed.end(); ++f, ++h)
+        if (h == home.end() || *f != *h) return false;
+    return true;
+}
+
 std::string WhatToDo(const platform::FileFailure& failure) {
     if (!failure.Advice.empty()) return failure.Advice;
+    // The home, or a directory above it, could not be made: no other file
+    // would help, another home would.
+    const bool makingHome = failure.Doing == "create" && OnTheWayHome(failure.Path);
     switch (failure.Errno) {
         case EACCES:
         case EPERM:
         case EROFS:
+            if (makingHome) return "set VESTRAN_HOME to a directory you can write, or name one with --home";
             if (InHome(failure.Path)) return "name a home directory you can write with --home";
             return "let the user who runs vestran " + failure.Doing + " it, or name another file";
         case ENOSPC:
         case EDQUOT: return "free some space on its file system (df shows how much is left) and start again";
         case ENOENT:
         case ENOTDIR:
+            if (makingHome) return "set VESTRAN_HOME to a directory you can write, or name one with --home";
             if (InHome(failure.Path)) return "make the directory, or name another home with --home";
             return "make the directory it is in, or name another file";
         case EMFILE:
