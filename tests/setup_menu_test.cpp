@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/process.h"
@@ -20,6 +21,7 @@
 #include "testing/scripted.h"
 #include "testing/vestran/home.h"
 #include "tests/support/test_files.h"
+#include "vestran/state/bbs_codes.h"
 #include "vestran/state/state.h"
 #include "vestran/store/bulletins.h"
 
@@ -365,6 +367,21 @@ TEST_F(SetupMenuTest, NewsFileNamesStillThePackagesDefaultsFollowTheNextPackage)
         EXPECT_EQ(state::Config.AnsiFileName.str(), changed);
         EXPECT_EQ(state::Config.AsciiFileName.str(), ascii);
         EXPECT_EQ(state::Config.AvatarFileName.str(), "NEWS.AVT");
+    }
+
+    // The AVATAR file left out, as neither Mystic nor WWIV picks it: the
+    // other two still follow, from one package to the next, and it stays out.
+    state::Config = state::DefaultConfig();
+    state::Config.AvatarFileName = "";
+    const std::pair<state::BbsPackage, const char*> next[] = {{state::BbsPackage::Mystic, "news.asc"},
+                                                              {state::BbsPackage::Wwiv, "news.msg"},
+                                                              {state::BbsPackage::Classic, "NEWS.ASC"}};
+    for (const auto& [package, ascii] : next) {
+        state::ChangePackage(state::Config, package);
+        EXPECT_EQ(state::Config.AnsiFileName.str(),
+                  package == state::BbsPackage::Classic ? "NEWS.ANS" : "news.ans");
+        EXPECT_EQ(state::Config.AsciiFileName.str(), ascii);
+        EXPECT_EQ(state::Config.AvatarFileName.str(), "");
     }
 }
 

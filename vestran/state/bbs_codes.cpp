@@ -64,11 +64,16 @@ void ChangePackage(ConfigRecord& cfg, BbsPackage to) {
     const BbsPackage from = ConfiguredPackage(cfg);
     if (IsPackagePauseCode(from, cfg.PauseCode.str())) cfg.PauseCode = CodesOf(to).Pause;
     const NewsFileNames old = DefaultNewsFiles(from), next = DefaultNewsFiles(to);
-    if (cfg.AnsiFileName.str() == old.Ansi && cfg.AsciiFileName.str() == old.Ascii &&
-        cfg.AvatarFileName.str() == old.Avatar) {
-        cfg.AnsiFileName = next.Ansi;
-        cfg.AsciiFileName = next.Ascii;
-        cfg.AvatarFileName = next.Avatar;
+    // A file left out is no name the sysop chose: it stays left out, and the
+    // others follow (the AVATAR file is one that Mystic and WWIV never pick).
+    const auto unchanged = [](const std::string& name, std::string_view given) {
+        return name.empty() || name == given;
+    };
+    if (unchanged(cfg.AnsiFileName.str(), old.Ansi) && unchanged(cfg.AsciiFileName.str(), old.Ascii) &&
+        unchanged(cfg.AvatarFileName.str(), old.Avatar)) {
+        if (!cfg.AnsiFileName.str().empty()) cfg.AnsiFileName = next.Ansi;
+        if (!cfg.AsciiFileName.str().empty()) cfg.AsciiFileName = next.Ascii;
+        if (!cfg.AvatarFileName.str().empty()) cfg.AvatarFileName = next.Avatar;
     }
     cfg.BbsSoftware = static_cast<std::uint8_t>(to);
 }

@@ -72,7 +72,8 @@ bool LooksUpNamesExactly(BbsPackage package);
 // Puts the configuration on another package. The pause code follows when it
 // was the old package's own (or empty); one the sysop typed stays. So do
 // the news file names: when all three are still the old package's default
-// names, they become the new package's.
+// names (or left out), they become the new package's (those left out stay
+// so).
 void ChangePackage(ConfigRecord& cfg, BbsPackage to);
 
 }  // namespace state
