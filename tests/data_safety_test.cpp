@@ -257,6 +257,7 @@ int QuitAtOnce() {
 }
 
 constexpr int ToldInTheWindow = 252;
+constexpr int ToldInABox = 253;
 
 int RunWithKeys(const std::vector<std::string>& keys) {
     ScriptedFrontEnd fe;
@@ -267,6 +268,9 @@ int RunWithKeys(const std::vector<std::string>& keys) {
     // A news file that cannot be created is told in the compile window.
     for (const testkit::Frame& f : fe.Frames())
         if (rc == 0 && f.Shows("Unable to create ")) return ToldInTheWindow;
+    // A save that could not be written is told in a box, and the run goes on.
+    for (const testkit::Frame& f : fe.Frames())
+        if (rc == 0 && f.Shows("Unable To Save")) return ToldInABox;
     return rc;
 }
 
@@ -349,7 +353,8 @@ const Flow kFlows[] = {
     {"unattended compile", PrepareBulletins, RunUnattended},
     {"setup save", PrepareBulletins,
      [] {
-         return RunWithKeys({"4", std::string{'\0', 0x48}, " ", "\x1b", "Q"});
+         // A key for the box a failed save shows; the menu takes none.
+         return RunWithKeys({"4", std::string{'\0', 0x48}, " ", "\x1b", "x", "Q"});
      }},
     {"style save", PrepareBulletins,
      [] {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos/faults.h"
 #include "platform/dos/process.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
@@ -86,6 +87,42 @@ class SetupMenuTest : public ::testing::Test {
     fs::path dir_ = home_.Dir();
     testkit::ScriptedFrontEnd fe_;
 };
+
+// Leaving the form writes VESTRAN.CFG; where the home cannot take it, a box
+// says what and why, and the settings stay for the run, to be written when
+// the form is left again.
+TEST_F(SetupMenuTest, AFailedSaveIsToldAndTheSettingsStayToBeSavedAgain) {
+    namespace faults = platform::dos::faults;
+    state::SaveConfiguration();
+    const std::vector<std::uint8_t> before = ReadFileBytes(dir_ / "VESTRAN.CFG");
+    Key(Enter);
+    Erase(40);
+    Type("Typed Sysop");
+    Key(Enter);
+    Key(Esc);
+    const std::size_t box = fe_.Frames().size() + fe_.KeysLeft();
+    Key(Space);  // the box
+    faults::Arm(faults::Call::Rename, 1, EROFS, faults::Outcome::Fail, "VESTRAN.CFG");
+    Run();
+    faults::Disarm();
+
+    const Frame& told = FrameAt(box);
+    EXPECT_EQ(told.Text(9, 34, 14), "Unable To Save");
+    const std::string reason = "Disk is write-protected:";
+    EXPECT_EQ(told.Text(11, 11, reason.size()), reason);
+    const std::string path = (dir_ / "VESTRAN.CFG").lexically_normal().string();
+    EXPECT_EQ(told.Text(12, 11, path.size()), path);
+    EXPECT_EQ(ReadFileBytes(dir_ / "VESTRAN.CFG"), before);
+    EXPECT_EQ(state::Config.SysopName.str(), "Typed Sysop");
+
+    // Back in the form, the name is as typed; left again, it is written.
+    Key(Esc);
+    Run();
+    EXPECT_EQ(fe_.LastFrame().Text(5, 35, 11), "Typed Sysop");
+    const std::vector<std::uint8_t> saved = ReadFileBytes(dir_ / "VESTRAN.CFG");
+    ASSERT_EQ(saved.size(), sizeof state::Config);
+    EXPECT_EQ(std::memcmp(saved.data(), &state::Config, saved.size()), 0);
+}
 
 // ---- What the form shows ----
 

@@ -7,6 +7,7 @@
 #include "pictures/vestran/images.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "screen/helpers.h"
 #include "screen/keys.h"
@@ -15,6 +16,7 @@
 #include "vestran/app/style_menu.h"
 #include "vestran/state/bbs_codes.h"
 #include "vestran/state/state.h"
+#include "widgets/save_failure.h"
 
 namespace app {
 
@@ -248,7 +250,16 @@ void SetupMenu() {
                 item = NextItem(item);
             }
         } else if (key.Char == screen::key::Esc) {
-            SaveConfiguration();
+            // A home that cannot take the file is told, with the file and
+            // why; the settings stay for this run and are saved when the
+            // form is left again. Staying in the form would hold the sysop
+            // there for as long as the home stays read-only.
+            if (const int rc = state::WriteConfiguration(); rc != 0) {
+                platform::RunTimeError failure{};
+                failure.Code = rc;
+                failure.File.Path = state::ConfigPath();
+                widgets::ShowSaveFailure(pictures::vestran::SaveFailedBox, failure, screen::VestranBeepHertz);
+            }
             return;
         }
     }

@@ -30,9 +30,11 @@ ConfigRecord DefaultConfig() {
 
 bool IsVersion112Config() { return platform::dos::FileSize(ConfigPath()) > sizeof(ConfigRecord); }
 
-void SaveConfiguration() {
+int WriteConfiguration() {
     // Through a side file, so a failed write leaves the previous settings.
-    platform::CheckIo(platform::dos::ReplaceWholeFile(ConfigPath(), &Config, sizeof Config));
+    return platform::dos::ReplaceWholeFile(ConfigPath(), &Config, sizeof Config);
 }
+
+void SaveConfiguration() { platform::CheckIo(WriteConfiguration()); }
 
 }  // namespace state

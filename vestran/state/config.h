@@ -62,6 +62,9 @@ constexpr int PromptForEnter = 2;
 
 // Replaces VESTRAN.CFG with Config.
 void SaveConfiguration();
+// The same, its failure handed back (a DOS error code) for the caller to
+// tell, the settings still in Config.
+[[nodiscard]] int WriteConfiguration();
 // The defaults of a new configuration (CreatedOn from Today). The news files
 // are NEWS.ANS, NEWS.ASC and NEWS.AVT in the home directory (the DOS
 // program's C:\RA\TXTFILES\ is a folder no Linux machine has).
