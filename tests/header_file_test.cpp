@@ -86,7 +86,7 @@ TEST_F(HeaderFileTest, TheHeaderFileFilter) {
         SetUp();
         WriteAll(dir_ / "VESTRAN.HDR", c.File);
         out_.CurrentAttr = 0x1E;
-        IncludeHeaderFile(out_, state::HeaderPath());
+        IncludeHeaderFile(out_, state::HomePath(state::HeaderFileName));
         EXPECT_EQ(Ascii(), c.Ascii + cr) << c.What;
         EXPECT_EQ(Ansi(), c.Ansi + Esc + "[0m" + cr) << c.What;
         EXPECT_EQ(Avt(), c.Avatar + Bytes({22, 1, 7}) + cr) << c.What;
@@ -98,7 +98,7 @@ TEST_F(HeaderFileTest, AHeaderFileLongerThanOneBlockIsReadWhole) {
     std::string file;
     for (int n = 0; n < 300; ++n) file += "line " + std::to_string(n) + Esc + "[1C\r\n";
     WriteAll(dir_ / "VESTRAN.HDR", file);
-    IncludeHeaderFile(out_, state::HeaderPath());
+    IncludeHeaderFile(out_, state::HomePath(state::HeaderFileName));
     std::string ascii;
     for (int n = 0; n < 300; ++n) ascii += "line " + std::to_string(n) + " \r\n";
     EXPECT_EQ(Ascii(), ascii + "\r\n");
@@ -107,7 +107,7 @@ TEST_F(HeaderFileTest, AHeaderFileLongerThanOneBlockIsReadWhole) {
 
 TEST_F(HeaderFileTest, NoHeaderFileWritesNothing) {
     // Not even the closing bytes.
-    IncludeHeaderFile(out_, state::HeaderPath());
+    IncludeHeaderFile(out_, state::HomePath(state::HeaderFileName));
     EXPECT_EQ(Ascii(), "");
     EXPECT_EQ(Ansi(), "");
     EXPECT_EQ(Avt(), "");

@@ -150,7 +150,6 @@ std::string HomePath(std::string_view name) { return HomeDirectory + std::string
 std::string ConfigPath() { return HomePath(ConfigFileName); }
 std::string IndexPath() { return HomePath(IndexFileName); }
 std::string DataPath() { return HomePath(DataFileName); }
-std::string HeaderPath() { return HomePath(HeaderFileName); }
 std::string LockPath() { return HomePath(LockFileName); }
 
 std::string ResolveIn(const std::string& home, const std::string& name) {

@@ -77,7 +77,6 @@ std::string HomePath(std::string_view name);
 std::string ConfigPath();
 std::string IndexPath();
 std::string DataPath();
-std::string HeaderPath();
 std::string LockPath();
 
 // A news, header or export file's name as the configuration holds it or the
