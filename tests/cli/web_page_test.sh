@@ -254,27 +254,30 @@ done
 
 # Links to the program's files, symbolic and hard, from another directory
 # and by other names: each is refused as its target would be, whatever
-# style of the home it leads to, configured or not.
-options=(html news)
+# style of the home it leads to, configured or not, the header, the posting
+# files and the program itself.
+options=(html atom news)
 [ $png_built = yes ] && options+=(png)
-for own in VESTRAN.CFG VESTRAN.DAT DEFAULT.VSS NEON.VSS; do
+for own in VESTRAN.CFG VESTRAN.DAT VESTRAN.HDR VESTRAN.FTN VESTRAN.PST DEFAULT.VSS NEON.VSS vestran; do
     for kind in symbolic hard; do
         for option in "${options[@]}"; do
             what="a $kind link to $own as the $option"
             h=$(home "link-$own-$kind-$option")
+            [ -e "$h/$own" ] || printf 'kept\r\n' >"$h/$own"
             mkdir "$h/www"
             link=$h/www/out.$option
             args=(--compile)
             case $option in
                 html) args+=(--html "$link") ;;
                 png) args+=(--png "$link") ;;
+                atom) args+=(--atom "$link") ;;
                 news) put_strn "$h/VESTRAN.CFG" 170 "www/out.$option" ;; # the AVATAR file's name
             esac
             if [ $kind = symbolic ]; then ln -s "../$own" "$link"; else ln "$h/$own" "$link"; fi
             before=$(md5sum <"$h/$own")
             compile "$h" "${args[@]}"
             expect_rc "$what" 73
-            check "$what: said so" grep -qF "It is one of Vestran's own files" "$WORK/err"
+            check "$what: said so, with the path" grep -qF "unable to create $link: It is one of Vestran's own files" "$WORK/err"
             check "$what: left as it was" test "$(md5sum <"$h/$own")" = "$before"
             check "$what: the news files are written" test -s "$h/NEWS.ANS"
         done
