@@ -26,6 +26,8 @@ file /usr/include/gmock/gmock.h libgmock-dev
 file /usr/include/benchmark/benchmark.h libbenchmark-dev
 file /usr/include/ncursesw/curses.h libncurses-dev
 command tmux tmux
+command xterm xterm
+command xvfb-run xvfb
 command man man-db
 command groff groff-base
 command mandoc mandoc
@@ -46,7 +48,8 @@ command lintian lintian
 LIST
 }
 # The renderer benchmark's yardstick is what ncurses sends for the same
-# screens; the manual pages are linted (man, mandoc). CI builds the Debian
+# screens; the manual pages are linted (man, mandoc); a real xterm, under a
+# virtual X server, takes the request to grow to 80 x 25. CI builds the Debian
 # package besides, with its dependencies read from the programs' shared
 # libraries (dpkg-shlibdeps, file), and checks it with lintian. The news picture (--png) is
 # drawn by libansilove, and its test reads it back through libgd; the web
