@@ -40,6 +40,7 @@ enum class StyleLoad {
 // there gives the defaults; one that holds less than a whole record ends the
 // program with a run-time error (100). dosError gets the reason of a failed
 // open.
-StyleLoad LoadStyleOrDefaults(const std::string& path, style::StyleRecord& record, int* dosError = nullptr);
+[[nodiscard]] StyleLoad LoadStyleOrDefaults(const std::string& path, style::StyleRecord& record,
+                                            int* dosError = nullptr);
 
 }  // namespace editvss

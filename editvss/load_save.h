@@ -14,7 +14,7 @@ enum class SaveOutcome { Saved, NotSaved, Failed };
 // Failed when the write failed: a box has said which file and why, the
 // earlier file of that name is kept whole and the style in memory is as it
 // was, to be saved again.
-SaveOutcome SaveStyleDialog();
+[[nodiscard]] SaveOutcome SaveStyleDialog();
 
 // The style files of the style directory, sorted by name: Space previews
 // one, Enter loads it, Ins starts a new style, Esc leaves things as they

@@ -693,7 +693,7 @@ TEST_P(PackageCompileTest, EachRoleIsWrittenInThePackagesCodeInEveryOutputAndEve
 
     // The run without a screen writes the same.
     for (const char* file : {"NEWS.ASC", "NEWS.ANS", "NEWS.AVT"}) fs::remove(dir_ / file);
-    CompileWithoutScreen(app::ProgramCompileInputs(), {});
+    (void)CompileWithoutScreen(app::ProgramCompileInputs(), {});  // the files written tell
     ExpectFixtures(prefix, "without a screen");
 }
 

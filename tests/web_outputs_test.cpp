@@ -173,7 +173,7 @@ TEST_F(WebOutputsTest, APageNamesNoFeedThatWasRefused) {
         }
     }
     // Written together, the page names it.
-    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
+    (void)CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);  // the files written tell
     EXPECT_NE(ReadAll(dir_ / "news.html").find("application/atom+xml"), std::string::npos);
 }
 
@@ -248,7 +248,7 @@ TEST_F(WebOutputsTest, SiteAddressMakesTheLinksAbsolute) {
     web.HtmlFile = Name("www/news.html");
     web.AtomFile = Name("www/feeds/all news.atom");
     web.SiteUrl = "https://bbs.example.org/board/news.html?lang=en";
-    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);
+    (void)CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);  // the files written tell
     const std::string feedUrl = "https://bbs.example.org/board/feeds/all%20news.atom";
     EXPECT_NE(ReadAll(dir_ / "www/news.html").find("href=\"" + feedUrl + "\">"), std::string::npos);
     const std::string feed = ReadAll(dir_ / "www/feeds/all news.atom");
@@ -260,7 +260,7 @@ TEST_F(WebOutputsTest, SiteAddressMakesTheLinksAbsolute) {
 
     // A feed alone: its entries still link to the published page.
     web.HtmlFile.clear();
-    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);
+    (void)CompileWithoutScreen(app::ProgramCompileInputs(), {}, web);  // the files written tell
     EXPECT_NE(ReadAll(dir_ / "www/feeds/all news.atom")
                   .find("href=\"https://bbs.example.org/board/all%20news.atom\"/>"),
               std::string::npos);
@@ -312,7 +312,7 @@ TEST(WebAddresses, RelativeAndResolved) {
 // error and every file as it was.
 TEST_F(WebOutputsTest, EveryFailedFileCallLeavesOldOrNewFiles) {
     const std::map<std::string, std::string> old = Snapshot();
-    CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);
+    (void)CompileWithoutScreen(app::ProgramCompileInputs(), {}, web_);  // the files written tell
     const std::map<std::string, std::string> fresh = Snapshot();
     // The page of a run that left the feed out names no feed.
     std::string pageAlone = fresh.at("news.html");

@@ -67,7 +67,7 @@ void DrawListBox() {
 // handed back for the editor to tell, with the work still in it; one after
 // it is stored loses nothing and ends the program as any I/O error does.
 template <typename StoreCall>
-std::optional<platform::RunTimeError> StoreOrTell(StoreCall store) {
+[[nodiscard]] std::optional<platform::RunTimeError> StoreOrTell(StoreCall store) {
     bool stored = false;
     try {
         store(&stored);

@@ -58,8 +58,9 @@ struct UnattendedCompile {
 // file (a side file renamed when whole, a link followed and kept, never over
 // a device, one of the program's own files or one of the news files), and
 // all of them are put in place together, each checked first.
-UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store::PurgeListener& onPurge,
-                                       const WebTargets& web = {});
+[[nodiscard]] UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs,
+                                                     const store::PurgeListener& onPurge,
+                                                     const WebTargets& web = {});
 
 // A file's name (as typed: DOS style or Linux) as a URL relative to the
 // directory of another's: "../feeds/news%20feed.atom".
