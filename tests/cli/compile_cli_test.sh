@@ -134,7 +134,7 @@ for n in 0 1 2 3 4 5 6; do
             check "$name: $file has the date code" grep -qaF "Today's date is ${dates[n]}." "$h/$file"
         fi
         if [ -n "${waits[n]}" ]; then
-            check "$name: $file counts down with its wait" grep -qaF "${lastDigit[n]}${waits[n]}"$'\x08\x08 \x08' "$h/$file"
+            check "$name: $file counts down with its wait" grep -qaF "${lastDigit[n]}${waits[n]}"$'\x08 \x08 \x08' "$h/$file"
         else
             check "$name: $file has no countdown" not_grep -qa 'Reading delay' "$h/$file"
         fi

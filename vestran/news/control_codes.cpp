@@ -51,8 +51,11 @@ bool WriteReadingDelay(NewsOutputs& out, const RunCodes& codes, int seconds, std
         }
         WriteCode(out, std::string(c.Wait) + '\x08');
     }
-    // Sixteen erase units take back the 16 characters of "Reading delay...".
-    WriteMarkup(out, "|H16", false);
+    // The last digit sits under the cursor after its backspace: a blank
+    // takes it back, then seventeen erase units take back that blank and the
+    // 16 characters of "Reading delay...", so that nothing of the count stays
+    // on the caller's screen.
+    WriteMarkup(out, " |H17", false);
     WriteCode(out, AbortAgainCode(codes));
     return true;
 }
