@@ -40,6 +40,17 @@ tmux_keys q
 tmux_check "slow line: q still quits, exit code 0" prints 0 tmux_wait_exit
 tmux_stop
 
+# Not asked where nobody could answer: standard input not the terminal, a
+# pipe for standard output, or --compile (which needs no terminal at all).
+output=$TMUX_TEST_DIR/output
+tmux_start -c "$home" -- sh -c 'sleep 1; for run in "./vestran </dev/null" "./vestran | cat" "./vestran --compile -q"; do
+    env -u LANG -u LC_ALL -u LC_CTYPE sh -c "$run"; done; echo "all ended"; exec sleep 600'
+tm pipe-pane -O -t "$TMUX_TEST_TARGET" "cat >'$output'"
+tmux_wait_for "all ended" || tmux_fail "the runs without a terminal never ended"
+tmux_check "no question without a terminal to answer it" not grep -qF $'\e[6n' "$output"
+tmux_check "it was the terminal that was missing" grep -qF "must be a terminal" "$output"
+tmux_stop
+
 tmux_start -c "$home" -- env -u LANG -u LC_ALL -u LC_CTYPE ./vestran --charset cp437
 tmux_wait_for "Add A New Bulletin" || tmux_fail "--charset cp437: the main menu never appeared"
 tmux_check "--charset cp437 in no locale: raw code page 437, unasked" not screen_has "$blocks"
