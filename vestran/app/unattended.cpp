@@ -420,6 +420,7 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     web.PngFile = typed(line.PngFile);
     web.AtomFile = typed(line.AtomFile);
     web.SiteUrl = line.SiteUrl;
+    web.Updated = std::time(nullptr);
     const news::UnattendedCompile result = news::CompileWithoutScreen(ProgramCompileInputs(), onPurge, web);
     if (result.Bulletins == 0) {
         const Ending none =

@@ -110,7 +110,7 @@ std::string MakeFeed(const WebSource& source, std::string&) {
     AtomFeed feed;
     feed.BoardName = source.News.BoardName;
     feed.SysopName = source.Inputs.Config.SysopName.str();
-    feed.Updated = source.Targets.Updated != 0 ? source.Targets.Updated : std::time(nullptr);
+    feed.Updated = source.Targets.Updated;
     feed.PageLink = links.Page;
     // Only an absolute address says where the feed is.
     if (!source.Targets.SiteUrl.empty()) feed.SelfLink = links.Feed;

@@ -26,7 +26,7 @@ struct WebTargets {
     // the feed name each other by their addresses there. Empty: the links
     // are relative, from the feed to the page and back.
     std::string SiteUrl;
-    std::time_t Updated = 0;  // the feed's time; 0: now
+    std::time_t Updated = 0;  // the feed's time: the caller's clock, now
 };
 
 // What a file of the run is.
