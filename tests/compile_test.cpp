@@ -5,6 +5,7 @@
 #include "vestran/news/compile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -631,6 +633,32 @@ TEST_F(CompileTest, TwoOutputsNamingOneFileAreRefusedNotCrashed) {
     EXPECT_EQ(Read("NEWS.ANS"), "previous ansi");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"NEWS.ANS", "VESTRAN.DAT"}));
     EXPECT_EQ(fe_.LastFrame().Text(13, 24, 17), "Unable to create ");
+    // The other file by its own name: its whole path would not fit.
+    EXPECT_EQ(fe_.LastFrame().Text(15, 24, 35), "Same file as NEWS.ANS:" + std::string(13, ' '));
+}
+
+TEST_F(CompileTest, ANewsFileThatIsNoFileIsRefusedSayingWhatItIs) {
+    // "File access denied" would send the sysop looking at the modes.
+    AddBulletin("One", Today(), {"x"});
+    struct Case {
+        const char* Kind;
+        std::function<void(const fs::path&)> Make;
+    };
+    const Case cases[] = {
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        fs::remove(dir_ / "NEWS.AVT");
+        c.Make(dir_ / "NEWS.AVT");
+        Compile();
+        const std::string words = std::string("It is ") + c.Kind + ":";
+        EXPECT_EQ(fe_.LastFrame().Text(15, 24, 35), words + std::string(35 - words.size(), ' '));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / "NEWS.AVT")));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(dir_ / "NEWS.AVT")));
+    }
 }
 
 TEST_F(CompileTest, ARunThatFailsMidwayLeavesThePreviousNewsFilesWhole) {

@@ -6,6 +6,7 @@
 #include "vestran/news/web_outputs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -135,7 +136,24 @@ TEST_F(WebOutputsTest, PageAndPictureAreWrittenWithTheNewsFiles) {
 // run is written.
 TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
     const std::string own = Name("VESTRAN.DAT"), news = Name("NEWS.ASC");
-    for (const std::string& target : {std::string("/dev/null"), own, news, Name("no/such/dir/x.html")}) {
+    fs::create_directory(dir_ / "www");
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+    // What each is said to be: its kind, the news file it names again, or
+    // one of the program's own files.
+    struct Case {
+        std::string Target, NotAFile;
+        bool SameAsNews, Own;
+    };
+    const Case cases[] = {
+        {"/dev/null", "a device", false, false},
+        {Name("www"), "a directory", false, false},
+        {Name("pipe"), "a FIFO", false, false},
+        {own, "", false, true},
+        {news, "", true, false},
+        {Name("no/such/dir/x.html"), "", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string& target = c.Target;
         const std::string before = ReadAll(dir_ / "VESTRAN.DAT");
         WebTargets web;
         web.HtmlFile = target;
@@ -143,6 +161,11 @@ TEST_F(WebOutputsTest, RefusedTargetsAreLeftOutAndTheRestIsWritten) {
         ASSERT_FALSE(result.Files.empty());
         EXPECT_EQ(result.Files.front().Name, target);
         EXPECT_NE(result.Files.front().Error, 0) << target;
+        EXPECT_EQ(result.Files.front().NotAFile, c.NotAFile) << target;
+        const std::string& sameAs = result.Files.front().SameAs;
+        EXPECT_EQ(!sameAs.empty() && platform::dos::SameFile(sameAs, news), c.SameAsNews) << target;
+        EXPECT_EQ(sameAs.empty(), !c.SameAsNews) << target;
+        EXPECT_EQ(result.Files.front().OwnFile, c.Own) << target;
         EXPECT_EQ(result.Files.size(), 4u) << target;
         EXPECT_EQ(ReadAll(dir_ / "VESTRAN.DAT"), before);
         EXPECT_NE(ReadAll(dir_ / "NEWS.ASC").find("Second"), std::string::npos) << target;

@@ -367,7 +367,7 @@ rm -f "$h"/NEWS.*
 put_strn "$h/VESTRAN.CFG" 134 "./NEWS.ANS" # the ASCII file's name
 compile "$h" --compile
 expect_rc "one new file named twice" 73
-check "one new file named twice: the second named" grep -qF "unable to create $h/NEWS.ANS: File access denied" "$WORK/err"
+check "one new file named twice: the second named" grep -qF "unable to create $h/NEWS.ANS: it names the same file as $h/NEWS.ANS" "$WORK/err"
 check "one new file named twice: no run-time error" not_grep "run-time error" "$WORK/err"
 check "one new file named twice: the first written" grep -q "^$h/NEWS.ANS: [0-9]* bytes" "$WORK/out"
 
@@ -379,6 +379,19 @@ compile "$h" --compile
 expect_rc "a directory in the way" 73
 check "a directory in the way: left as it was" test -f "$h/NEWS.ANS/kept"
 check "a directory in the way: the others are written" test -s "$h/NEWS.ASC" -a -s "$h/NEWS.AVT"
+while read -r what make words; do
+    h=$(home "news-$what")
+    $make "$h/NEWS.ANS"
+    compile "$h" --compile
+    expect_rc "news file $what" 73
+    check "news file $what: says what it is" grep -qF "unable to create $h/NEWS.ANS: it is $words" "$WORK/err"
+    check "news file $what: left as it was" test ! -f "$h/NEWS.ANS" -a \( -e "$h/NEWS.ANS" -o -L "$h/NEWS.ANS" \)
+done <<'CASES'
+directory make_dir a directory
+fifo make_fifo a FIFO
+device make_device a device
+loop make_loop a link that leads round in a circle
+CASES
 
 # ---- an unexpected I/O error ----
 

@@ -230,7 +230,7 @@ fi
 h=$(home refused)
 compile "$h" --compile --html /dev/null
 expect_rc "a device" 73
-check "a device: said so" grep -qF "unable to create /dev/null" "$WORK/err"
+check "a device: said so" grep -qF "unable to create /dev/null: it is a device" "$WORK/err"
 check "a device: the news files are still written" test -s "$h/NEWS.ANS"
 check "a device: the last line names the web page" \
     grep -qx "the web page could not be created: exit code 73" <(tail -1 "$WORK/out")
@@ -247,7 +247,7 @@ for own in VESTRAN.CFG vestran.idx NEWS.ANS; do
     compile "$h" --compile --html "$own"
     expect_rc "$own as the page" 73
     why="It is one of Vestran's own files"
-    [ "$own" = NEWS.ANS ] && why="File access denied"
+    [ "$own" = NEWS.ANS ] && why="it names the same file as $h/NEWS.ANS"
     check "$own as the page: said so, by the name typed" grep -qF "unable to create $h/$own: $why" "$WORK/err"
     check "$own as the page: left as it was" test "$(md5sum <"$file")" = "$before"
 done
@@ -310,12 +310,12 @@ mkdir "$h/out"
 compile "$h" --compile --html "$h/./NEWS.ANS" --atom out/x
 expect_rc "the page over a news file made this run" 73
 check "the page over a news file made this run: names the page" \
-    grep -qF "unable to create $h/NEWS.ANS: File access denied" "$WORK/err"
+    grep -qF "unable to create $h/NEWS.ANS: it names the same file as $h/NEWS.ANS" "$WORK/err"
 check "the page over a news file made this run: the news as it is" cmp -s "$h/NEWS.ANS" "$WORK/plain.ans"
 check "the page over a news file made this run: no run-time error" bash -c "! grep -q run-time '$WORK/err'"
 compile "$h" --compile --html out/y --atom out/./y
 expect_rc "two spellings of one page" 73
-check "two spellings of one page: names the second" grep -qF "unable to create $h/out/y: File access denied" "$WORK/err"
+check "two spellings of one page: names the second" grep -qF "unable to create $h/out/y: it names the same file as $h/out/y" "$WORK/err"
 check "two spellings of one page: the first is written" grep -q "<html" "$h/out/y"
 check "two spellings of one page: the news as it is" cmp -s "$h/NEWS.ANS" "$WORK/plain.ans"
 
@@ -348,11 +348,19 @@ check "the feed on a device: the page is written, naming no feed" \
 before=$(md5sum <"$h/NEWS.ASC")
 compile "$h" --compile --atom NEWS.ASC
 expect_rc "a news file as the feed" 73
-check "a news file as the feed: said so" grep -qF "unable to create $h/NEWS.ASC: File access denied" "$WORK/err"
+check "a news file as the feed: said so" grep -qF "unable to create $h/NEWS.ASC: it names the same file as $h/NEWS.ASC" "$WORK/err"
 check "a news file as the feed: NEWS.ASC as it was" test "$(md5sum <"$h/NEWS.ASC")" = "$before"
 compile "$h" --compile --html "$WORK/same" --atom "$WORK/same"
 expect_rc "the feed over the page" 73
 check "the feed over the page: the page is written" grep -q '<!DOCTYPE html>' "$WORK/same"
+check "the feed over the page: said so" grep -qF "unable to create $WORK/same: it names the same file as $WORK/same" "$WORK/err"
+mkdir -p "$WORK/www.d"
+rm -f "$WORK/pipe.html" && mkfifo "$WORK/pipe.html"
+compile "$h" --compile --html "$WORK/www.d" --atom "$WORK/pipe.html"
+expect_rc "a directory and a FIFO" 73
+check "a directory as the page: said so" grep -qF "unable to create $WORK/www.d: it is a directory" "$WORK/err"
+check "a FIFO as the feed: said so" grep -qF "unable to create $WORK/pipe.html: it is a FIFO" "$WORK/err"
+check "a FIFO as the feed: left as it was" test -p "$WORK/pipe.html"
 compile "$h" --atom "$WORK/x.atom"
 expect_rc "--atom needs --compile" 64
 check "--atom without --compile writes nothing" test ! -e "$WORK/x.atom"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vestran/app/compile_window.h"
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -56,6 +57,20 @@ std::string Fitted(const std::string& text) {
     return "..." + text.substr(text.size() - (MessageWidth - 3));
 }
 
+// Why, as --compile says it, begun as a sentence. The other file of a
+// second spelling goes by its own name (the path is on the row below): in
+// full the words would not fit the window.
+std::string WhyInWindow(const news::OutputResult& output) {
+    const std::size_t cut = output.SameAs.find_last_of("\\/:");
+    const std::string other = cut == std::string::npos ? output.SameAs : output.SameAs.substr(cut + 1);
+    std::string words = CannotCreateInWords(output.Error, output.OwnFile, output.NotAFile, other);
+    if (!other.empty() && output.NotAFile.empty() && !output.OwnFile &&
+        words.size() >= static_cast<std::size_t>(MessageWidth))
+        words = "same file as " + other;
+    if (!words.empty()) words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+    return words;
+}
+
 // Which file could not be created, as configured, and why, in words, with
 // the Linux path it stands for.
 void ShowCannotCreate(const news::OutputResult& output) {
@@ -65,7 +80,7 @@ void ShowCannotCreate(const news::OutputResult& output) {
         std::filesystem::path(platform::dos::HostPath(output.Name)).lexically_normal().string();
     screen::WriteAt(24, 13, "Unable to create ", RedOnGrey);
     screen::WriteAt(24, 14, Fitted(output.Name + "!"), RedOnGrey);
-    screen::WriteAt(24, 15, Fitted(CannotCreateInWords(output.Error, output.OwnFile) + ":"), RedOnGrey);
+    screen::WriteAt(24, 15, Fitted(WhyInWindow(output) + ":"), RedOnGrey);
     screen::WriteAt(24, 16, Fitted(linuxPath), RedOnGrey);
 }
 

@@ -109,8 +109,12 @@ std::string FileFailureText(const platform::RunTimeError& error) {
     return "vestran: cannot " + failure.Doing + " " + failure.Path + ": " + why + "; " + WhatToDo(failure);
 }
 
-std::string CannotCreateInWords(int error, bool ownFile) {
-    return ownFile ? "It is one of Vestran's own files" : ErrorInWords(error);
+std::string CannotCreateInWords(int error, bool ownFile, const std::string& notAFile,
+                                const std::string& sameAs) {
+    if (ownFile) return "It is one of Vestran's own files";
+    if (!notAFile.empty()) return "it is " + notAFile;
+    if (!sameAs.empty()) return "it names the same file as " + sameAs;
+    return ErrorInWords(error);
 }
 
 void ErrorReporter(const platform::RunTimeError& error) {

@@ -13,10 +13,13 @@ using platform::ErrorInWords;
 using platform::RunTimeErrorMessage;
 
 // Why a news file (or web output) could not be created, in words: the DOS
-// error, or, for one refused because it is one of the program's own files,
-// that, which the error alone ("File access denied") does not tell. The
+// error, or, for one refused for what it is, that, which the error alone
+// ("File access denied") does not tell: one of the program's own files, "it
+// is a directory" (notAFile: what it is), "it names the same file as
+// NEWS.ANS" (sameAs: the other file, as the caller shows names). The
 // compile window and --compile say it alike.
-std::string CannotCreateInWords(int error, bool ownFile);
+std::string CannotCreateInWords(int error, bool ownFile, const std::string& notAFile = {},
+                                const std::string& sameAs = {});
 
 // The file an error came from and what to do, one line for a sysop (UTF-8,
 // no line end): "vestran: cannot create /usr/bin/VESTRAN.CFG: Permission

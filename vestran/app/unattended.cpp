@@ -231,7 +231,10 @@ Ending Report(const news::UnattendedCompile& result, Log& log) {
         const std::string shown = ShownPath(file.Name);
         if (!file.Written) {
             log.Error() << "unable to create " << shown << ": "
-                        << (file.Reason.empty() ? CannotCreateInWords(file.Error, file.OwnFile) : file.Reason)
+                        << (file.Reason.empty()
+                                ? CannotCreateInWords(file.Error, file.OwnFile, file.NotAFile,
+                                                      file.SameAs.empty() ? "" : ShownPath(file.SameAs))
+                                : file.Reason)
                         << "\n";
             end = {exit_code::CannotCreate, NotCreatedInWords(result.Files)};
         } else {

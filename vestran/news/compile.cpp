@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
 #include "platform/pc/runerror.h"
 #include "platform/pc/text.h"
 #include "platform/pc/version.h"
@@ -171,11 +172,24 @@ std::string_view ClearBytes(NewsKind kind, BbsPackage package) {
 
 // Starts the side file of a news file; a news file that would take the
 // place of one of the program's own files is refused as one that cannot be
-// created, and the result says why.
-[[nodiscard]] int BeginNewsFile(NewsOutput& o, OutputResult& r, const state::OwnFiles& own) {
+// created. The result says why a refused one was: what the name is, or the
+// run's earlier file (in earlier) that it names again.
+[[nodiscard]] int BeginNewsFile(NewsOutput& o, OutputResult& r, const state::OwnFiles& own,
+                                const std::vector<OutputResult>& earlier) {
     r.OwnFile = own.Contains(r.Name);
     if (r.OwnFile) return dos::error::AccessDenied;
-    return dos::BeginReplace(o.File, r.Name, 1);
+    const int error = dos::BeginReplace(o.File, r.Name, 1);
+    if (error == dos::error::AccessDenied) {
+        r.NotAFile = dos::NonRegularKind(r.Name);
+        for (const OutputResult& e : earlier) {
+            if (!r.NotAFile.empty() || &e == &r) break;
+            if (!e.Name.empty() && dos::SameFile(r.Name, e.Name)) {
+                r.SameAs = e.Name;
+                break;
+            }
+        }
+    }
+    return error;
 }
 
 // An output of the run being written, and its line in the result.
@@ -328,8 +342,8 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
         if (inMemory) {
             t.Memory->clear();
             o.Memory = t.Memory;
-        } else if (const int error =
-                       BeginNewsFile(o, r, own ? *own : own.emplace(inputs.Home, inputs.Config));
+        } else if (const int error = BeginNewsFile(o, r, own ? *own : own.emplace(inputs.Home, inputs.Config),
+                                                   result.Outputs);
                    error != 0) {
             r.Error = error;
             if (options.CannotCreate == WhenCannotCreate::LeaveItOut) continue;

@@ -97,6 +97,11 @@ struct OutputResult {
     std::string Name;
     int Error = 0;         // the DOS error when it could not be created
     bool OwnFile = false;  // refused (Error: access denied): one of the program's own files
+    // Refused (Error: access denied) for what the name is: "a directory",
+    // "a FIFO", "a device" (as platform::dos::NonRegularKind says), or the
+    // run's earlier file this one is a second spelling of.
+    std::string NotAFile;
+    std::string SameAs;
     bool Written = false;  // in its place (or in memory), complete
     std::uint64_t Bytes = 0;
     std::vector<BulletinSpan> Bulletins;  // newest first; empty unless written

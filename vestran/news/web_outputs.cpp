@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_kind.h"
 #include "platform/pc/runerror.h"
 #include "style/dates.h"
 #include "vestran/news/atom_feed.h"
@@ -149,13 +150,24 @@ void Prepare(WebFile& f, const std::string& bytes, const std::vector<std::string
              const state::OwnFiles& own) {
     FileResult& r = f.Result;
     r.OwnFile = own.Contains(r.Name);
-    bool clash = r.OwnFile;
-    for (const std::string& other : taken) clash = clash || (!other.empty() && dos::SameFile(r.Name, other));
-    if (clash) {
-        r.Error = dos::error::AccessDenied;
-        return;
+    if (!r.OwnFile) {
+        for (const std::string& other : taken) {
+            if (!other.empty() && dos::SameFile(r.Name, other)) {
+                r.SameAs = other;
+                break;
+            }
+        }
     }
-    r.Error = dos::BeginReplace(f.File, r.Name, 1);
+    if (r.OwnFile || !r.SameAs.empty()) {
+        r.Error = dos::error::AccessDenied;
+    } else {
+        r.Error = dos::BeginReplace(f.File, r.Name, 1);
+    }
+    // A directory or a FIFO is that first, whatever else it is named as.
+    if (r.Error == dos::error::AccessDenied && !r.OwnFile) {
+        r.NotAFile = dos::NonRegularKind(r.Name);
+        if (!r.NotAFile.empty()) r.SameAs.clear();
+    }
     if (r.Error != 0) return;
     platform::CheckIo(dos::WriteRecords(f.File, bytes.data(), bytes.size()));
     r.Bytes = bytes.size();
@@ -211,6 +223,8 @@ UnattendedCompile Results(const CompileResult& run, const std::vector<std::uniqu
         f.Written = r.Written;
         f.Error = r.Error;
         f.OwnFile = r.OwnFile;
+        f.NotAFile = r.NotAFile;
+        f.SameAs = r.SameAs;
         f.Bytes = r.Written ? r.Bytes : 0;
     }
     std::size_t committed = 0;  // the web files in CommitWith, in order

@@ -41,6 +41,8 @@ struct FileResult {
     bool Written = false;
     int Error = 0;
     bool OwnFile = false;  // refused (Error: access denied): one of the program's own files
+    std::string NotAFile;  // as in OutputResult: refused for what the name is
+    std::string SameAs;
     std::string Reason;
     std::uint64_t Bytes = 0;
 };
