@@ -54,13 +54,13 @@ class CompileInMemoryTest : public ::testing::Test {
     }
     void TearDown() override { testkit::ResetProgramState(); }
 
-    std::string Run(const style::StyleRecord& style) {
+    std::string Run(const style::StyleRecord& style, state::BbsPackage package = state::BbsPackage::None) {
         const news::CompileInputs inputs{config_, style, bulletins_, "/no/such/vestran/home/",
                                          style::DateToDayNumber(2027, 1, 4)};
         std::string ascii;
         news::CompileOptions options;
         options.Outputs = {{news::NewsKind::Ascii, "NEWS.ASC", &ascii}};
-        options.Package = state::BbsPackage::None;
+        options.Package = package;
         const news::CompileResult result = news::Compile(inputs, options);
         EXPECT_EQ(result.Bulletins, 1);
         EXPECT_EQ(result.Outputs.size(), 1u);
@@ -76,11 +76,23 @@ TEST_F(CompileInMemoryTest, TheRunWritesItsInputsAndNothingOfTheProgramsState) {
     const std::string ascii = Run(style_);
     EXPECT_EQ(ascii.rfind("\f", 0), 0u);
     for (const std::string& wanted : {"Inputs BBS"s, "[From the inputs]\r\n"s, "Today's date is 04.01.2027."s,
-                                      "The newest entry is on 20.12.2026"s, "Inputs pause"s})
+                                      "The newest entry is on 20.12.2026"s})
         EXPECT_NE(ascii.find(wanted), std::string::npos) << wanted << "\n" << ascii;
     for (const std::string& unwanted : {"Global"s, "From the table"s, "global template"s})
         EXPECT_EQ(ascii.find(unwanted), std::string::npos) << unwanted << "\n" << ascii;
     EXPECT_EQ(store::Table.Count(), 1);
+}
+
+TEST_F(CompileInMemoryTest, ThePausePromptIsWrittenOnlyWhereTheBoardWaitsForTheKey) {
+    // Synchronet pauses at its code; a package with none (None, ENiGMA)
+    // would show "press a key" and go straight on.
+    const std::string waits = Run(style_, state::BbsPackage::Synchronet);
+    EXPECT_NE(waits.find("Inputs pause"), std::string::npos) << waits;
+    EXPECT_EQ(waits.find("Global pause"), std::string::npos) << waits;
+    for (const auto package : {state::BbsPackage::None, state::BbsPackage::Enigma}) {
+        const std::string goesOn = Run(style_, package);
+        EXPECT_EQ(goesOn.find("Inputs pause"), std::string::npos) << goesOn;
+    }
 }
 
 TEST_F(CompileInMemoryTest, AnotherStyleForTheSameBulletinsWritesAnotherNews) {

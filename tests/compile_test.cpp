@@ -783,7 +783,7 @@ TEST_F(CompileTest, ARunWithoutPausePromptsLeavesTheStylesPromptOutAfterEachBull
         std::string shown, read;
         CompileOptions options;
         options.Purge = false;
-        options.Package = state::BbsPackage::None;
+        options.Package = state::BbsPackage::Synchronet;  // a board that waits for the key
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &shown}};
         (void)news::Compile(app::ProgramCompileInputs(), options);  // the bytes written tell
         options.Outputs = {{NewsKind::Ascii, "NEWS.TXT", &read}};
@@ -862,7 +862,9 @@ TEST_F(CompileTest, EveryPieceOfTheSysopsTextIsWrittenAsThePackageShowsItAndEver
             has(text(name.substr(0, 6), 0x1F));  // in the title bar, padded there
             has("--- " + text(signature) + "\r\n");
             has("  " + text(body) + "\r\n");
-            has(text("|PA%PA") + state::Config.PauseCode.str() + "\r\n");
+            // The style's prompt only where the board waits for the key.
+            if (!state::Config.PauseCode.empty())
+                has(text("|PA%PA") + state::Config.PauseCode.str() + "\r\n");
             if (!codes.TodaysDate.empty()) has("Today's date is " + std::string(codes.TodaysDate) + ".");
             if (!codes.NoAbort.empty()) {
                 // Right after the opening clear (on Synchronet's ASCII file,
@@ -1169,7 +1171,15 @@ TEST_F(CompileTest, EachReaderShowsEveryTypedItemAsTypedAndActsOnlyOnTheRunsRole
                 EXPECT_NE(view.Shown.find("x" + glyphs + "y"), std::string::npos);
             }
             for (const std::string& t : typed) EXPECT_NE(view.Shown.find(t), std::string::npos) << t;
-            for (const std::string& p : pieces) EXPECT_NE(view.Shown.find(p), std::string::npos) << p;
+            // The style's pause prompt is written only where the board
+            // waits for the key after it.
+            for (const std::string& p : pieces) {
+                if (p == pieces.back() && state::Config.PauseCode.empty()) {
+                    EXPECT_EQ(view.Shown.find(p), std::string::npos) << p;
+                    continue;
+                }
+                EXPECT_NE(view.Shown.find(p), std::string::npos) << p;
+            }
         }
     }
 }

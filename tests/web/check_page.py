@@ -124,8 +124,7 @@ def main():
     expected = ascii_rows(home)
     prompt = os.environ.get("PAUSE_PROMPT", "")
     if prompt:
-        if prompt not in expected:
-            problems.append("NEWS.ASC has no pause prompt %r" % prompt)
+        # The prompt is in NEWS.ASC only where the board waits for a key.
         expected = [row for row in expected if row != prompt]
         # What was below the prompt moves up: the blank rows it ends on go.
         while expected and not expected[-1].strip():

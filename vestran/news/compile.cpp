@@ -262,8 +262,7 @@ void WriteNews(NewsOutputs& out, const std::vector<OpenOutput>& open,
     }
     // A clear with no pause before it would leave the caller (or a file
     // viewer) nothing but a blank screen.
-    const bool pausedBefore = run.PausePrompts && !PauseCode(run.Codes).empty();
-    if (OptionOn(cfg, state::ClearScreen) && pausedBefore) {
+    if (OptionOn(cfg, state::ClearScreen) && run.PausePrompts) {
         for (const NewsKind kind : {NewsKind::Avatar, NewsKind::Ansi, NewsKind::Ascii})
             WriteRaw(OutputOf(out, kind), ClearBytes(kind, run.Codes.Codes->Package));
     }
@@ -314,9 +313,12 @@ CompileResult Compile(const CompileInputs& inputs, const CompileOptions& options
     CompileResult result;
     if (options.Purge) Purge(inputs, options.OnPurge);
     if (inputs.Bulletins.Count() == 0) return result;
-    const RunFor run{
-        inputs, CodesForRun(options.Package.value_or(state::ConfiguredPackage(inputs.Config)), inputs.Config),
-        options.PausePrompts};
+    const RunCodes codes =
+        CodesForRun(options.Package.value_or(state::ConfiguredPackage(inputs.Config)), inputs.Config);
+    // A prompt to press a key where nothing waits for one would only
+    // mislead the caller: a package with no pause code gets no prompt, as
+    // one with no wait code gets no countdown.
+    const RunFor run{inputs, codes, options.PausePrompts && !PauseCode(codes).empty()};
     result.Bulletins = inputs.Bulletins.Count();
 
     NewsOutputs out;
