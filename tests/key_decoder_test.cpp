@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/keyboard.h"
@@ -397,6 +399,88 @@ TEST(KeyDecoder, UnendedStringGivesWayWhenTheLineIsQuiet) {
     EXPECT_EQ(PollKeyDecoder(d, 1300), "");
     EXPECT_FALSE(d.InString);
     EXPECT_EQ(FeedKeyDecoder(d, "q", 1301), "q");
+}
+
+// Feeds pieces at their times while a cursor position report is awaited
+// (from 1000 to 4000), polling whenever the decoder asks to as a front end
+// does, then lets the line go quiet. Returns the keys.
+struct Piece {
+    unsigned long AtMs;
+    std::string Bytes;
+};
+
+std::string DecodeWhileAwaitingReport(KeyDecoder& d, const std::vector<Piece>& pieces) {
+    d.ReportUntilMs = 4000;
+    std::string keys;
+    unsigned long now = 1000;
+    auto pollUntil = [&](unsigned long until) {
+        for (int wait = platform::MsUntilKeyTimeout(d, now); wait >= 0 && now + wait <= until;
+             wait = platform::MsUntilKeyTimeout(d, now)) {
+            now += static_cast<unsigned long>(wait);
+            keys += PollKeyDecoder(d, now);
+        }
+    };
+    for (const Piece& p : pieces) {
+        pollUntil(p.AtMs);
+        now = p.AtMs;
+        keys += FeedKeyDecoder(d, p.Bytes, now);
+    }
+    pollUntil(now + 10000);
+    EXPECT_TRUE(d.Pending.empty()) << "bytes left over";
+    return keys;
+}
+
+TEST(KeyDecoder, AwaitedReportInPiecesIsNoKey) {
+    struct {
+        const char* Name;
+        std::vector<Piece> Pieces;
+        std::string Keys;
+        std::optional<int> Column;
+    } cases[] = {
+        {"whole", {{1000, "\x1b[5;2R"}}, "", 2},
+        {"a byte each 100 ms",
+         {{1000, "\x1b"}, {1100, "["}, {1200, "2"}, {1300, "4"}, {1400, ";"}, {1500, "3"}, {1600, "R"}},
+         "",
+         3},
+        {"ESC alone, the rest 450 ms on", {{1000, "\x1b"}, {1450, "[24;3R"}}, "", 3},
+        {"after the 8-bit CSI", {{1000, "\xc2\x9b"}, {1100, "1;2R"}}, "", 2},
+        {"keys around it", {{1000, "a\x1b[1"}, {1300, ";2Rb"}}, "ab", 2},
+        {"an arrow is still an arrow", {{1000, "\x1b[A"}}, Ext(scan::Up), std::nullopt},
+        // A real Esc still works, only later; and typed with a key after
+        // it, either way it was.
+        {"Esc typed", {{1000, "\x1b"}}, "\x1b", std::nullopt},
+        {"Esc, then x 100 ms on", {{1000, "\x1b"}, {1100, "x"}}, "\x1bx", std::nullopt},
+        {"Alt-x", {{1000, "\x1bx"}}, Ext(scan::AltX), std::nullopt},
+        // Quiet for longer than the hold: given up on, typed as it came.
+        {"the rest 600 ms on", {{1000, "\x1b"}, {1600, "[5;2R"}}, "\x1b[5;2R", std::nullopt},
+        // The watch over: an ESC is the Esc key after the ESC delay again.
+        {"ESC after the window", {{4001, "\x1b"}, {4030, "x"}}, "\x1bx", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder d;
+        EXPECT_EQ(Hex(DecodeWhileAwaitingReport(d, c.Pieces)), Hex(c.Keys)) << c.Name;
+        EXPECT_EQ(d.Report, c.Column) << c.Name;
+        if (c.Column) {
+            EXPECT_EQ(d.ReportUntilMs, 0u) << c.Name << ": the watch goes on";
+        }
+    }
+}
+
+TEST(KeyDecoder, AwaitedReportHoldsEscLongerThanTheEscDelay) {
+    KeyDecoder d;
+    d.ReportUntilMs = 4000;
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b[2", 1000), "");
+    EXPECT_EQ(platform::MsUntilKeyTimeout(d, 1000), static_cast<int>(platform::ReportWaitMs));
+    EXPECT_EQ(PollKeyDecoder(d, 1000 + platform::ReportWaitMs - 1), "");
+    EXPECT_EQ(PollKeyDecoder(d, 1000 + platform::ReportWaitMs), "");  // a cut-off sequence: no key
+    EXPECT_TRUE(d.Pending.empty());
+    // Only the first report is the answer: one after it is what it would be
+    // without the watch (here xterm's Shift-F3).
+    EXPECT_EQ(FeedKeyDecoder(d, "\x1b[2;2R", 2000), "");
+    EXPECT_EQ(d.Report, 2);
+    d.Report.reset();
+    EXPECT_EQ(Hex(FeedKeyDecoder(d, "\x1b[1;2R", 2100)), Hex(Ext(0x56)));
+    EXPECT_FALSE(d.Report);
 }
 
 TEST(KeyDecoder, LfLongAfterCrIsItsOwnEnter) {

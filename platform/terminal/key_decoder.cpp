@@ -423,7 +423,33 @@ std::size_t StringBytes(KeyDecoder& d, std::string_view buf, bool timedOut) {
     return buf.size();
 }
 
-std::string Process(KeyDecoder& d, bool timedOut) {
+// Whether buf, which starts with ESC, is a cursor position report (its
+// length, its column in column), could still become one (npos), or is none (0).
+std::size_t CursorReport(std::string_view buf, int& column) {
+    std::size_t i = 1;
+    if (i == buf.size()) return std::string_view::npos;
+    if (buf[i++] != '[') return 0;
+    for (int part = 0; part < 2; ++part) {
+        const std::size_t digits = i;
+        int value = 0;
+        while (i < buf.size() && buf[i] >= '0' && buf[i] <= '9') {
+            if (i - digits >= 5) return 0;  // no screen is that large
+            value = value * 10 + (buf[i++] - '0');
+        }
+        if (i == buf.size()) return std::string_view::npos;
+        if (i == digits || buf[i++] != (part == 0 ? ';' : 'R')) return 0;
+        column = value;
+    }
+    return i;
+}
+
+bool WatchingForReport(const KeyDecoder& d) {
+    return d.ReportUntilMs != 0 && d.LastByteMs <= d.ReportUntilMs;
+}
+
+// reportWaitOver: the line has been quiet for ReportWaitMs, so a held start
+// of a report is given up on and decoded as keys.
+std::string Process(KeyDecoder& d, bool timedOut, bool reportWaitOver = false) {
     std::string keys;
     std::size_t pos = 0;
     std::string_view buf = d.Pending;
@@ -459,6 +485,18 @@ std::string Process(KeyDecoder& d, bool timedOut) {
             ++pos;
             continue;
         }
+        if (c == Esc && WatchingForReport(d)) {
+            int column = 0;
+            const std::size_t report = CursorReport(buf.substr(pos), column);
+            if (report == std::string_view::npos && !reportWaitOver) break;
+            if (report != 0 && report != std::string_view::npos) {
+                d.Report = column;
+                d.ReportUntilMs = 0;
+                d.AfterCr = false;
+                pos += report;
+                continue;
+            }
+        }
         Decoded step = DecodeOne(d, buf.substr(pos), timedOut);
         if (step.Result == Step::NeedMore) break;
         d.AfterCr = c == '\r';
@@ -479,8 +517,19 @@ void GiveUpQuietString(KeyDecoder& d, unsigned long nowMs) {
     if (d.InString && nowMs >= d.LastByteMs && nowMs - d.LastByteMs >= StringQuietMs(d)) d.InString = false;
 }
 
-bool QuietLongEnough(const KeyDecoder& d, unsigned long nowMs) {
-    return nowMs >= d.LastByteMs && nowMs - d.LastByteMs >= d.EscDelayMs;
+unsigned long QuietMs(const KeyDecoder& d, unsigned long nowMs) {
+    return nowMs >= d.LastByteMs ? nowMs - d.LastByteMs : 0;
+}
+
+bool QuietLongEnough(const KeyDecoder& d, unsigned long nowMs) { return QuietMs(d, nowMs) >= d.EscDelayMs; }
+
+unsigned ReportWait(const KeyDecoder& d) { return d.EscDelayMs > ReportWaitMs ? d.EscDelayMs : ReportWaitMs; }
+
+// What is pending is the start of an awaited report, held past the ESC delay.
+bool HoldingReport(const KeyDecoder& d) {
+    int column = 0;
+    return !d.InString && !d.Pending.empty() && d.Pending[0] == Esc && WatchingForReport(d) &&
+           CursorReport(d.Pending, column) == std::string_view::npos;
 }
 
 }  // namespace
@@ -489,6 +538,14 @@ std::string FeedKeyDecoder(KeyDecoder& decoder, std::string_view bytes, unsigned
     std::string keys = PollKeyDecoder(decoder, nowMs);
     GiveUpQuietString(decoder, nowMs);
     if (bytes.empty()) return keys;
+    // A start of a report held past the ESC delay that these bytes show to
+    // be none: it is what it would have been without the hold (a lone ESC
+    // the Esc key), and the new bytes begin afresh.
+    if (HoldingReport(decoder) && QuietLongEnough(decoder, nowMs)) {
+        int column = 0;
+        if (CursorReport(decoder.Pending + std::string(bytes), column) == 0)
+            keys += Process(decoder, true, true);
+    }
     decoder.Pending.append(bytes);
     decoder.LastByteMs = nowMs;
     keys += Process(decoder, false);
@@ -501,14 +558,14 @@ std::string PollKeyDecoder(KeyDecoder& decoder, unsigned long nowMs) {
     decoder.AfterCr = false;
     decoder.SkippingOverlong = false;
     if (decoder.Pending.empty()) return {};
-    return Process(decoder, true);
+    return Process(decoder, true, QuietMs(decoder, nowMs) >= ReportWait(decoder));
 }
 
 int MsUntilKeyTimeout(const KeyDecoder& decoder, unsigned long nowMs) {
     if (decoder.Pending.empty()) return -1;
-    if (QuietLongEnough(decoder, nowMs)) return 0;
-    unsigned long elapsed = nowMs >= decoder.LastByteMs ? nowMs - decoder.LastByteMs : 0;
-    return static_cast<int>(decoder.EscDelayMs - elapsed);
+    const unsigned long wait = HoldingReport(decoder) ? ReportWait(decoder) : decoder.EscDelayMs;
+    const unsigned long elapsed = QuietMs(decoder, nowMs);
+    return elapsed >= wait ? 0 : static_cast<int>(wait - elapsed);
 }
 
 unsigned EscDelayFromEnv(const char* value) {

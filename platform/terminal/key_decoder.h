@@ -12,6 +12,7 @@
 // code (platform/keyboard.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ namespace platform {
 // A lone ESC waits this long for the rest of a sequence before it counts as
 // the Esc key; ESCDELAY (in ms) overrides it, as terminal programs allow.
 constexpr unsigned DefaultEscDelayMs = 25;
+// While a cursor position report is awaited, an ESC that may start it waits
+// this long for its next byte: over a slow line the report comes in pieces
+// further apart than the ESC delay, and its ESC must not be the Esc key.
+constexpr unsigned ReportWaitMs = 500;
 
 struct KeyDecoder {
     // UTF-8 input becomes CP437 bytes; characters outside the code page and
@@ -37,6 +42,14 @@ struct KeyDecoder {
     // Inside an OSC, DCS, SOS, PM or APC string: everything up to its
     // terminator is swallowed (only its last byte or two wait in Pending).
     bool InString = false;
+
+    // Set by the caller (0: none): bytes that arrive up to this time may be
+    // the answer to a cursor position request (ESC [ row ; column R). The
+    // first one is no key: its column goes into Report, and the watch ends.
+    // An ESC that could start it is held (ReportWaitMs) until the bytes
+    // after it tell, then taken as the answer or released as the keys it was.
+    unsigned long ReportUntilMs = 0;
+    std::optional<int> Report;
 };
 
 // Takes bytes that arrived at nowMs; returns the keys they complete.

@@ -389,7 +389,7 @@ class TerminalFrontEnd : public FrontEnd {
         } else {
             // An answer that comes after all (a slow line) must not be
             // taken for a key, and still says what the terminal shows.
-            lateAnswerUntilMs_ = NowMs() + LateAnswerMs;
+            decoder_.ReportUntilMs = NowMs() + LateAnswerMs;
         }
         ForgetTerminal(renderer_);
         if (!typed.empty()) TakeKeys(FeedKeyDecoder(decoder_, typed, NowMs()));
@@ -575,6 +575,7 @@ class TerminalFrontEnd : public FrontEnd {
         }
         if (Term.Active && n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
         TakeKeys(PollKeyDecoder(decoder_, NowMs()));
+        TakeLateCharsetAnswer();
     }
 
     // What the job-control signals asked for, done here rather than in the
@@ -615,8 +616,10 @@ class TerminalFrontEnd : public FrontEnd {
 
     // The probe's answer, come after the probe gave up: the screen goes
     // again in the character set the terminal shows.
-    void TakeLateCharsetAnswer(int column) {
-        const std::optional<bool> utf8 = Utf8FromProbeColumn(column);
+    void TakeLateCharsetAnswer() {
+        if (!decoder_.Report) return;
+        const std::optional<bool> utf8 = Utf8FromProbeColumn(*decoder_.Report);
+        decoder_.Report.reset();
         if (!utf8 || *utf8 == renderer_.Utf8) return;
         renderer_.Utf8 = *utf8;
         decoder_.Utf8 = *utf8;
@@ -632,19 +635,6 @@ class TerminalFrontEnd : public FrontEnd {
     void ReadInput() {
         char buf[4096];
         ssize_t n = read(InputFd, buf, sizeof buf);
-        if (n > 0 && lateAnswerUntilMs_ != 0) {
-            std::string bytes(buf, static_cast<std::size_t>(n));
-            int column = 0;
-            if (NowMs() > lateAnswerUntilMs_) {
-                lateAnswerUntilMs_ = 0;
-            } else if (TakeCursorReport(bytes, column)) {
-                lateAnswerUntilMs_ = 0;
-                TakeLateCharsetAnswer(column);
-            }
-            bytes.copy(buf, bytes.size());
-            n = static_cast<ssize_t>(bytes.size());
-            if (n == 0) return;
-        }
         if (n > 0) {
             // The size as it is now, the resize signal may still be on its
             // way: keys typed while the notice showed are dropped, even when
@@ -658,6 +648,7 @@ class TerminalFrontEnd : public FrontEnd {
             } else {
                 KeysAtNotice(keys);
             }
+            TakeLateCharsetAnswer();
             if (!shown && ScreenShown()) Render();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             HangUp();  // raw mode only reads nothing when the line is gone
@@ -669,9 +660,8 @@ class TerminalFrontEnd : public FrontEnd {
     unsigned tone_ = 0;
     unsigned long lastRenderMs_ = 0;
     bool shutDown_ = false;
-    bool leaving_ = false;                 // Esc or Ctrl-C at the notice
-    bool askedForSize_ = false;            // the resize request went out
-    unsigned long lateAnswerUntilMs_ = 0;  // the charset probe's answer may still come
+    bool leaving_ = false;       // Esc or Ctrl-C at the notice
+    bool askedForSize_ = false;  // the resize request went out
     // A terminal answers at once, a remote one within a round trip.
     static constexpr int ProbeTimeoutMs = 300;
     static constexpr unsigned long LateAnswerMs = 3000;

@@ -6,7 +6,7 @@
 # raw code page 437 (that the question leaves nothing on the screen is the
 # probe's unit test's to show). A locale or --charset that decides is not
 # second-guessed. An answer that comes late, over a slow line, still
-# decides.
+# decides, even in pieces.
 #
 # Usage: no_locale_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -38,6 +38,19 @@ tmux_check "slow line: the screen whole from its first cell" row_has 1 "╒═�
 tmux_check "slow line: nothing of the answer on the screen" not grep -qE '[0-9];[0-9]+R' <<<"$(tmux_capture)"
 tmux_keys q
 tmux_check "slow line: q still quits, exit code 0" prints 0 tmux_wait_exit
+tmux_stop
+
+# Slower still: the answer's bytes come 100 ms apart, further than the ESC
+# delay; its ESC is no Esc key (which would leave the main menu).
+tmux_start -c "$home" -- python3 "$slow_link" 800 100 env -u LANG -u LC_ALL -u LC_CTYPE ./vestran
+tmux_wait_for "Add A New Bulletin" || tmux_fail "answer in pieces: the main menu never appeared"
+tmux_check "answer in pieces: UTF-8 glyphs once it has come" tmux_wait_for "$blocks"
+sleep 1
+tmux_check "answer in pieces: no key acted, still at the main menu" tmux_alive
+tmux_check "answer in pieces: the menu still shows" screen_has "Add A New Bulletin"
+tmux_check "answer in pieces: nothing of it on the screen" not grep -qE '[0-9];[0-9]+R' <<<"$(tmux_capture)"
+tmux_keys q
+tmux_check "answer in pieces: q quits, exit code 0" prints 0 tmux_wait_exit
 tmux_stop
 
 # Not asked where nobody could answer: standard input not the terminal, a
