@@ -61,4 +61,14 @@ std::string UpperCase(std::string_view text) {
     return out;
 }
 
+void AppendPercentEncoded(std::string& out, std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += '%';
+        out += Hex[b >> 4];
+        out += Hex[b & 15];
+    }
+}
+
 }  // namespace platform

@@ -27,4 +27,8 @@ std::string RepeatChar(char ch, int count);
 std::uint8_t UpperCaseChar(std::uint8_t ch);
 std::string UpperCase(std::string_view text);
 
+// Each byte as "%" and two upper-case hexadecimal digits, appended: the
+// form a web address carries a byte it cannot hold as it is.
+void AppendPercentEncoded(std::string& out, std::string_view bytes);
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/text.h"
 
 namespace news {
 
@@ -101,18 +102,12 @@ std::string Element(const char* name, const std::string& text) {
 // UTF-8, percent-encoded (an attribute's line ends and tabs would be read
 // back as blanks), the rest as XML text.
 std::string Link(const char* rel, const char* type, const std::string& href) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string url;
     for (std::size_t pos = 0; pos < href.size();) {
         const std::size_t start = pos;
         const char32_t c = platform::DecodeUtf8(href, pos);
         if (c < 0x20 || (c >= 0x7F && c < 0xA0) || !AllowedInXml(c) || c == 0xFFFD) {
-            for (std::size_t k = start; k < pos; ++k) {
-                const auto b = static_cast<unsigned char>(href[k]);
-                url += '%';
-                url += Hex[b >> 4];
-                url += Hex[b & 15];
-            }
+            platform::AppendPercentEncoded(url, std::string_view(href).substr(start, pos - start));
         } else {
             url.append(href, start, pos - start);
         }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/text.h"
 #include "vestran/news/cells.h"
 
 namespace news {
@@ -194,7 +195,6 @@ namespace {
 // An address as an attribute value: the characters HTML reserves escaped;
 // a control character, and bytes that are no UTF-8, percent-encoded.
 std::string AttributeText(std::string_view utf8) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::size_t start = pos;
@@ -206,12 +206,7 @@ std::string AttributeText(std::string_view utf8) {
             case '"': out += "&quot;"; break;
             default:
                 if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD) {
-                    for (std::size_t k = start; k < pos; ++k) {
-                        const auto b = static_cast<unsigned char>(utf8[k]);
-                        out += '%';
-                        out += Hex[b >> 4];
-                        out += Hex[b & 15];
-                    }
+                    platform::AppendPercentEncoded(out, std::string_view(utf8).substr(start, pos - start));
                 } else {
                     platform::AppendUtf8(out, c);
                 }

@@ -11,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/file_kind.h"
 #include "platform/pc/runerror.h"
+#include "platform/pc/text.h"
 #include "style/dates.h"
 #include "vestran/news/atom_feed.h"
 #include "vestran/news/cells.h"
@@ -36,7 +37,6 @@ std::filesystem::path FullPath(const std::string& name) {
 // are, every other percent-encoded (a "#" or "?" in a file name is no
 // fragment or query).
 std::string UrlPath(const std::string& path) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string url;
     for (const char c : path) {
         const auto b = static_cast<unsigned char>(c);
@@ -44,9 +44,7 @@ std::string UrlPath(const std::string& path) {
             std::string_view("-._~/!$&'()*+,;=:@").find(c) != std::string_view::npos) {
             url += c;
         } else {
-            url += '%';
-            url += Hex[b >> 4];
-            url += Hex[b & 15];
+            platform::AppendPercentEncoded(url, std::string_view(&c, 1));
         }
     }
     return url;
