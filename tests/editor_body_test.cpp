@@ -42,6 +42,23 @@ class BodyTest : public ::testing::Test {
 
     std::string Line(int n) const { return body_.Lines[n - 1].str(); }
 
+    // The lines as the stored body, counted.
+    void Store(const std::vector<std::string>& lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) body_.Lines[i].assign(lines[i]);
+        entry_.LineCount = static_cast<std::uint8_t>(lines.size());
+    }
+
+    // What a capture of the area takes back now, into a body of its own.
+    struct Captured {
+        store::IndexEntry Entry{};
+        store::BulletinBody Body{};
+    };
+    static Captured Capture() {
+        Captured c;
+        editor::CaptureBody(c.Entry, c.Body);
+        return c;
+    }
+
     store::IndexEntry entry_{};
     store::BulletinBody body_{};
 };
@@ -123,18 +140,15 @@ TEST_F(BodyTest, ShownLinesCaptureBackUnchanged) {
         Colour(0x08) + "\xDA\xC4\xC4\xBF" + Colour(0x07) + "  a/b-c",
         Colour(0x4E) + full,
     };
-    for (std::size_t i = 0; i < lines.size(); ++i) body_.Lines[i].assign(lines[i]);
-    entry_.LineCount = static_cast<std::uint8_t>(lines.size());
+    Store(lines);
 
     editor::ClearEditArea(0x07);
     editor::ShowBody(entry_, body_);
-    store::BulletinBody captured{};
-    store::IndexEntry capturedEntry{};
-    editor::CaptureBody(capturedEntry, captured);
+    const Captured captured = Capture();
 
-    EXPECT_EQ(capturedEntry.LineCount, lines.size());
+    EXPECT_EQ(captured.Entry.LineCount, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(captured.Lines[i].str(), lines[i]) << "line " << i + 1;
+        EXPECT_EQ(captured.Body.Lines[i].str(), lines[i]) << "line " << i + 1;
 }
 
 TEST_F(BodyTest, ShowDrawsOnlyTheCountedLinesInTheCurrentColour) {
@@ -157,20 +171,17 @@ TEST_F(BodyTest, LinesWithBarsAndControlBytesAreShownAndCapturedAsStored) {
         Colour(0x07) + "no run |f03 |F3x |H02 and |N date |",
         Colour(0x07) + "bell\x07 tab\x09 cr\r ff\x0C bs\x08" + Colour(0x1F) + "!x @y",
     };
-    for (std::size_t i = 0; i < lines.size(); ++i) body_.Lines[i].assign(lines[i]);
-    entry_.LineCount = static_cast<std::uint8_t>(lines.size());
+    Store(lines);
     editor::ShowBody(entry_, body_);
     // One character, one cell: the bar is on screen where it was typed.
     EXPECT_EQ(screen::ReadCell(4, 2).Char, '|');
     EXPECT_EQ(screen::ReadCell(7, 2).Char, '|');
     EXPECT_EQ(screen::ReadCell(7, 5).Char, 0x07);
 
-    store::BulletinBody captured{};
-    store::IndexEntry capturedEntry{};
-    editor::CaptureBody(capturedEntry, captured);
-    EXPECT_EQ(capturedEntry.LineCount, lines.size());
+    const Captured captured = Capture();
+    EXPECT_EQ(captured.Entry.LineCount, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(captured.Lines[i].str(), lines[i]) << "line " << i + 1;
+        EXPECT_EQ(captured.Body.Lines[i].str(), lines[i]) << "line " << i + 1;
 }
 
 TEST_F(BodyTest, ABlankRunShowsAsTheBlanksCallersGet) {
@@ -183,10 +194,7 @@ TEST_F(BodyTest, ABlankRunShowsAsTheBlanksCallersGet) {
     EXPECT_EQ(screen::ReadCell(7, 2).Char, 'R');
     EXPECT_EQ(screen::ReadCell(13, 2).Char, 'x');
 
-    store::BulletinBody captured{};
-    store::IndexEntry capturedEntry{};
-    editor::CaptureBody(capturedEntry, captured);
-    EXPECT_EQ(captured.Lines[0].str(), Colour(0x08) + "    Rank  x");
+    EXPECT_EQ(Capture().Body.Lines[0].str(), Colour(0x08) + "    Rank  x");
 }
 
 TEST_F(BodyTest, ALineLongerThanItsRowLeavesFrameAndNeighboursAlone) {
