@@ -198,12 +198,9 @@ PostResult PostNewBulletins(const PostRun& run) {
         }
         if (now.Entries.back().Waiting) toPost.push_back(k);
     }
-    if (toPost.empty()) {
-        if (!(now == was)) WritePosted(run.PostedPath, now);
-        return result;
-    }
-    // Their serials are kept before any packet carries them.
+    // Kept before any packet carries the serials of the waiting ones.
     if (!(now == was)) WritePosted(run.PostedPath, now);
+    if (toPost.empty()) return result;
 
     std::vector<Message> messages;
     store::BodyReader reader;
