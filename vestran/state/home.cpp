@@ -103,27 +103,26 @@ std::string ProgramDirectory() {
     return file.empty() ? std::string() : HomeDirectoryFor(file);
 }
 
-}  // namespace
-
-namespace {
-
 // True when this run's home is the user's own: no --home, and a program in a
 // system directory.
 bool HomeIsTheUsers() { return HomeDirectoryOption.empty() && IsSystemDirectory(ProgramDirectory()); }
 
-}  // namespace
-
-std::string ChosenHomeDirectory() {
+// The home when it is not the user's own: the one --home names, else the
+// program's directory.
+std::string NamedOrProgramHome() {
     // As the directory of a program in it would be.
     if (!HomeDirectoryOption.empty()) return HomeDirectoryFor(HomeDirectoryOption + "/vestran");
-    if (HomeIsTheUsers()) return UserHomeDirectory();
     return HomeDirectoryFor(platform::process::ProgramPath());
 }
+
+}  // namespace
+
+std::string ChosenHomeDirectory() { return HomeIsTheUsers() ? UserHomeDirectory() : NamedOrProgramHome(); }
 
 int SetUpHomeDirectory(bool& made) {
     made = false;
     if (!HomeIsTheUsers()) {
-        HomeDirectory = ChosenHomeDirectory();
+        HomeDirectory = NamedOrProgramHome();
         return 0;
     }
     HomeDirectory = UserHomeDirectory();
