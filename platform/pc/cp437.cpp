@@ -44,6 +44,15 @@ const char32_t Cp437ToUnicode[256] = {
 
 namespace {
 
+// The faces and suits, arrows and triangles a sysop draws with on the PC.
+constexpr std::uint8_t ControlLookAlike[32] = {
+    ' ',  'o', 'O',  '*', '*',  '*', '*',  0xF9,  // 00-07: blank, faces, suits, bullet
+    0xDB, 'o', 0xDB, 'o', 'o',  'd', 'd',  '*',   // 08-0F: inverse bullet/circle, signs, notes, sun
+    '>',  '<', '|',  '!', 'P',  'S', 0xDC, '|',   // 10-17: triangles, arrows, pilcrow, section, bar
+    '^',  'v', '>',  '<', 0xC0, '-', '^',  'v',   // 18-1F: arrows, right angle, triangles
+};
+constexpr std::uint8_t DeleteLookAlike = '^';  // 7Fh, the house
+
 // Sorted (code point, byte) pairs for the reverse lookup. Byte 00h is left
 // out so that a blank always maps to 20h.
 struct ReverseTable {
@@ -60,6 +69,10 @@ const ReverseTable& Reverse() {
 }
 
 }  // namespace
+
+std::uint8_t ControlStandIn(std::uint8_t byte) {
+    return byte < 0x20 ? ControlLookAlike[byte] : byte == 0x7F ? DeleteLookAlike : byte;
+}
 
 int UnicodeToCp437(char32_t codePoint) {
     if (codePoint == 0) return 0;

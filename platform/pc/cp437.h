@@ -14,6 +14,11 @@ extern const char32_t Cp437ToUnicode[256];
 // The CP437 byte of a code point, or -1 when the code page has none.
 int UnicodeToCp437(char32_t codePoint);
 
+// A byte that shows text in place of one a terminal or a reader takes as a
+// control (00h-1Fh, 7Fh): the glyph the PC shows for it, drawn with a
+// look-alike. Every other byte is its own.
+std::uint8_t ControlStandIn(std::uint8_t byte);
+
 // UTF-8 of one CP437 byte.
 std::string Cp437ToUtf8(std::uint8_t byte);
 std::string Cp437ToUtf8(std::string_view bytes);

@@ -14,16 +14,6 @@ namespace {
 
 constexpr int CellCount = ScreenColumns * ScreenRows;
 
-// Printable stand-ins for the bytes a raw CP437 terminal takes as controls.
-// High bytes are fine there: they are the code page's own glyphs.
-constexpr unsigned char RawControlGlyph[32] = {
-    ' ',  'o', 'O',  '*', '*',  '*', '*',  0xF9,  // 00-07: blank, faces, suits, bullet
-    0xDB, 'o', 0xDB, 'o', 'o',  'd', 'd',  '*',   // 08-0F: inverse bullet/circle, signs, notes, sun
-    '>',  '<', '|',  '!', 'P',  'S', 0xDC, '|',   // 10-17: triangles, arrows, pilcrow, section, bar
-    '^',  'v', '>',  '<', 0xC0, '-', '^',  'v',   // 18-1F: arrows, right angle, triangles
-};
-constexpr unsigned char RawDeleteGlyph = '^';  // 7Fh, the house
-
 struct GlyphTables {
     std::string Utf8[256];
     std::string Raw[256];
@@ -31,8 +21,9 @@ struct GlyphTables {
         for (int b = 0; b < 256; ++b) {
             auto byte = static_cast<std::uint8_t>(b);
             Utf8[b] = Cp437ToUtf8(byte);
-            unsigned char raw = byte < 0x20 ? RawControlGlyph[byte] : byte == 0x7F ? RawDeleteGlyph : byte;
-            Raw[b] = std::string(1, static_cast<char>(raw));
+            // A raw CP437 terminal takes the low bytes as controls; high
+            // bytes are fine there: they are the code page's own glyphs.
+            Raw[b] = std::string(1, static_cast<char>(ControlStandIn(byte)));
         }
         Utf8[0].assign(1, ' ');
     }

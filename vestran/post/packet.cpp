@@ -6,6 +6,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/pc/cp437.h"
 #include "platform/pc/version.h"
 #include "style/markup.h"
 
@@ -13,16 +14,7 @@ namespace post {
 
 namespace {
 
-// What a control byte's glyph looks like, in a byte that is text: the faces
-// and suits, arrows and triangles a sysop draws with on the PC.
-constexpr unsigned char ControlStandIn[32] = {
-    ' ',  'o', 'O',  '*', '*',  '*', '*',  0xF9,  // 00-07: blank, faces, suits, bullet
-    0xDB, 'o', 0xDB, 'o', 'o',  'd', 'd',  '*',   // 08-0F: inverse bullet and circle, signs, notes, sun
-    '>',  '<', '|',  '!', 'P',  'S', 0xDC, '|',   // 10-17: triangles, arrows, pilcrow, section, bar
-    '^',  'v', '>',  '<', 0xC0, '-', '^',  'v',   // 18-1F: arrows, right angle, triangles
-};
-constexpr unsigned char DeleteStandIn = '^';  // 7Fh, the house
-constexpr unsigned char SoftCr = 0x8D;        // ì in code page 437, a line break to many readers
+constexpr unsigned char SoftCr = 0x8D;  // ì in code page 437, a line break to many readers
 
 constexpr std::size_t MaxNameField = 35;     // the header's 36 bytes, less the NUL
 constexpr std::size_t MaxSubjectField = 71;  // 72, less the NUL
@@ -184,12 +176,7 @@ std::string SafeText(std::string_view cp437) {
     std::string text(cp437);
     for (char& c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20)
-            c = static_cast<char>(ControlStandIn[b]);
-        else if (b == 0x7F)
-            c = static_cast<char>(DeleteStandIn);
-        else if (b == SoftCr)
-            c = 'i';
+        c = static_cast<char>(b == SoftCr ? 'i' : platform::ControlStandIn(b));
     }
     return text;
 }
