@@ -47,6 +47,19 @@ std::string& OptionValue() {
     return value;
 }
 
+// --charset and the environment, without the locale's code set.
+CharsetSources NamedSources() {
+    return {OptionValue(), Env("VESTRAN_CHARSET"), Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"), {}};
+}
+
+// The first of LC_ALL, LC_CTYPE and LANG that is set, as for setlocale;
+// nothing when none is.
+const std::string* LocaleVariable(const CharsetSources& sources) {
+    for (const std::string* name : {&sources.LcAll, &sources.LcCtype, &sources.Lang})
+        if (!name->empty()) return name;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<Charset> CharsetNamed(std::string_view name) {
@@ -59,20 +72,14 @@ std::optional<Charset> CharsetNamed(std::string_view name) {
 Charset ChooseCharset(const CharsetSources& sources) {
     for (const std::string* chosen : {&sources.Option, &sources.Variable})
         if (const auto charset = CharsetNamed(*chosen)) return *charset;
-    // The first of these that is set decides, as for setlocale.
-    for (const std::string* name : {&sources.LcAll, &sources.LcCtype, &sources.Lang}) {
-        if (name->empty()) continue;
-        if (NamesUtf8(*name)) return Charset::Utf8;
-        break;
-    }
+    if (const std::string* name = LocaleVariable(sources); name && NamesUtf8(*name)) return Charset::Utf8;
     return NamesUtf8(sources.LocaleCodeset) ? Charset::Utf8 : Charset::Cp437;
 }
 
 void SetCharsetOption(std::string name) { OptionValue() = std::move(name); }
 
 Charset TerminalCharset() {
-    CharsetSources sources{
-        OptionValue(), Env("VESTRAN_CHARSET"), Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"), {}};
+    CharsetSources sources = NamedSources();
     // The locale is asked only when nothing before it decided.
     if (!CharsetNamed(sources.Option) && !CharsetNamed(sources.Variable))
         sources.LocaleCodeset = EnvironmentCodeset();
@@ -81,21 +88,16 @@ Charset TerminalCharset() {
 
 bool CharsetUndecided(const CharsetSources& sources) {
     if (CharsetNamed(sources.Option) || CharsetNamed(sources.Variable)) return false;
-    for (const std::string* name : {&sources.LcAll, &sources.LcCtype, &sources.Lang}) {
-        if (name->empty()) continue;
-        if (NamesUtf8(*name)) return false;
-        break;
-    }
+    if (const std::string* name = LocaleVariable(sources); name && NamesUtf8(*name)) return false;
     // C's code set is plain ASCII, which names nothing a terminal shows.
     const std::string codeset = Lower(sources.LocaleCodeset);
     return codeset.empty() || codeset == "ansi_x3.4-1968" || codeset == "ascii" || codeset == "us-ascii";
 }
 
-bool TerminalCharsetUndecided() {
-    CharsetSources sources{
-        OptionValue(), Env("VESTRAN_CHARSET"), Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG"), {}};
+CharsetSources TerminalCharsetSources() {
+    CharsetSources sources = NamedSources();
     sources.LocaleCodeset = EnvironmentCodeset();
-    return CharsetUndecided(sources);
+    return sources;
 }
 
 std::string CharsetVariableProblem(const std::string& program) {

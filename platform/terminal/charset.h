@@ -34,11 +34,13 @@ Charset ChooseCharset(const CharsetSources& sources);
 // started; empty: none) with the environment of the process.
 void SetCharsetOption(std::string name);
 Charset TerminalCharset();
+// What decides for the program, the locale's code set included: for a
+// caller that asks both what is chosen and whether anything decides.
+CharsetSources TerminalCharsetSources();
 // True when nothing decides: neither --charset nor VESTRAN_CHARSET names a
 // character set and the locale names none either (C, POSIX, none set, or
 // one the system does not have): only the terminal can tell then.
 bool CharsetUndecided(const CharsetSources& sources);
-bool TerminalCharsetUndecided();
 // What is wrong with VESTRAN_CHARSET, for the program to say at its start:
 // "PROGRAM: VESTRAN_CHARSET=x is neither cp437 nor utf-8: ..."; empty when
 // it is not set or names a character set.

@@ -705,12 +705,13 @@ std::unique_ptr<FrontEnd> StartTerminalFrontEnd() {
     if (tcgetattr(InputFd, &Term.Saved) != 0) return nullptr;
 
     const TerminalCapabilities caps = CapabilitiesOfThisTerminal();
-    const bool askCharset = TerminalCharsetUndecided();
+    const CharsetSources charset = TerminalCharsetSources();
+    const bool askCharset = CharsetUndecided(charset);
     BuildRestoreSequence(caps);
     if (Term.WakePipe[0] < 0 && pipe2(Term.WakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
     InstallHandlers();
 
-    auto frontEnd = std::make_unique<TerminalFrontEnd>(TerminalCharset() == Charset::Utf8, caps,
+    auto frontEnd = std::make_unique<TerminalFrontEnd>(ChooseCharset(charset) == Charset::Utf8, caps,
                                                        EscDelayFromEnv(std::getenv("ESCDELAY")));
     if (!frontEnd->Enter()) return nullptr;
     if (askCharset) frontEnd->ProbeCharset();
