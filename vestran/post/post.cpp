@@ -40,14 +40,10 @@ constexpr std::uint32_t MaxSerialsAhead = 0x10000000;
         if (error == dos::error::FileNotFound || error == dos::error::PathNotFound) return true;
         platform::RunError(error, path);
     }
+    // ReadBytes reads on to the end of the file or of the buffer.
     std::string bytes(MaxPostedBytes + 1, '\0');
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        std::size_t n = 0;
-        platform::CheckIo(dos::ReadBytes(f, bytes.data() + got, bytes.size() - got, n));
-        if (n == 0) break;
-        got += n;
-    }
+    platform::CheckIo(dos::ReadBytes(f, bytes.data(), bytes.size(), got));
     (void)dos::Close(f);  // only read: nothing a close could lose
     bytes.resize(got);
     return ParsePostedSet(bytes, set, problem);

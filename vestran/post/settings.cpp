@@ -217,15 +217,10 @@ SettingsRead ReadSettings(const std::string& path) {
         read.Problem = read.Found ? "cannot be read" : "is missing";
         return read;
     }
+    // ReadBytes reads on to the end of the file or of the buffer.
     std::string bytes(MaxSettingsBytes + 1, '\0');
     std::size_t got = 0;
-    int error = 0;
-    while (got < bytes.size()) {
-        std::size_t n = 0;
-        error = dos::ReadBytes(f, bytes.data() + got, bytes.size() - got, n);
-        if (error != 0 || n == 0) break;
-        got += n;
-    }
+    const int error = dos::ReadBytes(f, bytes.data(), bytes.size(), got);
     (void)dos::Close(f);  // only read: nothing a close could lose
     if (error != 0) {
         read.Found = true;
