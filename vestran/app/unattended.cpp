@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -332,6 +333,19 @@ Ending PostNews(const post::Settings& settings, Ending end, Log& log) {
     return {end.Code != 0 ? end.Code : posted.Code, EndingWords(end) + "; " + posted.Words};
 }
 
+// How the run ends when there is no index to read the bulletins from; none
+// when there is one. An index that is no file is no empty list of
+// bulletins: the run ends as the menu program's does, on the file's access.
+std::optional<Ending> NoIndexToRead(Log& log) {
+    if (const std::string what = platform::dos::NotRegularWords(state::IndexPath()); !what.empty()) {
+        log.Error() << "the bulletins cannot be read: " << ShownPath(state::IndexPath()) << " " << what
+                    << "\n";
+        return Ending{platform::dos::error::AccessDenied};
+    }
+    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
+    return std::nullopt;
+}
+
 // The run in its home, once the home is chosen.
 Ending CompileInHome(const CommandLine& line, Log& log) {
     // A configuration that is there but no file is not missing: say what
@@ -365,14 +379,7 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     post::Settings postSettings;
     if (line.Post && !ReadPostSettings(log, postSettings)) return {exit_code::Configuration};
     // A run that finds nothing to do creates nothing, not even the lock.
-    // An index that is no file is no empty list of bulletins: the run
-    // ends as the menu program's does, on the file's access.
-    if (const std::string what = platform::dos::NotRegularWords(state::IndexPath()); !what.empty()) {
-        log.Error() << "the bulletins cannot be read: " << ShownPath(state::IndexPath()) << " " << what
-                    << "\n";
-        return {platform::dos::error::AccessDenied};
-    }
-    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
+    if (const std::optional<Ending> none = NoIndexToRead(log)) return *none;
 
     // No bulletin is read before the bulletins are ours: the menu program
     // may be in the middle of moving them.
@@ -394,14 +401,7 @@ Ending CompileInHome(const CommandLine& line, Log& log) {
     state::RemoveLeftoversOfNewsFiles(state::Config);
     // Made by nobody while it waited for the lock: there is still nothing
     // to do, and an empty index is not made for it.
-    // An index that is no file is no empty list of bulletins: the run
-    // ends as the menu program's does, on the file's access.
-    if (const std::string what = platform::dos::NotRegularWords(state::IndexPath()); !what.empty()) {
-        log.Error() << "the bulletins cannot be read: " << ShownPath(state::IndexPath()) << " " << what
-                    << "\n";
-        return {platform::dos::error::AccessDenied};
-    }
-    if (!platform::dos::FileExists(state::IndexPath())) return NoBulletins(log);
+    if (const std::optional<Ending> none = NoIndexToRead(log)) return *none;
     ReadStyle(log);
     store::Table.LoadIndex();
     store::Table.CompactData();
