@@ -92,6 +92,7 @@ struct WebSource {
     const std::vector<BulletinKey>& Keys;  // of each bulletin of News
     const std::vector<std::string>& Uuids;
     const WebDrawing& Drawn;  // News as the page and the picture show it
+    const WebLinks& Links;    // of Targets
 };
 
 // A web output's bytes; empty when they cannot be made, and why then says
@@ -105,7 +106,7 @@ std::string MakePicture(const WebSource& source, std::string& why) {
 }
 
 std::string MakeFeed(const WebSource& source, std::string&) {
-    const WebLinks links = LinksOf(source.Targets);
+    const WebLinks& links = source.Links;
     AtomFeed feed;
     feed.BoardName = source.News.BoardName;
     feed.SysopName = source.Inputs.Config.SysopName.str();
@@ -195,12 +196,12 @@ void DropFeedLinkOfRefusedFeed(const std::vector<std::unique_ptr<WebFile>>& file
 
 // The news for the web, with where each bulletin lies in it and the id
 // that stays with it from one compile to the next.
-WebNews NewsForWeb(const CompileInputs& inputs, const WebTargets& web, std::string ansi,
+WebNews NewsForWeb(const CompileInputs& inputs, const WebLinks& links, std::string ansi,
                    const std::vector<BulletinSpan>& spans, const std::vector<std::string>& uuids) {
     WebNews news;
     news.BoardName = inputs.Config.BbsName.str();
     news.Ansi = std::move(ansi);
-    news.FeedLink = LinksOf(web).Feed;
+    news.FeedLink = links.Feed;
     for (std::size_t k = 0; k < spans.size(); ++k)
         news.Bulletins.push_back(
             {static_cast<std::size_t>(spans[k].Begin), static_cast<std::size_t>(spans[k].End),
@@ -317,10 +318,11 @@ UnattendedCompile CompileWithoutScreen(const CompileInputs& inputs, const store:
         const std::vector<BulletinSpan>& spans = webRun.Outputs.front().Bulletins;
         const std::vector<BulletinKey> keys = KeysOf(inputs, spans.size());
         const std::vector<std::string> uuids = BulletinUuids(inputs.Config.BbsName.str(), keys);
-        const WebNews news = NewsForWeb(inputs, web, std::move(ansi), spans, uuids);
+        const WebLinks links = LinksOf(web);
+        const WebNews news = NewsForWeb(inputs, links, std::move(ansi), spans, uuids);
         const WebDrawing drawn = DrawWebNews(news);
         headerCutTo = drawn.HeaderCutTo;
-        const WebSource source{inputs, web, news, keys, uuids, drawn};
+        const WebSource source{inputs, web, news, keys, uuids, drawn, links};
         // The names the run writes already: a web output may take none of them.
         std::vector<std::string> taken;
         for (const OutputTarget& t : ConfiguredOutputs(inputs.Config, inputs.Home)) taken.push_back(t.Name);
