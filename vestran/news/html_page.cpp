@@ -275,11 +275,9 @@ std::string HtmlPage(const WebNews& news, const WebDrawing& drawn) {
     return page;
 }
 
-std::vector<std::string> BulletinsAsHtml(const WebNews& news) {
-    return BulletinsAsHtml(news, DrawWebNews(news));
-}
+std::vector<std::string> BulletinsAsHtml(const WebNews& news) { return BulletinsAsHtml(DrawWebNews(news)); }
 
-std::vector<std::string> BulletinsAsHtml(const WebNews&, const WebDrawing& drawn) {
+std::vector<std::string> BulletinsAsHtml(const WebDrawing& drawn) {
     std::vector<std::string> bulletins;
     for (const auto& [begin, end] : drawn.Spans) {
         std::string& html = bulletins.emplace_back();

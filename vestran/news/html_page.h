@@ -53,6 +53,6 @@ std::string HtmlPage(const WebNews& news, const WebDrawing& drawn);
 // Each bulletin as the page draws it, for a feed: one <pre> block whose
 // colours are inline styles, since feed readers drop style sheets.
 std::vector<std::string> BulletinsAsHtml(const WebNews& news);
-std::vector<std::string> BulletinsAsHtml(const WebNews& news, const WebDrawing& drawn);
+std::vector<std::string> BulletinsAsHtml(const WebDrawing& drawn);
 
 }  // namespace news

@@ -114,7 +114,7 @@ std::string MakeFeed(const WebSource& source, std::string&) {
     feed.PageLink = links.Page;
     // Only an absolute address says where the feed is.
     if (!source.Targets.SiteUrl.empty()) feed.SelfLink = links.Feed;
-    const std::vector<std::string> contents = BulletinsAsHtml(source.News, source.Drawn);
+    const std::vector<std::string> contents = BulletinsAsHtml(source.Drawn);
     for (std::size_t k = 0; k < source.Keys.size(); ++k) {
         const std::string& anchor = source.News.Bulletins[k].Id;
         feed.Entries.push_back({source.Uuids[k], source.Keys[k].Date, source.Keys[k].Subject, contents[k],
