@@ -79,14 +79,6 @@ std::string IsoDate(const FeedDate& d) {
     return text;
 }
 
-// CP437 as text a reader shows: the page's own glyphs, byte 0 as a blank.
-std::string Cp437Text(std::string_view cp437) {
-    std::string out;
-    for (const char c : cp437)
-        platform::AppendUtf8(out, platform::Cp437ToUnicode[static_cast<std::uint8_t>(c)]);
-    return out;
-}
-
 bool AllowedInXml(char32_t c) {
     if (c == 0x09 || c == 0x0A || c == 0x0D) return true;
     if (c < 0x20) return false;
@@ -220,8 +212,8 @@ std::string AtomFeedXml(const AtomFeed& feed) {
     const auto blank = [](const std::string& s) {
         return s.find_first_not_of(" \0", 0, 2) == std::string::npos;
     };
-    const std::string title = blank(feed.BoardName) ? "News" : Cp437Text(feed.BoardName);
-    std::string author = Cp437Text(feed.SysopName);
+    const std::string title = blank(feed.BoardName) ? "News" : platform::Cp437ToUtf8(feed.BoardName);
+    std::string author = platform::Cp437ToUtf8(feed.SysopName);
     if (blank(feed.SysopName)) author = blank(feed.BoardName) ? "Sysop" : title;
 
     std::string xml =
@@ -235,7 +227,7 @@ std::string AtomFeedXml(const AtomFeed& feed) {
     if (!feed.PageLink.empty()) xml += Link("alternate", "text/html", feed.PageLink);
     for (const FeedEntry& e : feed.Entries) {
         xml += "<entry>\n";
-        xml += Element("title", Cp437Text(e.Subject));
+        xml += Element("title", platform::Cp437ToUtf8(e.Subject));
         xml += Element("id", "urn:uuid:" + e.Uuid);
         const std::string date = Rfc3339(e.Date);
         xml += Element("published", date);
